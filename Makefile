@@ -1,0 +1,34 @@
+# The two commands of the README:
+#   make run    builds and starts the game (a window when a display exists, else the headless demo)
+#   make test   builds everything and runs every test
+PRESET ?= default
+BUILD_DIR := build/$(PRESET)
+
+.PHONY: all bootstrap configure build run test bench asan clean
+
+all: build
+
+bootstrap:
+	@./scripts/bootstrap
+
+configure: bootstrap
+	@cmake --preset $(PRESET) >/dev/null
+
+build: configure
+	@cmake --build --preset $(PRESET)
+	@ln -sf $(BUILD_DIR)/compile_commands.json compile_commands.json
+
+run: build
+	@$(BUILD_DIR)/app/murel $(ARGS)
+
+test: build
+	@ctest --preset $(PRESET)
+
+bench: build
+	@for b in $(BUILD_DIR)/bench/*_bench; do [ -x "$$b" ] && "$$b"; done
+
+asan:
+	@$(MAKE) test PRESET=asan
+
+clean:
+	@rm -rf build compile_commands.json

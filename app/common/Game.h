@@ -1,0 +1,25 @@
+#pragma once
+// Setting up the game's World: where its files are, which subsystems start, the build list.
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "engine/core/World.h"
+
+namespace murel {
+
+struct GameOptions {
+    std::filesystem::path assets;  // empty: found next to the executable
+    std::string prefsFile;         // empty: MUREL_PREFS or the user's data directory
+};
+
+// The folder of the game's content: MUREL_ASSETS, else "assets" beside or above the executable.
+std::filesystem::path FindAssets(const std::filesystem::path& executable);
+// The preference store's file: the option, else MUREL_PREFS, else $XDG_DATA_HOME/murel/prefs.db
+// (~/.local/share/murel/prefs.db).
+std::string ResolvePrefsFile(const std::string& option);
+
+// Creates the World, reads the build list and registers every subsystem's start-up steps.
+std::unique_ptr<engine::World> CreateGameWorld(const GameOptions& options);
+
+}  // namespace murel

@@ -1,0 +1,72 @@
+// murel: the game. With no command it opens a window when a display exists and the window
+// front end is built, otherwise it runs the headless demo.
+#include <CLI/CLI.hpp>
+#include <cstdio>
+#include <cstdlib>
+#include <unistd.h>
+
+#include "app/common/Game.h"
+#include "engine/core/Log.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
+
+namespace {
+
+int RunHeadless(const murel::GameOptions& options, int frames, float frameTime) {
+    auto world = murel::CreateGameWorld(options);
+    world->Boot();
+    engine::Scene* scene = world->ActiveScene();
+    std::printf("murel: headless run of %d frames at %.4f s\n", frames, frameTime);
+    std::printf("scene %d '%s' loaded\n", scene ? scene->BuildIndex() : -1, scene ? scene->Name().c_str() : "");
+    int lastScene = scene ? scene->Handle() : 0;
+    for (int i = 0; i < frames && !world->QuitRequested(); ++i) {
+        world->Step(frameTime);
+        engine::Scene* s = world->ActiveScene();
+        if (s && s->Handle() != lastScene) {
+            lastScene = s->Handle();
+            std::printf("frame %d: scene %d '%s' loaded\n", engine::Time::FrameCount(), s->BuildIndex(),
+                        s->Name().c_str());
+        }
+    }
+    world->Quit();
+    world->Shutdown();
+    std::printf("murel: stopped after %d frames, %.2f s of game time\n", engine::Time::FrameCount(),
+                engine::Time::TimeSinceStart());
+    return 0;
+}
+
+bool HasDisplay() {
+    const char* x = std::getenv("DISPLAY");
+    const char* w = std::getenv("WAYLAND_DISPLAY");
+    return (x && *x) || (w && *w);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    CLI::App app{"Murel: a short first-person horror adventure.\n"
+                 "With no command: a window when a display exists, otherwise the headless demo."};
+    app.require_subcommand(0, 1);
+    murel::GameOptions options;
+    std::string assets;
+    app.add_option("--assets", assets, "folder of the game's content (default: next to the program)");
+    app.add_option("--prefs", options.prefsFile, "preference store file (default: MUREL_PREFS or ~/.local/share/murel/prefs.db)");
+
+    int frames = 600;
+    float frameTime = 1.0f / 60.0f;
+    auto* autoplay = app.add_subcommand("autoplay", "run the game headless: a scripted player runs the story");
+    autoplay->add_option("--frames", frames, "number of frames to run")->check(CLI::PositiveNumber);
+    autoplay->add_option("--frame-time", frameTime, "seconds per frame")->check(CLI::PositiveNumber);
+    auto* play = app.add_subcommand("play", "open the game in a window");
+
+    CLI11_PARSE(app, argc, argv);
+
+    engine::Debug::SetTerminalEnabled(true);
+    options.assets = assets.empty() ? murel::FindAssets(argv[0]) : std::filesystem::path(assets);
+    options.prefsFile = murel::ResolvePrefsFile(options.prefsFile);
+
+    if (*play || (!*autoplay && HasDisplay())) {
+        std::fprintf(stderr, "murel: the window front end is not part of this build; running headless.\n");
+    }
+    return RunHeadless(options, frames, frameTime);
+}

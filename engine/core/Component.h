@@ -1,0 +1,41 @@
+#pragma once
+// Components: the parts a GameObject is made of. A component belongs to exactly one
+// GameObject for its whole life; it is created by GameObject::AddComponent and owned by it.
+#include "engine/core/Object.h"
+
+#include <string>
+#include <typeindex>
+
+namespace engine {
+
+class GameObject;
+class Transform;
+
+class Component : public Object {
+public:
+    Component() = default;
+    GameObject* gameObject() const { return gameObject_; }
+    Transform* transform() const;
+    const std::string& Tag() const;
+    bool CompareTag(std::string_view tag) const;
+
+    template <typename T>
+    T* GetComponent() const;
+    template <typename T>
+    T* GetComponentInChildren(bool includeInactive = false) const;
+    template <typename T>
+    T* GetComponentInParent(bool includeInactive = false) const;
+
+    // The component's C++ type, used for execution order and reflection look-ups.
+    std::type_index Type() const { return typeid(*this); }
+
+protected:
+    // Called once the component is attached, before any hook.
+    virtual void OnAttached() {}
+
+private:
+    friend class GameObject;
+    GameObject* gameObject_ = nullptr;
+};
+
+}  // namespace engine

@@ -1,0 +1,618 @@
+#include "engine/core/World.h"
+
+#include <cxxabi.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <stdexcept>
+
+#include "engine/core/Log.h"
+
+namespace engine {
+
+namespace {
+World* current = nullptr;
+// Frame times are floats: a delay of 0.1 s after five 0.02 s frames must be due.
+constexpr double TimeTolerance = 1e-5;
+
+std::unordered_map<std::type_index, int>& OrderTable() {
+    static std::unordered_map<std::type_index, int> table;
+    return table;
+}
+
+World::MethodInvoker& Invoker() {
+    static World::MethodInvoker invoker;
+    return invoker;
+}
+
+std::string TypeName(const std::type_info& t) {
+    int status = 0;
+    char* d = abi::__cxa_demangle(t.name(), nullptr, nullptr, &status);
+    std::string s = (status == 0 && d) ? d : t.name();
+    std::free(d);
+    return s;
+}
+
+// Runs one hook; a failing hook is logged and the frame carries on, as in any engine.
+template <typename F>
+void Guard(Behaviour& b, const char* hook, F&& f) {
+    try {
+        f();
+    } catch (const std::exception& e) {
+        Debug::LogException(fmt::format("{} in {}.{}: {}", TypeName(typeid(e)), TypeName(typeid(b)), hook, e.what()));
+    }
+}
+
+// Depth-first walk of a subtree, parent first; stops below objects whose own flag is off
+// (the root itself is always visited).
+template <typename F>
+void VisitActiveSubtree(GameObject& root, F&& fn) {
+    std::vector<GameObject*> stack{&root};
+    bool isRoot = true;
+    while (!stack.empty()) {
+        GameObject* go = stack.back();
+        stack.pop_back();
+        if (!isRoot && !go->activeSelf()) continue;
+        isRoot = false;
+        fn(*go);
+        auto& children = go->transform()->Children();
+        for (auto it = children.rbegin(); it != children.rend(); ++it) stack.push_back((*it)->gameObject());
+    }
+}
+
+std::vector<GameObject*> Subtree(GameObject& root) {
+    std::vector<GameObject*> out{&root};
+    for (size_t i = 0; i < out.size(); ++i)
+        for (Transform* c : out[i]->transform()->Children()) out.push_back(c->gameObject());
+    return out;
+}
+
+std::vector<Behaviour*> BehavioursOf(GameObject& go) {
+    std::vector<Behaviour*> out;
+    for (auto& c : go.Components())
+        if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && !b->IsDestroyed()) out.push_back(b);
+    return out;
+}
+}  // namespace
+
+World::World(WorldSettings settings) : settings_(std::move(settings)), rng_(std::random_device{}()) {
+    previous_ = current;
+    current = this;
+    keepScene_ = std::make_unique<Scene>();
+    keepScene_->name_ = "DontDestroyOnLoad";
+    keepScene_->loaded_ = true;
+    keepScene_->handle_ = nextSceneHandle_++;
+    keys_.resize(static_cast<size_t>(KeyCode::Count));
+}
+
+World::~World() {
+    // Silent teardown: hooks ran (or not) in Shutdown; here only memory goes.
+    for (auto& [go, owned] : objects_) {
+        for (auto& c : go->components_) c->MarkDestroyed();
+        go->MarkDestroyed();
+    }
+    graveyard_.clear();
+    componentGraveyard_.clear();
+    objects_.clear();
+    if (current == this) current = previous_;
+}
+
+void World::Shutdown() {
+    std::vector<GameObject*> roots;
+    for (auto& s : scenes_)
+        for (GameObject* r : s->roots_) roots.push_back(r);
+    for (GameObject* r : keepScene_->roots_) roots.push_back(r);
+    for (GameObject* r : roots)
+        if (!r->IsDestroyed()) DestroyGameObjectNow(r);
+    graveyard_.clear();
+    componentGraveyard_.clear();
+}
+
+World& World::Current() {
+    if (!current) throw std::logic_error("no engine World exists");
+    return *current;
+}
+
+World* World::CurrentOrNull() { return current; }
+
+// ---------------------------------------------------------------- execution order
+
+void World::SetExecutionOrder(std::type_index type, int order) { OrderTable()[type] = order; }
+
+int World::ExecutionOrderOf(std::type_index type) {
+    auto& t = OrderTable();
+    auto it = t.find(type);
+    return it == t.end() ? 0 : it->second;
+}
+
+void World::SetMethodInvoker(MethodInvoker invoker) { Invoker() = std::move(invoker); }
+
+// ---------------------------------------------------------------- objects
+
+GameObject* World::NewGameObject(std::string name, Scene* scene) {
+    if (!scene) scene = activeScene_ ? activeScene_ : CreateScene("Untitled");
+    auto owned = std::unique_ptr<GameObject>(new GameObject(std::move(name), scene));
+    GameObject* go = owned.get();
+    objects_.emplace(go, std::move(owned));
+    scene->roots_.push_back(go);
+    go->AddComponent<Transform>();
+    return go;
+}
+
+bool World::SceneIsLive(const GameObject& go) const { return go.scene_ && go.scene_->loaded_; }
+
+void World::OnAttached(Component* c) {
+    auto* b = dynamic_cast<Behaviour*>(c);
+    if (!b) return;
+    b->order_ = ExecutionOrderOf(typeid(*b));
+    b->creationIndex_ = nextCreationIndex_++;
+    newBehaviours_.push_back(b);
+    GameObject& go = *c->gameObject();
+    if (SceneIsLive(go) && go.activeInHierarchy()) CallAwakeEnable(*b);
+}
+
+void World::CallAwakeEnable(Behaviour& b) {
+    if (!b.awoken_) {
+        b.awoken_ = true;
+        Guard(b, "Awake", [&] { b.Awake(); });
+    }
+    if (b.IsDestroyed() || b.IsDestroyPending()) return;
+    if (b.enabled_ && !b.onEnableCalled_ && b.gameObject()->activeInHierarchy()) {
+        b.onEnableCalled_ = true;
+        Guard(b, "OnEnable", [&] { b.OnEnable(); });
+    }
+}
+
+void World::CallDisable(Behaviour& b) {
+    if (!b.onEnableCalled_) return;
+    b.onEnableCalled_ = false;
+    Guard(b, "OnDisable", [&] { b.OnDisable(); });
+}
+
+void World::RunCreationHooks(GameObject& root) {
+    std::vector<GameObject*> order;
+    VisitActiveSubtree(root, [&](GameObject& go) { order.push_back(&go); });
+    for (GameObject* go : order) {
+        if (go->IsDestroyed() || !go->activeInHierarchy()) continue;
+        for (Behaviour* b : BehavioursOf(*go))
+            if (!b->IsDestroyed() && go->activeInHierarchy()) CallAwakeEnable(*b);
+    }
+}
+
+void World::ActivationChanged(GameObject& root, bool nowActive) {
+    if (!SceneIsLive(root)) return;
+    std::vector<GameObject*> order;
+    VisitActiveSubtree(root, [&](GameObject& go) { order.push_back(&go); });
+    for (GameObject* go : order) {
+        if (go->IsDestroyed()) continue;
+        for (Behaviour* b : BehavioursOf(*go)) {
+            if (nowActive) {
+                if (go->activeInHierarchy()) CallAwakeEnable(*b);
+            } else {
+                CallDisable(*b);
+            }
+        }
+    }
+}
+
+void World::ForEachGameObject(const std::function<void(GameObject&)>& fn, bool includeInactive) const {
+    auto walk = [&](const Scene& s) {
+        std::vector<GameObject*> roots = s.roots_;
+        for (GameObject* r : roots) {
+            std::vector<GameObject*> stack{r};
+            while (!stack.empty()) {
+                GameObject* go = stack.back();
+                stack.pop_back();
+                if (go->IsDestroyed() || (!includeInactive && !go->activeSelf())) continue;
+                fn(*go);
+                auto& ch = go->transform()->Children();
+                for (auto it = ch.rbegin(); it != ch.rend(); ++it) stack.push_back((*it)->gameObject());
+            }
+        }
+    };
+    for (auto& s : scenes_)
+        if (s->loaded_) walk(*s);
+    walk(*keepScene_);
+}
+
+// ---------------------------------------------------------------- destruction
+
+void World::DestroyObject(Object* object, float delaySeconds) {
+    if (!object || object->IsDestroyed()) return;
+    if (delaySeconds <= 0.0f) object->destroyPending_ = true;
+    pendingDestroys_.push_back({Ref<Object>(object), time_.time + std::max(0.0f, delaySeconds)});
+}
+
+void World::DestroyObjectImmediate(Object* object) {
+    if (!object || object->IsDestroyed()) return;
+    if (auto* go = dynamic_cast<GameObject*>(object))
+        DestroyGameObjectNow(go);
+    else if (auto* c = dynamic_cast<Component*>(object))
+        DestroyComponentNow(c);
+    else
+        object->MarkDestroyed();
+}
+
+void World::DestroyGameObjectNow(GameObject* root) {
+    std::vector<GameObject*> all = Subtree(*root);
+    for (GameObject* go : all) go->destroyPending_ = true;
+    // OnDisable for everything that was enabled, then OnDestroy for everything that woke.
+    for (GameObject* go : all)
+        for (Behaviour* b : BehavioursOf(*go)) CallDisable(*b);
+    for (GameObject* go : all)
+        for (Behaviour* b : BehavioursOf(*go))
+            if (b->awoken_) Guard(*b, "OnDestroy", [&] { b->OnDestroy(); });
+    // Hooks above may have created children; take them too.
+    all = Subtree(*root);
+    root->transform()->DetachFromParent();
+    for (GameObject* go : all) {
+        for (auto& c : go->components_) {
+            if (auto* b = dynamic_cast<Behaviour*>(c.get())) {
+                behavioursDirty_ = true;
+                newBehaviours_.erase(std::remove(newBehaviours_.begin(), newBehaviours_.end(), b),
+                                     newBehaviours_.end());
+            }
+            c->MarkDestroyed();
+        }
+        go->MarkDestroyed();
+    }
+    // Memory goes at the end of the frame: a hook of one of these objects may still be running.
+    for (GameObject* go : all) {
+        auto it = objects_.find(go);
+        if (it != objects_.end()) {
+            graveyard_.push_back(std::move(it->second));
+            objects_.erase(it);
+        }
+    }
+}
+
+void World::DestroyComponentNow(Component* c) {
+    if (dynamic_cast<Transform*>(c)) {
+        Debug::LogError("Can't destroy Transform component. Destroy the GameObject instead.");
+        return;
+    }
+    GameObject* go = c->gameObject();
+    c->destroyPending_ = true;
+    if (auto* b = dynamic_cast<Behaviour*>(c)) {
+        CallDisable(*b);
+        if (b->awoken_) Guard(*b, "OnDestroy", [&] { b->OnDestroy(); });
+        behavioursDirty_ = true;
+        newBehaviours_.erase(std::remove(newBehaviours_.begin(), newBehaviours_.end(), b), newBehaviours_.end());
+    }
+    c->MarkDestroyed();
+    auto& list = go->components_;
+    for (auto it = list.begin(); it != list.end(); ++it)
+        if (it->get() == c) {
+            componentGraveyard_.push_back(std::move(*it));
+            list.erase(it);
+            break;
+        }
+}
+
+void World::ProcessPendingDestroys() {
+    std::vector<Ref<Object>> due;
+    auto& p = pendingDestroys_;
+    for (auto it = p.begin(); it != p.end();) {
+        if (!it->object) {
+            it = p.erase(it);
+        } else if (it->due <= time_.time + TimeTolerance) {
+            due.push_back(it->object);
+            it = p.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (auto& r : due)
+        if (r) DestroyObjectImmediate(r.Get());
+}
+
+// ---------------------------------------------------------------- scenes
+
+Scene* World::CreateScene(std::string name) {
+    auto s = std::make_unique<Scene>();
+    s->name_ = std::move(name);
+    s->loaded_ = true;
+    s->handle_ = nextSceneHandle_++;
+    Scene* raw = s.get();
+    scenes_.push_back(std::move(s));
+    if (!activeScene_) activeScene_ = raw;
+    return raw;
+}
+
+std::vector<Scene*> World::LoadedScenes() const {
+    std::vector<Scene*> out;
+    for (auto& s : scenes_)
+        if (s->loaded_) out.push_back(s.get());
+    return out;
+}
+
+int World::BuildIndexOf(std::string_view nameOrPath) const {
+    for (size_t i = 0; i < buildList_.size(); ++i)
+        if (buildList_[i].name == nameOrPath || buildList_[i].path == nameOrPath) return static_cast<int>(i);
+    return -1;
+}
+
+void World::LoadScene(int buildIndex) {
+    if (buildIndex < 0 || buildIndex >= static_cast<int>(buildList_.size())) {
+        Debug::LogError(fmt::format(
+            "Scene with build index {} couldn't be loaded: the build list has {} scene(s).", buildIndex,
+            buildList_.size()));
+        return;
+    }
+    pendingLoad_ = buildIndex;
+}
+
+void World::LoadScene(std::string_view name) {
+    int index = BuildIndexOf(name);
+    if (index < 0) {
+        Debug::LogError(fmt::format("Scene '{}' couldn't be loaded: it is not in the build list.", name));
+        return;
+    }
+    pendingLoad_ = index;
+}
+
+void World::UnloadScene(Scene* scene) {
+    std::vector<GameObject*> roots = scene->roots_;
+    for (GameObject* r : roots)
+        if (!r->IsDestroyed()) DestroyGameObjectNow(r);
+    scene->loaded_ = false;
+}
+
+void World::LoadSceneNow(int buildIndex) {
+    if (buildIndex < 0 || buildIndex >= static_cast<int>(buildList_.size())) {
+        LoadScene(buildIndex);  // logs the error
+        return;
+    }
+    for (auto& s : scenes_)
+        if (s->loaded_) UnloadScene(s.get());
+    activeScene_ = nullptr;
+    // Old scenes stay allocated until the end of the frame like their objects.
+    for (auto& s : scenes_) sceneGraveyard_.push_back(std::move(s));
+    scenes_.clear();
+
+    const BuildListEntry& entry = buildList_[buildIndex];
+    auto s = std::make_unique<Scene>();
+    s->name_ = entry.name;
+    s->path_ = entry.path;
+    s->buildIndex_ = buildIndex;
+    s->handle_ = nextSceneHandle_++;
+    Scene* scene = s.get();
+    scenes_.push_back(std::move(s));
+    activeScene_ = scene;
+
+    // Build without hooks, then wake the whole scene in hierarchy order.
+    try {
+        if (entry.build)
+            entry.build(*scene);
+        else if (sceneLoader_)
+            sceneLoader_(entry, *scene);
+        else if (!entry.path.empty())
+            Debug::LogWarning(fmt::format("No scene reader is installed; '{}' loads empty.", entry.path));
+    } catch (const std::exception& e) {
+        Debug::LogException(fmt::format("Scene '{}' failed to load: {}", entry.name, e.what()));
+    }
+    scene->loaded_ = true;
+    std::vector<GameObject*> roots = scene->roots_;
+    for (GameObject* r : roots)
+        if (!r->IsDestroyed() && r->scene_ == scene) RunCreationHooks(*r);
+
+    auto handlers = sceneLoadedHandlers_;
+    for (auto& [id, h] : handlers) h(*scene);
+}
+
+int World::AddSceneLoadedHandler(SceneLoadedHandler handler) {
+    int id = nextHandlerId_++;
+    sceneLoadedHandlers_[id] = std::move(handler);
+    return id;
+}
+
+void World::RemoveSceneLoadedHandler(int id) { sceneLoadedHandlers_.erase(id); }
+
+void World::ProcessPendingLoad() {
+    if (!pendingLoad_) return;
+    int index = *pendingLoad_;
+    pendingLoad_.reset();
+    LoadSceneNow(index);
+}
+
+// ---------------------------------------------------------------- handlers
+
+int World::AddFixedStepHandler(std::function<void(float)> handler) {
+    int id = nextHandlerId_++;
+    fixedStepHandlers_[id] = std::move(handler);
+    return id;
+}
+
+int World::AddRenderHandler(std::function<void()> handler) {
+    int id = nextHandlerId_++;
+    renderHandlers_[id] = std::move(handler);
+    return id;
+}
+
+int World::AddQuitHandler(std::function<void()> handler) {
+    int id = nextHandlerId_++;
+    quitHandlers_[id] = std::move(handler);
+    return id;
+}
+
+void World::RemoveHandler(int id) {
+    fixedStepHandlers_.erase(id);
+    renderHandlers_.erase(id);
+    quitHandlers_.erase(id);
+    sceneLoadedHandlers_.erase(id);
+}
+
+// ---------------------------------------------------------------- input
+
+void World::SetKey(KeyCode key, bool down) { keyEvents_.emplace_back(key, down); }
+
+void World::ApplyInputEvents() {
+    for (auto [key, down] : keyEvents_) {
+        auto& k = keys_[static_cast<size_t>(key)];
+        if (down && !k.held) {
+            k.held = true;
+            k.pressedFrame = time_.frameCount;
+        } else if (!down && k.held) {
+            k.held = false;
+            k.releasedFrame = time_.frameCount;
+        }
+    }
+    keyEvents_.clear();
+}
+
+bool World::GetKey(KeyCode key) const { return keys_[static_cast<size_t>(key)].held; }
+bool World::GetKeyDown(KeyCode key) const { return keys_[static_cast<size_t>(key)].pressedFrame == time_.frameCount; }
+bool World::GetKeyUp(KeyCode key) const { return keys_[static_cast<size_t>(key)].releasedFrame == time_.frameCount; }
+
+// ---------------------------------------------------------------- the frame
+
+void World::MergeNewBehaviours() {
+    if (newBehaviours_.empty() && !behavioursDirty_) return;
+    if (behavioursDirty_)
+        behaviours_.erase(std::remove_if(behaviours_.begin(), behaviours_.end(),
+                                         [](Behaviour* b) { return b->IsDestroyed(); }),
+                          behaviours_.end());
+    behavioursDirty_ = false;
+    for (Behaviour* b : newBehaviours_) {
+        auto pos = std::upper_bound(behaviours_.begin(), behaviours_.end(), b, [](Behaviour* a, Behaviour* c) {
+            return a->order_ != c->order_ ? a->order_ < c->order_ : a->creationIndex_ < c->creationIndex_;
+        });
+        behaviours_.insert(pos, b);
+    }
+    newBehaviours_.clear();
+}
+
+template <typename F>
+void World::ForEachRunnable(F&& fn) {
+    MergeNewBehaviours();
+    const size_t n = behaviours_.size();  // components created meanwhile wait for the next phase
+    for (size_t i = 0; i < n; ++i) {
+        Behaviour* b = behaviours_[i];
+        if (!b->IsDestroyed() && b->started_ && b->isActiveAndEnabled() && SceneIsLive(*b->gameObject())) fn(*b);
+    }
+}
+
+void World::RunStarts() {
+    // Components created by a Start start in the same pass, so all are started before Update.
+    for (int guard = 0; guard < 64; ++guard) {
+        MergeNewBehaviours();
+        bool any = false;
+        const size_t n = behaviours_.size();
+        for (size_t i = 0; i < n; ++i) {
+            Behaviour* b = behaviours_[i];
+            if (b->IsDestroyed() || b->started_ || !b->isActiveAndEnabled() || !SceneIsLive(*b->gameObject()))
+                continue;
+            b->started_ = true;
+            any = true;
+            Guard(*b, "Start", [&] { b->Start(); });
+        }
+        if (!any || newBehaviours_.empty()) break;
+    }
+}
+
+void World::RunFixedSteps() {
+    if (time_.timeScale <= 0.0f) return;
+    const float step = settings_.fixedDeltaTime;
+    time_.fixedAccumulator += time_.deltaTime;
+    // A small tolerance keeps frames that are whole multiples of the step from losing one to rounding.
+    while (time_.fixedAccumulator >= step - 1e-6f) {
+        time_.fixedAccumulator -= step;
+        if (time_.fixedAccumulator < 0) time_.fixedAccumulator = 0;
+        time_.fixedTime += step;
+        time_.inFixedStep = true;
+        ForEachRunnable([](Behaviour& b) { Guard(b, "FixedUpdate", [&] { b.FixedUpdate(); }); });
+        auto handlers = fixedStepHandlers_;
+        for (auto& [id, h] : handlers) h(step);
+        time_.inFixedStep = false;
+    }
+}
+
+void World::RunDelayedCalls() {
+    if (time_.timeScale <= 0.0f) return;
+    delayed_.erase(std::remove_if(delayed_.begin(), delayed_.end(), [](auto& c) { return !c.target; }),
+                   delayed_.end());
+    std::vector<DelayedCall> due;
+    for (auto& c : delayed_)
+        if (c.due <= time_.time + TimeTolerance) due.push_back(c);
+    if (due.empty()) return;
+    std::sort(due.begin(), due.end(), [](auto& a, auto& b) { return a.due != b.due ? a.due < b.due : a.seq < b.seq; });
+    // One-shot calls leave the list before they run, so a call may schedule itself again.
+    delayed_.erase(std::remove_if(delayed_.begin(), delayed_.end(),
+                                  [&](auto& c) { return c.due <= time_.time + TimeTolerance && c.repeat <= 0.0f; }),
+                   delayed_.end());
+    for (auto& c : delayed_)
+        if (c.due <= time_.time + TimeTolerance && c.repeat > 0.0f) c.due += c.repeat;
+    for (auto& c : due) {
+        Behaviour* b = c.target.Get();
+        if (!b) continue;
+        // Cancelled by an earlier call of this pass?
+        bool cancelled = c.repeat > 0.0f && std::none_of(delayed_.begin(), delayed_.end(), [&](auto& d) {
+            return d.seq == c.seq && d.target;
+        });
+        if (cancelled) continue;
+        bool ok = false;
+        if (auto& inv = Invoker()) Guard(*b, c.method.c_str(), [&] { ok = inv(*b, c.method); });
+        if (!ok)
+            Debug::LogError(fmt::format("Trying to Invoke method: {}.{} couldn't be called.", TypeName(typeid(*b)),
+                                        c.method));
+    }
+}
+
+void World::Step(float realDeltaSeconds) {
+    if (realDeltaSeconds < 0) realDeltaSeconds = 0;
+    // 1. frame counter and time
+    time_.frameCount++;
+    time_.unscaledDeltaTime = realDeltaSeconds;
+    time_.deltaTime = std::min(realDeltaSeconds, settings_.maximumDeltaTime) * time_.timeScale;
+    time_.time += time_.deltaTime;
+    time_.unscaledTime += realDeltaSeconds;
+    time_.realtimeSinceStartup += realDeltaSeconds;
+    ApplyInputEvents();
+    // 2. fixed steps
+    RunFixedSteps();
+    // 3. Start
+    RunStarts();
+    // 4. Update
+    ForEachRunnable([](Behaviour& b) { Guard(b, "Update", [&] { b.Update(); }); });
+    // 5. delayed calls
+    RunDelayedCalls();
+    // 6. LateUpdate
+    ForEachRunnable([](Behaviour& b) { Guard(b, "LateUpdate", [&] { b.LateUpdate(); }); });
+    // 7. rendering
+    auto renders = renderHandlers_;
+    for (auto& [id, h] : renders) h();
+    // 8. end of frame
+    ProcessPendingDestroys();
+    ProcessPendingLoad();
+    MergeNewBehaviours();
+    graveyard_.clear();
+    componentGraveyard_.clear();
+    sceneGraveyard_.clear();
+}
+
+void World::Boot() {
+    startup_.Run(StartupPhase::SubsystemRegistration);
+    startup_.Run(StartupPhase::BeforeSceneLoad);
+    if (!buildList_.empty()) LoadSceneNow(0);
+    startup_.Run(StartupPhase::AfterSceneLoad);
+}
+
+void World::Quit() {
+    if (quitDone_) return;
+    quitDone_ = true;
+    quitRequested_ = true;
+    MergeNewBehaviours();
+    std::vector<Behaviour*> all = behaviours_;
+    for (Behaviour* b : all)
+        if (!b->IsDestroyed() && b->awoken_) Guard(*b, "OnApplicationQuit", [&] { b->OnApplicationQuit(); });
+    auto handlers = quitHandlers_;
+    for (auto& [id, h] : handlers) {
+        try {
+            h();
+        } catch (const std::exception& e) {
+            Debug::LogException(fmt::format("quit handler failed: {}", e.what()));
+        }
+    }
+}
+
+}  // namespace engine

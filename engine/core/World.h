@@ -1,0 +1,248 @@
+#pragma once
+// The World runs the game: it owns every GameObject, the loaded scenes, time, delayed calls
+// and the frame loop. There is one current World (World::Current()); the static facades
+// (Time, SceneManager, Application, Input, GameObject::Find, ...) read it.
+//
+// One frame (Step):
+//   1. frame counter and time advance (frame time = min(real, cap) * time scale);
+//   2. fixed steps catch up with scaled time: FixedUpdate, physics step, trigger events;
+//   3. Start of components that have not started;
+//   4. Update;
+//   5. delayed calls that are due (scaled time);
+//   6. LateUpdate;
+//   7. rendering (front end only);
+//   8. end of frame: pending destructions, then a pending scene load.
+#include "engine/core/GameObject.h"
+#include "engine/core/KeyCode.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Startup.h"
+#include "engine/math/Math.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <random>
+#include <string>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+namespace engine {
+
+struct WorldSettings {
+    // The folder that holds scenes, the build list and resources.
+    std::filesystem::path assetsPath;
+    // Application.persistentDataPath, as the game sees it ("/data.Murel" lives below it).
+    std::string persistentDataPath = "/idbfs/murel";
+    // Application.dataPath.
+    std::string dataPath = "/murel/Murel_Data";
+    float fixedDeltaTime = 0.02f;
+    float maximumDeltaTime = 1.0f / 3.0f;
+};
+
+class World {
+public:
+    explicit World(WorldSettings settings = {});
+    ~World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    // The World the static facades use; the most recently constructed live one.
+    static World& Current();
+    static World* CurrentOrNull();
+
+    const WorldSettings& Settings() const { return settings_; }
+    WorldSettings& MutableSettings() { return settings_; }
+    StartupRegistry& Startup() { return startup_; }
+
+    // Runs the start-up phases and loads the first scene of the build list (when there is one).
+    void Boot();
+    // Advances one frame by `realDeltaSeconds` of real time.
+    void Step(float realDeltaSeconds);
+    // Asks every behaviour and quit handler to wind down (once); the front end then stops.
+    void Quit();
+    bool QuitRequested() const { return quitRequested_; }
+    void RequestQuit() { quitRequested_ = true; }
+    bool HasQuit() const { return quitDone_; }
+    // Destroys every object with its hooks (OnDisable, OnDestroy), as the application exits.
+    // The destructor frees memory without running any hook.
+    void Shutdown();
+
+    // --- time ---
+    struct TimeState {
+        float deltaTime = 0, unscaledDeltaTime = 0, timeScale = 1;
+        double time = 0, unscaledTime = 0, realtimeSinceStartup = 0, fixedTime = 0;
+        float fixedAccumulator = 0;
+        int frameCount = 0;
+        bool inFixedStep = false;
+    };
+    const TimeState& Time() const { return time_; }
+    TimeState& MutableTime() { return time_; }
+
+    // --- scenes ---
+    std::vector<BuildListEntry>& BuildList() { return buildList_; }
+    // The reader of scene files, used for build-list entries without their own builder.
+    using SceneLoader = std::function<void(const BuildListEntry&, Scene&)>;
+    void SetSceneLoader(SceneLoader loader) { sceneLoader_ = std::move(loader); }
+    // Requests a load at the end of the frame; a missing index or name logs an error and loads nothing.
+    void LoadScene(int buildIndex);
+    void LoadScene(std::string_view name);
+    // Loads at once (start-up and tests).
+    void LoadSceneNow(int buildIndex);
+    Scene* ActiveScene() const { return activeScene_; }
+    // Loaded scenes in load order, the objects-kept-across-loads scene excluded.
+    std::vector<Scene*> LoadedScenes() const;
+    Scene* DontDestroyOnLoadScene() const { return keepScene_.get(); }
+    // Creates an empty loaded scene that becomes the active one if none is.
+    Scene* CreateScene(std::string name);
+    using SceneLoadedHandler = std::function<void(Scene&)>;
+    int AddSceneLoadedHandler(SceneLoadedHandler handler);
+    void RemoveSceneLoadedHandler(int id);
+    int BuildIndexOf(std::string_view nameOrPath) const;
+
+    // --- objects ---
+    // Every live object of every loaded scene (kept objects included), roots first, depth-first.
+    void ForEachGameObject(const std::function<void(GameObject&)>& fn, bool includeInactive) const;
+    template <typename T>
+    T* FindObjectOfType(bool includeInactive = false) const {
+        T* found = nullptr;
+        ForEachGameObject([&](GameObject& go) {
+            if (!found) found = go.GetComponent<T>();
+        }, includeInactive);
+        return found;
+    }
+    template <typename T>
+    std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
+        std::vector<T*> out;
+        ForEachGameObject([&](GameObject& go) {
+            for (T* c : go.GetComponents<T>()) out.push_back(c);
+        }, includeInactive);
+        return out;
+    }
+
+    // --- execution order ---
+    static void SetExecutionOrder(std::type_index type, int order);
+    template <typename T>
+    static void SetExecutionOrder(int order) { SetExecutionOrder(typeid(T), order); }
+    static int ExecutionOrderOf(std::type_index type);
+
+    // --- delayed calls ---
+    // Resolves a method by name on a behaviour and calls it; false when there is no such method.
+    using MethodInvoker = std::function<bool(Behaviour&, std::string_view)>;
+    static void SetMethodInvoker(MethodInvoker invoker);
+
+    // --- front-end hooks ---
+    // Called once per fixed step after FixedUpdate (physics integration and trigger events).
+    int AddFixedStepHandler(std::function<void(float)> handler);
+    // Called at the render point of the frame.
+    int AddRenderHandler(std::function<void()> handler);
+    // Called when the application quits, after OnApplicationQuit of every behaviour.
+    int AddQuitHandler(std::function<void()> handler);
+    void RemoveHandler(int id);
+
+    // --- keyboard and mouse ---
+    // Called by the front end (or tests) between frames; applied at the start of the next frame.
+    void SetKey(KeyCode key, bool down);
+    bool GetKey(KeyCode key) const;
+    bool GetKeyDown(KeyCode key) const;
+    bool GetKeyUp(KeyCode key) const;
+    Vector2 MousePosition() const { return mousePosition_; }
+    void SetMousePosition(Vector2 p) { mousePosition_ = p; }
+
+    // --- random numbers ---
+    std::mt19937& Rng() { return rng_; }
+
+    // Objects destroyed or pending destruction in this frame, for the engine's own checks.
+    void DestroyObject(Object* object, float delaySeconds);
+    void DestroyObjectImmediate(Object* object);
+
+private:
+    friend class GameObject;
+    friend class Behaviour;
+    friend class Transform;
+
+    struct DelayedCall {
+        Ref<Behaviour> target;
+        std::string method;
+        double due;
+        float repeat;  // <= 0: once
+        std::uint64_t seq;
+    };
+    struct KeyState {
+        bool held = false;
+        int pressedFrame = -1, releasedFrame = -1;
+    };
+
+    // Object bookkeeping.
+    GameObject* NewGameObject(std::string name, Scene* scene);
+    void RegisterBehaviour(Behaviour* b);
+    void OnAttached(Component* c);
+    void RunCreationHooks(GameObject& root);  // Awake/OnEnable for a subtree that just became live
+    void ActivationChanged(GameObject& root, bool nowActive);
+    void CallAwakeEnable(Behaviour& b);
+    void CallDisable(Behaviour& b);
+    void DestroyGameObjectNow(GameObject* go);
+    void DestroyComponentNow(Component* c);
+    void ProcessPendingDestroys();
+    void ProcessPendingLoad();
+    void UnloadScene(Scene* scene);
+    void MergeNewBehaviours();
+    template <typename F>
+    void ForEachRunnable(F&& fn);
+    void RunStarts();
+    void RunDelayedCalls();
+    void RunFixedSteps();
+    void ApplyInputEvents();
+    bool SceneIsLive(const GameObject& go) const;
+
+    WorldSettings settings_;
+    StartupRegistry startup_;
+    TimeState time_;
+
+    std::unordered_map<GameObject*, std::unique_ptr<GameObject>> objects_;
+    // Destroyed this frame; freed at the end of the frame.
+    std::vector<std::unique_ptr<GameObject>> graveyard_;
+    std::vector<std::unique_ptr<Component>> componentGraveyard_;
+    std::vector<std::unique_ptr<Scene>> sceneGraveyard_;
+    std::vector<std::unique_ptr<Scene>> scenes_;
+    std::unique_ptr<Scene> keepScene_;
+    Scene* activeScene_ = nullptr;
+    int nextSceneHandle_ = 1;
+
+    std::vector<Behaviour*> behaviours_;  // sorted by (order, creation index); null = removed
+    std::vector<Behaviour*> newBehaviours_;
+    bool behavioursDirty_ = false;
+    std::uint64_t nextCreationIndex_ = 1;
+
+    std::vector<DelayedCall> delayed_;
+    std::uint64_t nextDelayedSeq_ = 1;
+
+    struct PendingDestroy {
+        Ref<Object> object;
+        double due;
+    };
+    std::vector<PendingDestroy> pendingDestroys_;
+
+    std::vector<BuildListEntry> buildList_;
+    SceneLoader sceneLoader_;
+    std::optional<int> pendingLoad_;
+    std::map<int, SceneLoadedHandler> sceneLoadedHandlers_;
+    std::map<int, std::function<void(float)>> fixedStepHandlers_;
+    std::map<int, std::function<void()>> renderHandlers_;
+    std::map<int, std::function<void()>> quitHandlers_;
+    int nextHandlerId_ = 1;
+
+    std::vector<KeyState> keys_;
+    std::vector<std::pair<KeyCode, bool>> keyEvents_;
+    Vector2 mousePosition_{0.0f};
+
+    std::mt19937 rng_;
+    bool quitRequested_ = false;
+    bool quitDone_ = false;
+    World* previous_ = nullptr;
+};
+
+}  // namespace engine

@@ -1,0 +1,263 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
+#include "tests/support/TestWorld.h"
+
+using namespace engine;
+using murel::test::WorldTest;
+
+namespace {
+
+// Appends every hook it receives, tagged with its label, to a shared list.
+struct Recorder : Behaviour {
+    std::vector<std::string>* log = nullptr;
+    std::string label;
+    void Note(const char* hook) {
+        if (log) log->push_back(label + "." + hook);
+    }
+    void Awake() override { Note("Awake"); }
+    void OnEnable() override { Note("OnEnable"); }
+    void Start() override { Note("Start"); }
+    void Update() override { Note("Update"); }
+    void LateUpdate() override { Note("LateUpdate"); }
+    void FixedUpdate() override { Note("FixedUpdate"); }
+    void OnDisable() override { Note("OnDisable"); }
+    void OnDestroy() override { Note("OnDestroy"); }
+};
+
+Recorder* AddRecorder(GameObject* go, std::vector<std::string>& log, std::string label) {
+    // Attach first with no log so that Awake is recorded only once the label is set.
+    auto* r = go->AddComponent<Recorder>();
+    r->log = &log;
+    r->label = std::move(label);
+    return r;
+}
+
+using Log = std::vector<std::string>;
+
+}  // namespace
+
+TEST_F(WorldTest, CreationOnActiveObjectRunsAwakeAndOnEnableAtOnceThenStartBeforeFirstUpdate) {
+    Log log;
+    GameObject* go = GameObject::Create("a");
+    auto* r = go->AddComponent<Recorder>();
+    EXPECT_TRUE(r->IsAwake());
+    r->log = &log;
+    r->label = "a";
+    Step(1, 0.01f);  // no fixed step yet
+    EXPECT_EQ(log, (Log{"a.Start", "a.Update", "a.LateUpdate"}));
+}
+
+TEST_F(WorldTest, ComponentOnInactiveObjectWakesOnlyWhenActivated) {
+    Log log;
+    GameObject* go = GameObject::Create("a");
+    go->SetActive(false);
+    auto* r = AddRecorder(go, log, "a");
+    EXPECT_FALSE(r->IsAwake());
+    Step(1, 0.01f);
+    EXPECT_TRUE(log.empty());
+    go->SetActive(true);
+    EXPECT_EQ(log, (Log{"a.Awake", "a.OnEnable"}));
+    go->SetActive(false);
+    go->SetActive(true);
+    EXPECT_EQ(log, (Log{"a.Awake", "a.OnEnable", "a.OnDisable", "a.OnEnable"}));
+}
+
+TEST_F(WorldTest, DeactivatingAnAncestorDisablesTheWholeActiveSubtree) {
+    Log log;
+    GameObject* root = GameObject::Create("root");
+    GameObject* child = GameObject::Create("child");
+    GameObject* grand = GameObject::Create("grand");
+    GameObject* off = GameObject::Create("off");
+    child->transform()->SetParent(root->transform());
+    grand->transform()->SetParent(child->transform());
+    off->transform()->SetParent(root->transform());
+    off->SetActive(false);
+    AddRecorder(child, log, "child");
+    AddRecorder(grand, log, "grand");
+    AddRecorder(off, log, "off");
+    log.clear();
+
+    root->SetActive(false);
+    EXPECT_EQ(log, (Log{"child.OnDisable", "grand.OnDisable"}));
+    EXPECT_FALSE(grand->activeInHierarchy());
+    EXPECT_TRUE(grand->activeSelf());
+    log.clear();
+    root->SetActive(true);
+    EXPECT_EQ(log, (Log{"child.OnEnable", "grand.OnEnable"}));
+}
+
+TEST_F(WorldTest, DisablingABehaviourStopsItsUpdatesButNotItsSiblings) {
+    Log log;
+    GameObject* go = GameObject::Create("a");
+    auto* a = AddRecorder(go, log, "a");
+    AddRecorder(go, log, "b");
+    Step(1, 0.001f);
+    log.clear();
+    a->SetEnabled(false);
+    Step(1, 0.001f);
+    EXPECT_EQ(log, (Log{"a.OnDisable", "b.Update", "b.LateUpdate"}));
+}
+
+TEST_F(WorldTest, DeferredDestroyRunsDisableAndDestroyAtTheEndOfTheFrame) {
+    Log log;
+    GameObject* go = GameObject::Create("a");
+    GameObject* child = GameObject::Create("c");
+    child->transform()->SetParent(go->transform());
+    AddRecorder(go, log, "a");
+    AddRecorder(child, log, "c");
+    Ref<GameObject> handle(go);
+    Ref<GameObject> childHandle(child);
+    Step(1, 0.001f);
+    log.clear();
+
+    Object::Destroy(go);
+    EXPECT_TRUE(handle);  // still there until the end of the frame
+    EXPECT_TRUE(handle->IsDestroyPending());
+    Step(1, 0.001f);
+    EXPECT_EQ(log, (Log{"a.Update", "c.Update", "a.LateUpdate", "c.LateUpdate", "a.OnDisable", "c.OnDisable",
+                        "a.OnDestroy", "c.OnDestroy"}));
+    EXPECT_FALSE(handle);
+    EXPECT_FALSE(childHandle);
+    EXPECT_EQ(GameObject::Find("a"), nullptr);
+}
+
+TEST_F(WorldTest, ImmediateDestroyOfAComponentRunsItsHooksAtOnce) {
+    Log log;
+    GameObject* go = GameObject::Create("a");
+    auto* r = AddRecorder(go, log, "a");
+    Ref<Recorder> handle(r);
+    log.clear();
+    Object::DestroyImmediate(r);
+    EXPECT_EQ(log, (Log{"a.OnDisable", "a.OnDestroy"}));
+    EXPECT_FALSE(handle);
+    EXPECT_EQ(go->GetComponent<Recorder>(), nullptr);
+    Step();
+    EXPECT_EQ(log.size(), 2u);
+}
+
+TEST_F(WorldTest, NeverAwokenComponentGetsNoOnDestroy) {
+    Log log;
+    GameObject* go = GameObject::Create("a");
+    go->SetActive(false);
+    AddRecorder(go, log, "a");
+    Object::Destroy(go);
+    Step();
+    EXPECT_TRUE(log.empty());
+}
+
+TEST_F(WorldTest, DelayedDestroyWaitsForScaledTime) {
+    GameObject* go = GameObject::Create("a");
+    Ref<GameObject> h(go);
+    Object::Destroy(go, 0.1f);
+    Step(4, 0.02f);
+    EXPECT_TRUE(h);
+    Step(1, 0.02f);
+    EXPECT_FALSE(h);
+}
+
+namespace {
+struct Spawner : Behaviour {
+    std::vector<std::string>* log = nullptr;
+    bool spawned = false;
+    void Update() override {
+        if (spawned) return;
+        spawned = true;
+        auto* r = gameObject()->AddComponent<Recorder>();
+        r->log = log;
+        r->label = "late";
+    }
+};
+}  // namespace
+
+TEST_F(WorldTest, ComponentCreatedDuringUpdateStartsBeforeItsFirstUpdateInTheNextFrame) {
+    Log log;
+    auto* s = GameObject::Create("s")->AddComponent<Spawner>();
+    s->log = &log;
+    Step(1, 0.01f);
+    // Created in Update of frame 1: no Update or LateUpdate in that frame.
+    EXPECT_TRUE(log.empty());
+    Step(1, 0.01f);
+    EXPECT_EQ(log, (Log{"late.Start", "late.Update", "late.LateUpdate"}));
+}
+
+namespace {
+struct Early : Recorder {};
+struct Late : Recorder {};
+}  // namespace
+
+TEST_F(WorldTest, HooksRunByExecutionOrderThenCreationOrder) {
+    World::SetExecutionOrder<Early>(-100);
+    World::SetExecutionOrder<Late>(50);
+    Log log;
+    GameObject* go = GameObject::Create("x");
+    auto add = [&](Recorder* r, const char* label) {
+        r->log = &log;
+        r->label = label;
+    };
+    add(go->AddComponent<Late>(), "late");
+    add(go->AddComponent<Recorder>(), "plain1");
+    add(go->AddComponent<Early>(), "early");
+    add(go->AddComponent<Recorder>(), "plain2");
+    Step(1, 0.01f);
+    Log updates;
+    for (auto& l : log)
+        if (l.ends_with(".Update")) updates.push_back(l);
+    EXPECT_EQ(updates, (Log{"early.Update", "plain1.Update", "plain2.Update", "late.Update"}));
+    World::SetExecutionOrder<Early>(0);
+    World::SetExecutionOrder<Late>(0);
+}
+
+TEST_F(WorldTest, FixedStepsPerFrameFollowScaledTime) {
+    struct Case {
+        const char* what;
+        float frameTime;
+        int frames;
+        int expectedSteps;
+    };
+    const Case cases[] = {
+        {"one step per 0.02 s frame", 0.02f, 10, 10},
+        {"two steps per 0.04 s frame", 0.04f, 5, 10},
+        {"a step every other 0.01 s frame", 0.01f, 10, 5},
+        {"long frames are capped at a third of a second", 1.0f, 3, 50},
+    };
+    for (const auto& c : cases) {
+        murel::test::TestWorld local;
+        Log log;
+        AddRecorder(GameObject::Create("f"), log, "f");
+        local.Step(1, 0.0f);  // start it
+        log.clear();
+        local.Step(c.frames, c.frameTime);
+        int steps = static_cast<int>(std::count(log.begin(), log.end(), "f.FixedUpdate"));
+        EXPECT_EQ(steps, c.expectedSteps) << c.what;
+    }
+}
+
+TEST_F(WorldTest, TimeScaleZeroStopsFixedStepsAndScaledTimeButNotHooks) {
+    Log log;
+    AddRecorder(GameObject::Create("f"), log, "f");
+    Step(1, 0.02f);
+    Time::SetTimeScale(0.0f);
+    log.clear();
+    float t = Time::TimeSinceStart();
+    float u = Time::UnscaledTime();
+    Step(5, 0.02f);
+    EXPECT_EQ(std::count(log.begin(), log.end(), "f.FixedUpdate"), 0);
+    EXPECT_EQ(std::count(log.begin(), log.end(), "f.Update"), 5);
+    EXPECT_FLOAT_EQ(Time::TimeSinceStart(), t);
+    EXPECT_FLOAT_EQ(Time::DeltaTime(), 0.0f);
+    EXPECT_NEAR(Time::UnscaledTime(), u + 0.1f, 1e-5f);
+    EXPECT_FLOAT_EQ(Time::UnscaledDeltaTime(), 0.02f);
+}
+
+TEST_F(WorldTest, FrameCounterAndTimeAdvancePerStep) {
+    EXPECT_EQ(Time::FrameCount(), 0);
+    Step(3, 0.05f);
+    EXPECT_EQ(Time::FrameCount(), 3);
+    EXPECT_NEAR(Time::TimeSinceStart(), 0.15f, 1e-5f);
+    EXPECT_NEAR(Time::RealtimeSinceStartup(), 0.15f, 1e-5f);
+    Time::SetTimeScale(0.5f);
+    Step(1, 0.1f);
+    EXPECT_NEAR(Time::DeltaTime(), 0.05f, 1e-6f);
+}

@@ -1,0 +1,40 @@
+#include "tests/support/TestWorld.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <random>
+
+namespace murel::test {
+
+TestWorld::TestWorld(engine::WorldSettings settings) : log_(std::make_shared<engine::CaptureLogSink>()) {
+    engine::Debug::AddSink(log_);
+    // Expected errors are asserted through the capture, not printed.
+    engine::Debug::SetTerminalEnabled(std::getenv("MUREL_TEST_LOG") != nullptr);
+    if (settings.assetsPath.empty()) settings.assetsPath = AssetsDir();
+    world_ = std::make_unique<engine::World>(std::move(settings));
+    world_->Rng().seed(12345);
+}
+
+TestWorld::~TestWorld() {
+    world_.reset();
+    engine::Debug::RemoveSink(log_);
+}
+
+void TestWorld::Step(int frames, float frameTime) {
+    for (int i = 0; i < frames; ++i) world_->Step(frameTime);
+}
+
+std::string AssetsDir() {
+    if (const char* a = std::getenv("MUREL_ASSETS")) return a;
+    return "assets";
+}
+
+std::string TempDir(const std::string& tag) {
+    std::random_device rd;
+    auto dir = std::filesystem::temp_directory_path() /
+               ("murel-" + tag + "-" + std::to_string(rd()) + std::to_string(rd()));
+    std::filesystem::create_directories(dir);
+    return dir.string();
+}
+
+}  // namespace murel::test

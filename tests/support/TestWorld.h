@@ -1,0 +1,45 @@
+#pragma once
+// A headless World for tests: steps frames with a fixed frame time and captures the log.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+
+namespace murel::test {
+
+class TestWorld {
+public:
+    explicit TestWorld(engine::WorldSettings settings = {});
+    ~TestWorld();
+
+    engine::World& world() { return *world_; }
+    engine::World* operator->() { return world_.get(); }
+    // Steps `frames` frames of `frameTime` seconds of real time each.
+    void Step(int frames = 1, float frameTime = 0.02f);
+    engine::CaptureLogSink& Log() { return *log_; }
+    // Every captured line of a level, in order.
+    std::vector<std::string> Errors() const { return log_->Messages(engine::LogLevel::Error); }
+
+private:
+    std::shared_ptr<engine::CaptureLogSink> log_;
+    std::unique_ptr<engine::World> world_;
+};
+
+// A fixture that gives every test a fresh World.
+class WorldTest : public ::testing::Test {
+protected:
+    TestWorld tw;
+    engine::World& world() { return tw.world(); }
+    void Step(int frames = 1, float frameTime = 0.02f) { tw.Step(frames, frameTime); }
+};
+
+// Folder of the game's assets in the source tree (MUREL_ASSETS, set by CTest).
+std::string AssetsDir();
+// A fresh temporary directory, removed by the caller or at exit.
+std::string TempDir(const std::string& tag);
+
+}  // namespace murel::test
