@@ -4,7 +4,7 @@
 PRESET ?= default
 BUILD_DIR := build/$(PRESET)
 
-.PHONY: all bootstrap configure build run test bench asan clean
+.PHONY: all bootstrap configure build run test bench asan clean fuzz
 
 all: build
 
@@ -32,3 +32,9 @@ asan:
 
 clean:
 	@rm -rf build compile_commands.json
+
+# make fuzz TARGET=NAME_fuzz [RUNS=N]: builds the libFuzzer targets with clang and runs one.
+fuzz: bootstrap
+	@cmake --preset fuzz >/dev/null && cmake --build --preset fuzz --target $(TARGET)
+	@mkdir -p build/fuzz/corpus-$(TARGET)
+	@build/fuzz/fuzz/$(TARGET) -runs=$(or $(RUNS),100000) build/fuzz/corpus-$(TARGET) fuzz/corpus/$(patsubst %_fuzz,%,$(TARGET))
