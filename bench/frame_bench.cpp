@@ -1,0 +1,74 @@
+// A steady-state frame of the engine loop: 1,000 behaviours with Update, LateUpdate and
+// FixedUpdate, against the same virtual calls made in a bare loop. Also counts heap
+// allocations per frame, which must be zero once the world has settled.
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+#include <vector>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/World.h"
+
+namespace {
+std::atomic<long> allocations{0};
+}
+
+void* operator new(std::size_t n) {
+    allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(n ? n : 1)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+
+namespace {
+
+struct Spinner : engine::Behaviour {
+    float angle = 0;
+    void Update() override { angle += 0.5f; }
+    void LateUpdate() override { angle *= 0.999f; }
+    void FixedUpdate() override { angle += 0.1f; }
+};
+
+constexpr int Count = 1000;
+
+void BM_WorldFrame(benchmark::State& state) {
+    engine::World world;
+    for (int i = 0; i < Count; ++i) engine::GameObject::Create("s")->AddComponent<Spinner>();
+    world.AddRenderHandler([] {});
+    world.AddFixedStepHandler([](float) {});
+    for (int i = 0; i < 10; ++i) world.Step(0.02f);  // settle: starts, list merges
+    long before = allocations.load();
+    long frames = 0;
+    for (auto _ : state) {
+        world.Step(0.02f);
+        ++frames;
+    }
+    state.counters["allocs_per_frame"] = static_cast<double>(allocations.load() - before) / frames;
+}
+BENCHMARK(BM_WorldFrame);
+
+// Baseline: the same three virtual calls per behaviour in a plain loop.
+void BM_BareCalls(benchmark::State& state) {
+    engine::World world;
+    std::vector<engine::Behaviour*> list;
+    for (int i = 0; i < Count; ++i) list.push_back(engine::GameObject::Create("s")->AddComponent<Spinner>());
+    for (auto _ : state) {
+        for (auto* b : list) b->FixedUpdate();
+        for (auto* b : list) b->Update();
+        for (auto* b : list) b->LateUpdate();
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_BareCalls);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
