@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <new>
 #include <vector>
@@ -47,6 +48,23 @@ void BM_WorldFrame(benchmark::State& state) {
         ++frames;
     }
     state.counters["allocs_per_frame"] = static_cast<double>(allocations.load() - before) / frames;
+
+    // The same calls made in a bare loop over the same objects, timed in this run.
+    std::vector<engine::Behaviour*> list = world.FindObjectsOfType<engine::Behaviour>();
+    auto bare = [&] {
+        for (auto* b : list) b->FixedUpdate();
+        for (auto* b : list) b->Update();
+        for (auto* b : list) b->LateUpdate();
+        benchmark::ClobberMemory();
+    };
+    auto time = [](auto&& fn) {
+        auto t0 = std::chrono::steady_clock::now();
+        for (int i = 0; i < 2000; ++i) fn();
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    };
+    double engineTime = time([&] { world.Step(0.02f); });
+    double bareTime = time(bare);
+    state.counters["ratio_vs_bare_calls"] = engineTime / bareTime;
 }
 BENCHMARK(BM_WorldFrame);
 

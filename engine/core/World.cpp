@@ -396,17 +396,16 @@ void World::LoadSceneNow(int buildIndex) {
     for (GameObject* r : roots)
         if (!r->IsDestroyed() && r->scene_ == scene) RunCreationHooks(*r);
 
-    auto handlers = sceneLoadedHandlers_;
-    for (auto& [id, h] : handlers) h(*scene);
+    sceneLoadedHandlers_.Dispatch(*scene);
 }
 
 int World::AddSceneLoadedHandler(SceneLoadedHandler handler) {
     int id = nextHandlerId_++;
-    sceneLoadedHandlers_[id] = std::move(handler);
+    sceneLoadedHandlers_.Add(id, std::move(handler));
     return id;
 }
 
-void World::RemoveSceneLoadedHandler(int id) { sceneLoadedHandlers_.erase(id); }
+void World::RemoveSceneLoadedHandler(int id) { sceneLoadedHandlers_.Remove(id); }
 
 void World::ProcessPendingLoad() {
     if (!pendingLoad_) return;
@@ -419,27 +418,32 @@ void World::ProcessPendingLoad() {
 
 int World::AddFixedStepHandler(std::function<void(float)> handler) {
     int id = nextHandlerId_++;
-    fixedStepHandlers_[id] = std::move(handler);
+    fixedStepHandlers_.Add(id, std::move(handler));
     return id;
 }
 
 int World::AddRenderHandler(std::function<void()> handler) {
     int id = nextHandlerId_++;
-    renderHandlers_[id] = std::move(handler);
+    renderHandlers_.Add(id, std::move(handler));
     return id;
 }
 
 int World::AddQuitHandler(std::function<void()> handler) {
     int id = nextHandlerId_++;
-    quitHandlers_[id] = std::move(handler);
+    // Each quit handler is guarded: one failing must not keep the others (a pending save) from running.
+    quitHandlers_.Add(id, [h = std::move(handler)] {
+        try {
+            h();
+        } catch (const std::exception& e) {
+            Debug::LogException(fmt::format("quit handler failed: {}", e.what()));
+        }
+    });
     return id;
 }
 
 void World::RemoveHandler(int id) {
-    fixedStepHandlers_.erase(id);
-    renderHandlers_.erase(id);
-    quitHandlers_.erase(id);
-    sceneLoadedHandlers_.erase(id);
+    fixedStepHandlers_.Remove(id) || renderHandlers_.Remove(id) || quitHandlers_.Remove(id) ||
+        sceneLoadedHandlers_.Remove(id);
 }
 
 // ---------------------------------------------------------------- input
@@ -521,8 +525,7 @@ void World::RunFixedSteps() {
         time_.fixedTime += step;
         time_.inFixedStep = true;
         ForEachRunnable([](Behaviour& b) { Guard(b, "FixedUpdate", [&] { b.FixedUpdate(); }); });
-        auto handlers = fixedStepHandlers_;
-        for (auto& [id, h] : handlers) h(step);
+        fixedStepHandlers_.Dispatch(step);
         time_.inFixedStep = false;
     }
 }
@@ -579,8 +582,7 @@ void World::Step(float realDeltaSeconds) {
     // 6. LateUpdate
     ForEachRunnable([](Behaviour& b) { Guard(b, "LateUpdate", [&] { b.LateUpdate(); }); });
     // 7. rendering
-    auto renders = renderHandlers_;
-    for (auto& [id, h] : renders) h();
+    renderHandlers_.Dispatch();
     // 8. end of frame
     ProcessPendingDestroys();
     ProcessPendingLoad();
@@ -605,14 +607,7 @@ void World::Quit() {
     std::vector<Behaviour*> all = behaviours_;
     for (Behaviour* b : all)
         if (!b->IsDestroyed() && b->awoken_) Guard(*b, "OnApplicationQuit", [&] { b->OnApplicationQuit(); });
-    auto handlers = quitHandlers_;
-    for (auto& [id, h] : handlers) {
-        try {
-            h();
-        } catch (const std::exception& e) {
-            Debug::LogException(fmt::format("quit handler failed: {}", e.what()));
-        }
-    }
+    quitHandlers_.Dispatch();
 }
 
 }  // namespace engine

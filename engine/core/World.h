@@ -19,6 +19,7 @@
 #include "engine/math/Math.h"
 
 #include <cstdint>
+#include <deque>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -41,6 +42,44 @@ struct WorldSettings {
     std::string dataPath = "/murel/Murel_Data";
     float fixedDeltaTime = 0.02f;
     float maximumDeltaTime = 1.0f / 3.0f;
+};
+
+// Callbacks kept by id. Dispatch walks the list in place (no copy, no allocation); handlers
+// may add or remove handlers while it runs: additions run from the next dispatch on, removals
+// take effect at once.
+template <typename... Args>
+class HandlerList {
+public:
+    void Add(int id, std::function<void(Args...)> fn) { items_.push_back({id, std::move(fn)}); }
+    bool Remove(int id) {
+        for (auto& item : items_)
+            if (item.id == id && item.fn) {
+                item.fn = nullptr;
+                ++removed_;
+                return true;
+            }
+        return false;
+    }
+    void Dispatch(Args... args) {
+        ++depth_;
+        const size_t n = items_.size();
+        for (size_t i = 0; i < n; ++i)
+            if (items_[i].fn) items_[i].fn(args...);
+        if (--depth_ == 0 && removed_ > 0) {
+            std::erase_if(items_, [](const Item& item) { return !item.fn; });
+            removed_ = 0;
+        }
+    }
+    bool Empty() const { return items_.size() == removed_; }
+
+private:
+    struct Item {
+        int id;
+        std::function<void(Args...)> fn;
+    };
+    std::deque<Item> items_;  // a deque keeps running handlers in place while others are added
+    size_t removed_ = 0;
+    int depth_ = 0;
 };
 
 class World {
@@ -229,10 +268,10 @@ private:
     std::vector<BuildListEntry> buildList_;
     SceneLoader sceneLoader_;
     std::optional<int> pendingLoad_;
-    std::map<int, SceneLoadedHandler> sceneLoadedHandlers_;
-    std::map<int, std::function<void(float)>> fixedStepHandlers_;
-    std::map<int, std::function<void()>> renderHandlers_;
-    std::map<int, std::function<void()>> quitHandlers_;
+    HandlerList<Scene&> sceneLoadedHandlers_;
+    HandlerList<float> fixedStepHandlers_;
+    HandlerList<> renderHandlers_;
+    HandlerList<> quitHandlers_;
     int nextHandlerId_ = 1;
 
     std::vector<KeyState> keys_;
