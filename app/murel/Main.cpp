@@ -9,6 +9,9 @@
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
+#include "engine/render/Window.h"
+
+#include <chrono>
 
 namespace {
 
@@ -35,6 +38,45 @@ int RunHeadless(const murel::GameOptions& options, int frames, float frameTime) 
     return 0;
 }
 
+struct PlayOptions {
+    int frames = 0;  // 0: until the window closes or the game quits
+    std::string screenshot;
+    engine::render::WindowOptions window;
+};
+
+int RunWindowed(const murel::GameOptions& options, const PlayOptions& play) {
+    std::unique_ptr<engine::render::Window> window;
+    try {
+        window = engine::render::OpenWindow(play.window);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "murel: %s; running headless instead.\n", e.what());
+        return RunHeadless(options, play.frames > 0 ? play.frames : 600, 1.0f / 60.0f);
+    }
+    auto world = murel::CreateGameWorld(options);
+    engine::render::Window* w = window.get();
+    world->AddRenderHandler([w] { engine::render::ClearFrame(*w, {0.02f, 0.02f, 0.03f, 1.0f}); });
+    world->Boot();
+    using Clock = std::chrono::steady_clock;
+    auto last = Clock::now();
+    int frame = 0;
+    while (!world->QuitRequested()) {
+        if (!window->PollEvents(*world)) world->RequestQuit();
+        auto now = Clock::now();
+        float dt = std::chrono::duration<float>(now - last).count();
+        last = now;
+        world->Step(dt);
+        ++frame;
+        bool last_frame = play.frames > 0 && frame >= play.frames;
+        if (last_frame && !play.screenshot.empty() && window->SaveScreenshot(play.screenshot))
+            std::printf("murel: screenshot written to %s\n", play.screenshot.c_str());
+        window->Present();
+        if (last_frame) break;
+    }
+    world->Quit();
+    world->Shutdown();
+    return 0;
+}
+
 bool HasDisplay() {
     const char* x = std::getenv("DISPLAY");
     const char* w = std::getenv("WAYLAND_DISPLAY");
@@ -58,6 +100,11 @@ int main(int argc, char** argv) {
     autoplay->add_option("--frames", frames, "number of frames to run")->check(CLI::PositiveNumber);
     autoplay->add_option("--frame-time", frameTime, "seconds per frame")->check(CLI::PositiveNumber);
     auto* play = app.add_subcommand("play", "open the game in a window");
+    PlayOptions playOptions;
+    play->add_option("--frames", playOptions.frames, "stop after this many frames (default: until closed)");
+    play->add_option("--screenshot", playOptions.screenshot, "write the last frame to this PNG file");
+    play->add_option("--width", playOptions.window.width, "window width in pixels");
+    play->add_option("--height", playOptions.window.height, "window height in pixels");
 
     CLI11_PARSE(app, argc, argv);
 
@@ -65,8 +112,6 @@ int main(int argc, char** argv) {
     options.assets = assets.empty() ? murel::FindAssets(argv[0]) : std::filesystem::path(assets);
     options.prefsFile = murel::ResolvePrefsFile(options.prefsFile);
 
-    if (*play || (!*autoplay && HasDisplay())) {
-        std::fprintf(stderr, "murel: the window front end is not part of this build; running headless.\n");
-    }
+    if (*play || (!*autoplay && HasDisplay())) return RunWindowed(options, playOptions);
     return RunHeadless(options, frames, frameTime);
 }

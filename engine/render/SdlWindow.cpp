@@ -1,0 +1,183 @@
+#include <SDL.h>
+#include <epoxy/gl.h>
+#include <stb_image_write.h>
+
+#include <vector>
+
+#include "engine/core/Errors.h"
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/render/Window.h"
+
+namespace engine::render {
+
+namespace {
+
+KeyCode Translate(SDL_Keycode k) {
+    if (k >= SDLK_a && k <= SDLK_z) return static_cast<KeyCode>(static_cast<int>(KeyCode::A) + (k - SDLK_a));
+    if (k >= SDLK_0 && k <= SDLK_9)
+        return static_cast<KeyCode>(static_cast<int>(KeyCode::Alpha0) + (k - SDLK_0));
+    if (k >= SDLK_F1 && k <= SDLK_F12) return static_cast<KeyCode>(static_cast<int>(KeyCode::F1) + (k - SDLK_F1));
+    switch (k) {
+        case SDLK_BACKSPACE: return KeyCode::Backspace;
+        case SDLK_TAB: return KeyCode::Tab;
+        case SDLK_RETURN: return KeyCode::Return;
+        case SDLK_ESCAPE: return KeyCode::Escape;
+        case SDLK_SPACE: return KeyCode::Space;
+        case SDLK_DELETE: return KeyCode::Delete;
+        case SDLK_UP: return KeyCode::UpArrow;
+        case SDLK_DOWN: return KeyCode::DownArrow;
+        case SDLK_LEFT: return KeyCode::LeftArrow;
+        case SDLK_RIGHT: return KeyCode::RightArrow;
+        case SDLK_LSHIFT: return KeyCode::LeftShift;
+        case SDLK_RSHIFT: return KeyCode::RightShift;
+        case SDLK_LCTRL: return KeyCode::LeftControl;
+        case SDLK_RCTRL: return KeyCode::RightControl;
+        case SDLK_LALT: return KeyCode::LeftAlt;
+        case SDLK_RALT: return KeyCode::RightAlt;
+        default: return KeyCode::None;
+    }
+}
+
+class SdlWindow final : public Window {
+public:
+    explicit SdlWindow(const WindowOptions& o) {
+        if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
+            throw Error(fmt::format("cannot start the video system: {}", SDL_GetError()));
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+        SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+        SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+        // Touch screens deliver fingers; do not let SDL turn them into a second, fake mouse.
+        SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+        window_ = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width, o.height,
+                                   SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+        if (!window_) {
+            std::string reason = SDL_GetError();
+            SDL_Quit();
+            throw Error(fmt::format("cannot open the window: {}", reason));
+        }
+        context_ = SDL_GL_CreateContext(window_);
+        if (!context_) {
+            std::string reason = SDL_GetError();
+            SDL_DestroyWindow(window_);
+            SDL_Quit();
+            throw Error(fmt::format("cannot create the OpenGL context: {}", reason));
+        }
+        SDL_GL_SetSwapInterval(o.vsync ? 1 : 0);
+        Debug::Log(fmt::format("window {}x{}, OpenGL {}", o.width, o.height,
+                               reinterpret_cast<const char*>(glGetString(GL_VERSION))));
+    }
+
+    ~SdlWindow() override {
+        if (context_) SDL_GL_DeleteContext(context_);
+        if (window_) SDL_DestroyWindow(window_);
+        SDL_Quit();
+    }
+
+    int Width() const override {
+        int w = 0, h = 0;
+        SDL_GL_GetDrawableSize(window_, &w, &h);
+        return w;
+    }
+    int Height() const override {
+        int w = 0, h = 0;
+        SDL_GL_GetDrawableSize(window_, &w, &h);
+        return h;
+    }
+
+    bool PollEvents(World& world) override {
+        mouseDelta = Vector2(0.0f);
+        SDL_Event e;
+        bool open = true;
+        const float height = static_cast<float>(Height());
+        int winW = 1, winH = 1;
+        SDL_GetWindowSize(window_, &winW, &winH);
+        const float scaleX = static_cast<float>(Width()) / static_cast<float>(std::max(winW, 1));
+        const float scaleY = height / static_cast<float>(std::max(winH, 1));
+        auto toScreen = [&](int x, int y) {
+            return Vector2(static_cast<float>(x) * scaleX, height - static_cast<float>(y) * scaleY);
+        };
+        while (SDL_PollEvent(&e)) {
+            switch (e.type) {
+                case SDL_QUIT: open = false; break;
+                case SDL_KEYDOWN:
+                case SDL_KEYUP:
+                    if (!e.key.repeat)
+                        if (KeyCode k = Translate(e.key.keysym.sym); k != KeyCode::None)
+                            world.SetKey(k, e.type == SDL_KEYDOWN);
+                    break;
+                case SDL_MOUSEMOTION: {
+                    if (e.motion.which == SDL_TOUCH_MOUSEID) break;
+                    Vector2 p = toScreen(e.motion.x, e.motion.y);
+                    world.SetMousePosition(p);
+                    mouseDelta += Vector2(static_cast<float>(e.motion.xrel) * scaleX,
+                                          -static_cast<float>(e.motion.yrel) * scaleY);
+                    for (int b = 0; b < 3; ++b)
+                        if (e.motion.state & SDL_BUTTON(b + 1)) Emit(PointerSample::Phase::Moved, -1 - b, p, b);
+                    break;
+                }
+                case SDL_MOUSEBUTTONDOWN:
+                case SDL_MOUSEBUTTONUP: {
+                    if (e.button.which == SDL_TOUCH_MOUSEID) break;
+                    int b = e.button.button == SDL_BUTTON_LEFT ? 0 : e.button.button == SDL_BUTTON_RIGHT ? 1 : 2;
+                    bool down = e.type == SDL_MOUSEBUTTONDOWN;
+                    world.SetKey(static_cast<KeyCode>(static_cast<int>(KeyCode::Mouse0) + b), down);
+                    Emit(down ? PointerSample::Phase::Pressed : PointerSample::Phase::Released, -1 - b,
+                         toScreen(e.button.x, e.button.y), b);
+                    break;
+                }
+                case SDL_FINGERDOWN:
+                case SDL_FINGERMOTION:
+                case SDL_FINGERUP: {
+                    Vector2 p(e.tfinger.x * static_cast<float>(Width()), height - e.tfinger.y * height);
+                    auto phase = e.type == SDL_FINGERDOWN ? PointerSample::Phase::Pressed
+                                 : e.type == SDL_FINGERUP ? PointerSample::Phase::Released
+                                                          : PointerSample::Phase::Moved;
+                    // Finger ids are small non-negative numbers per touch; keep them apart from the mouse's.
+                    Emit(phase, static_cast<int>(e.tfinger.fingerId & 0x3fffffff), p, 0);
+                    break;
+                }
+                default: break;
+            }
+        }
+        return open;
+    }
+
+    void Present() override { SDL_GL_SwapWindow(window_); }
+
+    bool SaveScreenshot(const std::string& file) override {
+        int w = Width(), h = Height();
+        std::vector<unsigned char> pixels(static_cast<size_t>(w) * h * 4);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glReadBuffer(GL_BACK);
+        glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+        // OpenGL rows start at the bottom; PNG rows at the top.
+        stbi_flip_vertically_on_write(1);
+        if (!stbi_write_png(file.c_str(), w, h, 4, pixels.data(), w * 4)) {
+            Debug::LogError(fmt::format("cannot write the screenshot '{}'", file));
+            return false;
+        }
+        return true;
+    }
+
+private:
+    void Emit(PointerSample::Phase phase, int id, Vector2 p, int button) {
+        if (onPointer) onPointer({phase, id, p, button});
+    }
+    SDL_Window* window_ = nullptr;
+    SDL_GLContext context_ = nullptr;
+};
+
+}  // namespace
+
+std::unique_ptr<Window> OpenWindow(const WindowOptions& options) { return std::make_unique<SdlWindow>(options); }
+
+void ClearFrame(const Window& window, const Color& background) {
+    glViewport(0, 0, window.Width(), window.Height());
+    glClearColor(background.r, background.g, background.b, background.a);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+}
+
+}  // namespace engine::render

@@ -1,0 +1,58 @@
+#pragma once
+// The game window and its front end: an SDL2 window with an OpenGL context, whose events
+// become the World's key states, mouse position and pointer samples. Only the executables link
+// this module; tests and the headless runner never open a window.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "engine/core/KeyCode.h"
+#include "engine/math/Math.h"
+
+namespace engine {
+class World;
+}
+
+namespace engine::render {
+
+// One pointer sample from the window: a finger or the mouse. Screen positions are pixels with
+// the origin at the bottom left, as the UI layer expects.
+struct PointerSample {
+    enum class Phase { Pressed, Moved, Released };
+    Phase phase;
+    int pointerId;  // fingers: their touch id; the mouse: -1 (left), -2 (right), -3 (middle)
+    Vector2 position;
+    int button;  // 0 left, 1 right, 2 middle; 0 for fingers
+};
+
+struct WindowOptions {
+    std::string title = "Murel";
+    int width = 1280;
+    int height = 720;
+    bool vsync = true;
+};
+
+class Window {
+public:
+    virtual ~Window() = default;
+    // Handles pending events; false once the user closed the window.
+    virtual bool PollEvents(World& world) = 0;
+    virtual void Present() = 0;
+    virtual int Width() const = 0;
+    virtual int Height() const = 0;
+    // Writes the current back buffer as a PNG; false (and a logged error) on failure.
+    virtual bool SaveScreenshot(const std::string& file) = 0;
+    std::function<void(const PointerSample&)> onPointer;
+    // Relative mouse motion since the last poll, in pixels (x right, y up).
+    Vector2 mouseDelta{0.0f};
+};
+
+// Opens the SDL window; throws engine::Error with SDL's reason when no display can be had.
+std::unique_ptr<Window> OpenWindow(const WindowOptions& options);
+
+// Draws a frame: clears to the scene's background. The game's content is drawn by the
+// handlers registered on the World's render point.
+void ClearFrame(const Window& window, const Color& background);
+
+}  // namespace engine::render
