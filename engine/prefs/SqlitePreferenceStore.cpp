@@ -1,0 +1,213 @@
+// The preference store on SQLite: one table of (key, value) text rows.
+//
+// Every row is read into a cache when the store opens; Set and Delete change the cache and note the
+// change in a pending list, and Flush writes the whole pending list in one transaction. So a crash
+// at any moment leaves the file as of the last completed Flush, never part of one.
+#include <sqlite3.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <optional>
+
+#include <fmt/format.h>
+
+#include "engine/core/Log.h"
+#include "engine/prefs/PreferenceStore.h"
+
+namespace engine {
+
+namespace {
+
+bool IsDamage(int code) {
+    int primary = code & 0xff;
+    return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
+}
+
+class Statement {
+public:
+    Statement(sqlite3* db, const char* sql) { rc_ = sqlite3_prepare_v2(db, sql, -1, &stmt_, nullptr); }
+    ~Statement() { sqlite3_finalize(stmt_); }
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+    bool Ok() const { return rc_ == SQLITE_OK; }
+    int PrepareCode() const { return rc_; }
+    sqlite3_stmt* get() const { return stmt_; }
+
+private:
+    sqlite3_stmt* stmt_ = nullptr;
+    int rc_ = SQLITE_OK;
+};
+
+class SqlitePreferenceStore final : public PreferenceStore {
+public:
+    explicit SqlitePreferenceStore(std::string file) : file_(std::move(file)) {}
+    ~SqlitePreferenceStore() override {
+        // Pending changes are dropped on purpose: only Flush commits.
+        if (db_) sqlite3_close_v2(db_);
+    }
+
+    void Open();
+
+    void SetString(std::string_view key, std::string_view value) override {
+        std::string k(key), v(value);
+        cache_.insert_or_assign(k, v);
+        pending_.insert_or_assign(std::move(k), std::move(v));
+    }
+    std::string GetString(std::string_view key, std::string_view defaultValue) const override {
+        auto it = cache_.find(key);
+        return it == cache_.end() ? std::string(defaultValue) : it->second;
+    }
+    bool HasKey(std::string_view key) const override { return cache_.find(key) != cache_.end(); }
+    void DeleteKey(std::string_view key) override {
+        auto it = cache_.find(key);
+        if (it == cache_.end()) return;
+        cache_.erase(it);
+        pending_.insert_or_assign(std::string(key), std::nullopt);
+    }
+    void Flush() override;
+    std::vector<std::string> Keys() const override {
+        std::vector<std::string> keys;
+        keys.reserve(cache_.size());
+        for (auto& [k, v] : cache_) keys.push_back(k);
+        return keys;
+    }
+    std::string Location() const override { return file_; }
+
+private:
+    [[noreturn]] void Fail(int code, std::string_view what) const {
+        std::string detail = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(code);
+        if (IsDamage(code))
+            throw PreferenceStoreError(
+                file_, fmt::format("The preference store '{}' is damaged or is not a database ({}).", file_, detail));
+        throw PreferenceStoreError(file_, fmt::format("The preference store '{}' cannot be {}: {}.", file_, what, detail));
+    }
+    void Exec(const char* sql, std::string_view what) {
+        int rc = sqlite3_exec(db_, sql, nullptr, nullptr, nullptr);
+        if (rc != SQLITE_OK) Fail(rc, what);
+    }
+
+    std::string file_;
+    sqlite3* db_ = nullptr;
+    std::map<std::string, std::string, std::less<>> cache_;
+    // Changes since the last Flush: a value to write, or nullopt for a deletion.
+    std::map<std::string, std::optional<std::string>, std::less<>> pending_;
+};
+
+std::string ColumnText(sqlite3_stmt* stmt, int column) {
+    auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, column));
+    int size = sqlite3_column_bytes(stmt, column);
+    return text ? std::string(text, static_cast<size_t>(size)) : std::string();
+}
+
+void SqlitePreferenceStore::Open() {
+    std::error_code ec;
+    auto parent = std::filesystem::path(file_).parent_path();
+    if (!parent.empty()) std::filesystem::create_directories(parent, ec);
+
+    int rc = sqlite3_open_v2(file_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    if (rc != SQLITE_OK) Fail(rc, "opened");
+    sqlite3_extended_result_codes(db_, 1);
+    sqlite3_busy_timeout(db_, 5000);
+
+    // Check the file before anything may write to it: a damaged file must stay exactly as it is so
+    // that nothing more of it is lost. Reading the schema version fails on a file that is not a
+    // database; the quick check finds damaged pages. Only then is the journal switched to WAL
+    // (which rewrites the header of a database that was not in WAL mode yet).
+    {
+        Statement version(db_, "PRAGMA schema_version");
+        if (!version.Ok()) Fail(version.PrepareCode(), "read");
+        rc = sqlite3_step(version.get());
+        if (rc != SQLITE_ROW) Fail(rc, "read");
+    }
+    {
+        Statement check(db_, "PRAGMA quick_check");
+        if (!check.Ok()) Fail(check.PrepareCode(), "read");
+        rc = sqlite3_step(check.get());
+        if (rc != SQLITE_ROW) Fail(rc, "read");
+        std::string verdict = ColumnText(check.get(), 0);
+        if (verdict != "ok")
+            throw PreferenceStoreError(
+                file_, fmt::format("The preference store '{}' is damaged or is not a database ({}).", file_, verdict));
+    }
+    Exec("PRAGMA journal_mode=WAL", "opened");
+    // NORMAL rather than FULL: in WAL mode a commit with NORMAL survives any crash of the process
+    // and a power loss can only roll the store back to an earlier commit, never damage it. The
+    // store holds settings and the save file, written at every settings change; a lost last commit
+    // on power loss gives back the previous save, which is acceptable, while FULL would make every
+    // such save about fifteen times slower (an fsync per commit).
+    Exec("PRAGMA synchronous=NORMAL", "opened");
+    Exec("CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, value TEXT NOT NULL)", "opened");
+
+    Statement all(db_, "SELECT key, value FROM prefs");
+    if (!all.Ok()) Fail(all.PrepareCode(), "read");
+    while ((rc = sqlite3_step(all.get())) == SQLITE_ROW)
+        cache_.insert_or_assign(ColumnText(all.get(), 0), ColumnText(all.get(), 1));
+    if (rc != SQLITE_DONE) Fail(rc, "read");
+}
+
+void SqlitePreferenceStore::Flush() {
+    if (pending_.empty()) return;
+    auto fail = [&](int code) {
+        std::string detail = sqlite3_errmsg(db_);
+        sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        throw IOError(fmt::format("The preference store '{}' cannot be saved: {} ({}).", file_, detail,
+                                  sqlite3_errstr(code)));
+    };
+    int rc = sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) fail(rc);
+    {
+        Statement upsert(db_,
+                         "INSERT INTO prefs (key, value) VALUES (?1, ?2) "
+                         "ON CONFLICT(key) DO UPDATE SET value = excluded.value");
+        Statement remove(db_, "DELETE FROM prefs WHERE key = ?1");
+        if (!upsert.Ok()) fail(upsert.PrepareCode());
+        if (!remove.Ok()) fail(remove.PrepareCode());
+        for (auto& [key, value] : pending_) {
+            sqlite3_stmt* s = value ? upsert.get() : remove.get();
+            sqlite3_reset(s);
+            sqlite3_bind_text(s, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+            if (value) sqlite3_bind_text(s, 2, value->data(), static_cast<int>(value->size()), SQLITE_STATIC);
+            rc = sqlite3_step(s);
+            if (rc != SQLITE_DONE) fail(rc);
+        }
+    }
+    rc = sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) fail(rc);
+    pending_.clear();
+}
+
+}  // namespace
+
+std::unique_ptr<PreferenceStore> OpenSqlitePreferenceStore(const std::string& file) {
+    auto store = std::make_unique<SqlitePreferenceStore>(file);
+    store->Open();
+    return store;
+}
+
+std::unique_ptr<PreferenceStore> OpenPreferenceStoreOrFallback(const std::string& file) {
+    try {
+        return OpenSqlitePreferenceStore(file);
+    } catch (const std::exception& e) {
+        Debug::LogError(fmt::format("{} Going on with an empty preference store kept in memory; nothing will be "
+                                    "saved and the file is left as it is.",
+                                    e.what()));
+        return CreateMemoryPreferenceStore();
+    }
+}
+
+std::string ResolvePreferenceFile(const std::string& option) {
+    namespace fs = std::filesystem;
+    if (!option.empty()) return option;
+    if (const char* env = std::getenv("MUREL_PREFS"); env && *env) return env;
+    fs::path base;
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
+        base = xdg;
+    else if (const char* home = std::getenv("HOME"); home && *home)
+        base = fs::path(home) / ".local" / "share";
+    else
+        base = fs::temp_directory_path();
+    return (base / "murel" / "prefs.db").string();
+}
+
+}  // namespace engine

@@ -1,0 +1,176 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "engine/prefs/PlayerPrefs.h"
+#include "engine/prefs/PreferenceStore.h"
+#include "tests/support/TestWorld.h"
+
+using namespace engine;
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string ReadFileBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+void WriteFileBytes(const std::string& path, const std::string& bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << bytes;
+}
+
+class PreferenceStoreTest : public murel::test::WorldTest {
+protected:
+    void SetUp() override { file = (fs::path(murel::test::TempDir("prefs")) / "prefs.db").string(); }
+    void TearDown() override {
+        PlayerPrefs::SetCurrent(nullptr);
+        fs::remove_all(fs::path(file).parent_path());
+    }
+    std::string file;
+};
+
+// Values that a byte-exact store must give back unchanged.
+const std::pair<std::string, std::string> kAwkwardValues[] = {
+    {"empty", ""},
+    {"chinese", "文件夹不为空"},
+    {"newlines", "line one\nline two\r\n"},
+    {"nul inside", std::string("a\0b", 3)},
+    {"quote'; DROP TABLE prefs; --", "x'); DELETE FROM prefs; --"},
+    {"large", std::string(300000, 'q')},
+};
+
+TEST_F(PreferenceStoreTest, FlushedValuesAndDeletionsSurviveAReopen) {
+    {
+        auto store = OpenSqlitePreferenceStore(file);
+        for (auto& [k, v] : kAwkwardValues) store->SetString(k, v);
+        store->SetString("gone", "soon");
+        store->Flush();
+        store->DeleteKey("gone");
+        store->SetString("empty", "now set");
+        store->Flush();
+    }
+    auto store = OpenSqlitePreferenceStore(file);
+    for (auto& [k, v] : kAwkwardValues) {
+        if (k == "empty") continue;
+        EXPECT_TRUE(store->HasKey(k)) << k;
+        EXPECT_EQ(store->GetString(k, "default"), v) << k;
+    }
+    EXPECT_EQ(store->GetString("empty"), "now set");
+    EXPECT_FALSE(store->HasKey("gone"));
+    EXPECT_EQ(store->GetString("gone", "fallback"), "fallback");
+    std::vector<std::string> keys = store->Keys();
+    EXPECT_EQ(keys.size(), std::size(kAwkwardValues));
+    EXPECT_TRUE(std::is_sorted(keys.begin(), keys.end()));
+}
+
+TEST_F(PreferenceStoreTest, UnflushedChangesAreNotCommitted) {
+    {
+        auto store = OpenSqlitePreferenceStore(file);
+        store->SetString("kept", "old");
+        store->SetString("deleted later", "still here");
+        store->Flush();
+        store->SetString("kept", "new");
+        store->SetString("never flushed", "x");
+        store->DeleteKey("deleted later");
+        // The cache sees the changes at once.
+        EXPECT_EQ(store->GetString("kept"), "new");
+        EXPECT_FALSE(store->HasKey("deleted later"));
+    }
+    auto store = OpenSqlitePreferenceStore(file);
+    EXPECT_EQ(store->GetString("kept"), "old");
+    EXPECT_EQ(store->GetString("deleted later"), "still here");
+    EXPECT_FALSE(store->HasKey("never flushed"));
+}
+
+// A real store file with one page in the middle overwritten: the header still says SQLite.
+std::string DamagedDatabase(const std::string& file) {
+    {
+        auto store = OpenSqlitePreferenceStore(file);
+        for (int i = 0; i < 400; ++i) store->SetString("key" + std::to_string(i), std::string(200, 'v'));
+        store->Flush();
+    }
+    std::string bytes = ReadFileBytes(file);
+    for (size_t i = 4096 + 16; i < 4096 * 3 && i < bytes.size(); ++i) bytes[i] = '\xA5';
+    return bytes;
+}
+
+TEST_F(PreferenceStoreTest, DamagedFilesAreReportedByNameAndLeftUntouched) {
+    struct Case {
+        const char* what;
+        std::string bytes;
+    };
+    std::vector<Case> cases = {
+        {"text", "this is not a database, just a note someone saved here\n"},
+        {"binary noise", std::string(10000, '\x7f')},
+        {"damaged pages", DamagedDatabase(file)},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove(file);
+        fs::remove(file + "-wal");
+        fs::remove(file + "-shm");
+        WriteFileBytes(file, c.bytes);
+
+        try {
+            OpenSqlitePreferenceStore(file);
+            ADD_FAILURE() << "a damaged store opened";
+        } catch (const PreferenceStoreError& e) {
+            EXPECT_EQ(e.File(), file);
+            EXPECT_NE(std::string(e.what()).find("'" + file + "' is damaged or is not a database"), std::string::npos)
+                << e.what();
+        }
+
+        tw.Log().Clear();
+        auto fallback = OpenPreferenceStoreOrFallback(file);
+        ASSERT_NE(fallback, nullptr);
+        EXPECT_EQ(fallback->Location(), "(memory)");
+        auto errors = tw.Errors();
+        ASSERT_EQ(errors.size(), 1u);
+        EXPECT_NE(errors[0].find(file), std::string::npos) << errors[0];
+        // The stand-in works and stays empty of the damaged file's content; flushing touches nothing.
+        EXPECT_TRUE(fallback->Keys().empty());
+        fallback->SetString("a", "b");
+        EXPECT_EQ(fallback->GetString("a"), "b");
+        fallback->Flush();
+
+        EXPECT_EQ(ReadFileBytes(file), c.bytes) << "the damaged file was changed";
+    }
+}
+
+TEST_F(PreferenceStoreTest, PlayerPrefsFlushesWhenTheApplicationQuits) {
+    InstallPlayerPrefs(world(), file);
+    EXPECT_EQ(PlayerPrefs::Current().Location(), file);
+    PlayerPrefs::SetString("name", "value");
+    PlayerPrefs::SetInt("volume", -12);
+    PlayerPrefs::SetFloat("sensitivity", 0.1f);
+    PlayerPrefs::SetString("not a number", "12abc");
+    world().Quit();
+    PlayerPrefs::SetCurrent(nullptr);
+    EXPECT_FALSE(PlayerPrefs::HasKey("name")) << "the stand-in store starts empty";
+
+    PlayerPrefs::SetCurrent(OpenSqlitePreferenceStore(file));
+    EXPECT_EQ(PlayerPrefs::GetString("name", "x"), "value");
+    EXPECT_EQ(PlayerPrefs::GetInt("volume", 5), -12);
+    EXPECT_EQ(PlayerPrefs::GetFloat("sensitivity", 5.0f), 0.1f);
+    EXPECT_EQ(PlayerPrefs::GetInt("not a number", 7), 7);
+    EXPECT_EQ(PlayerPrefs::GetInt("absent", 9), 9);
+    EXPECT_EQ(PlayerPrefs::GetFloat("absent", 2.5f), 2.5f);
+    PlayerPrefs::DeleteKey("name");
+    EXPECT_FALSE(PlayerPrefs::HasKey("name"));
+}
+
+TEST_F(PreferenceStoreTest, InstallingOverADamagedFileGoesOnInMemory) {
+    WriteFileBytes(file, "garbage");
+    InstallPlayerPrefs(world(), file);
+    EXPECT_EQ(PlayerPrefs::Current().Location(), "(memory)");
+    PlayerPrefs::SetString("k", "v");
+    world().Quit();
+    EXPECT_EQ(ReadFileBytes(file), "garbage");
+    EXPECT_EQ(tw.Errors().size(), 1u);
+}
+
+}  // namespace
