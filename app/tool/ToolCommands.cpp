@@ -1,11 +1,14 @@
 #include "app/tool/ToolCommands.h"
 
+#include "app/tool/PrefsCommands.h"
+
 namespace murel::tool {
 
 void RegisterAll(CLI::App& app, Context& context) {
     app.add_flag("--json", context.json, "print results as JSON");
     auto* version = app.add_subcommand("version", "print the tool's version");
     version->callback([] { std::printf("murel-tool 0.1\n"); });
+    RegisterPrefsCommands(app, context);
 }
 
 }  // namespace murel::tool
