@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
+#include "engine/prefs/PlayerPrefs.h"
 
 namespace murel {
 
@@ -60,6 +61,7 @@ std::unique_ptr<engine::World> CreateGameWorld(const GameOptions& options) {
     engine::WorldSettings settings;
     settings.assetsPath = options.assets;
     auto world = std::make_unique<engine::World>(settings);
+    engine::InstallPlayerPrefs(*world, ResolvePrefsFile(options.prefsFile));
     ReadBuildList(*world, options.assets);
     return world;
 }
