@@ -94,6 +94,7 @@ World::~World() {
     graveyard_.clear();
     componentGraveyard_.clear();
     objects_.clear();
+    extensions_.clear();  // after the objects: components may still reach their subsystem as they go
     if (current == this) current = previous_;
 }
 

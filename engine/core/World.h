@@ -82,6 +82,13 @@ private:
     int depth_ = 0;
 };
 
+// Per-World state of a subsystem (the physics scene, a registry...), created on first use and
+// destroyed with the World after its objects.
+class WorldExtension {
+public:
+    virtual ~WorldExtension() = default;
+};
+
 class World {
 public:
     explicit World(WorldSettings settings = {});
@@ -191,6 +198,21 @@ public:
     Vector2 MousePosition() const { return mousePosition_; }
     void SetMousePosition(Vector2 p) { mousePosition_ = p; }
 
+    // --- subsystem state ---
+    // The World's instance of T (a WorldExtension with a constructor taking World&), made on first use.
+    template <typename T>
+    T& Extension() {
+        auto& slot = extensions_[typeid(T)];
+        if (!slot) slot = std::make_unique<T>(*this);
+        return static_cast<T&>(*slot);
+    }
+    // The instance of T if one was made, else null.
+    template <typename T>
+    T* FindExtension() const {
+        auto it = extensions_.find(typeid(T));
+        return it == extensions_.end() ? nullptr : static_cast<T*>(it->second.get());
+    }
+
     // --- random numbers ---
     std::mt19937& Rng() { return rng_; }
 
@@ -279,6 +301,7 @@ private:
     Vector2 mousePosition_{0.0f};
 
     std::mt19937 rng_;
+    std::unordered_map<std::type_index, std::unique_ptr<WorldExtension>> extensions_;
     bool quitRequested_ = false;
     bool quitDone_ = false;
     World* previous_ = nullptr;
