@@ -1,0 +1,156 @@
+#pragma once
+// The UI event dispatcher. The front end (or a test) hands it pointer events: a pointer id
+// (touches are 0 and up, the mouse is negative), a screen position in pixels from the bottom-left
+// corner and a button. They queue up and are dispatched in the dispatcher's Update (execution
+// order -1000): after the on-screen controls' per-frame work, before every game script.
+//
+// For each event the dispatcher finds the topmost graphic that takes pointer input under the
+// point: root canvases from the top (overlay above camera and world canvases, then higher
+// sorting order, then the one enabled later), inside a canvas the graphic drawn last
+// (later siblings and children over earlier ones); inactive objects, disabled graphics,
+// graphics with raycastTarget off and everything inside a canvas group that blocks input are
+// skipped. Events go to the handlers on the hit object or its nearest ancestor that has one
+// (handlers are the interfaces below, implemented by enabled components on active objects):
+//  - pressed: OnPointerDown; the object that took it keeps the pointer: its drags and its
+//    release go to it wherever the pointer moves, until that pointer lifts;
+//  - dragged: OnDrag to the object that took drags at the press, for every move of a pressed
+//    pointer; PointerEventData::delta is the movement since that pointer's previous event;
+//  - released: OnPointerUp to the pressed object; clicked: OnPointerClick when the release
+//    happens over that same object;
+//  - entered / exited: OnPointerEnter / OnPointerExit along the hierarchy between the old and the
+//    new hovered object, on every event; a touch exits when it lifts, the mouse stays.
+// A press selects the nearest interactable Selectable above the hit (or clears the selection).
+#include <string>
+#include <vector>
+
+#include "engine/core/Object.h"
+#include "engine/math/Math.h"
+#include "engine/ui/UIBehaviour.h"
+
+namespace engine {
+
+class Camera;
+class GameObject;
+
+enum class PointerButton { Left = 0, Right = 1, Middle = 2 };
+
+struct PointerEventData {
+    int pointerId = 0;
+    Vector2 position{0.0f};
+    // Movement since this pointer's previous event, in pixels.
+    Vector2 delta{0.0f};
+    PointerButton button = PointerButton::Left;
+    Vector2 pressPosition{0.0f};
+    // The camera of the canvas hit, null for overlay canvases.
+    Camera* pressEventCamera = nullptr;
+    Camera* enterEventCamera = nullptr;
+    // What the pointer is over now (the graphic hit), the object that took its press, and
+    // the object that takes its drags.
+    GameObject* pointerCurrentRaycast = nullptr;
+    GameObject* pointerPress = nullptr;
+    GameObject* pointerDrag = nullptr;
+    bool dragging = false;
+};
+
+struct IPointerDownHandler {
+    virtual ~IPointerDownHandler() = default;
+    virtual void OnPointerDown(PointerEventData& e) = 0;
+};
+struct IPointerUpHandler {
+    virtual ~IPointerUpHandler() = default;
+    virtual void OnPointerUp(PointerEventData& e) = 0;
+};
+struct IPointerClickHandler {
+    virtual ~IPointerClickHandler() = default;
+    virtual void OnPointerClick(PointerEventData& e) = 0;
+};
+struct IDragHandler {
+    virtual ~IDragHandler() = default;
+    virtual void OnDrag(PointerEventData& e) = 0;
+};
+struct IPointerEnterHandler {
+    virtual ~IPointerEnterHandler() = default;
+    virtual void OnPointerEnter(PointerEventData& e) = 0;
+};
+struct IPointerExitHandler {
+    virtual ~IPointerExitHandler() = default;
+    virtual void OnPointerExit(PointerEventData& e) = 0;
+};
+
+class EventSystem : public UIBehaviour {
+public:
+    EventSystem();
+
+    // The dispatcher in charge: the first enabled one; null when none is.
+    static EventSystem* current();
+
+    // Queue pointer events; they are dispatched in the next Update of this dispatcher.
+    void PointerDown(int pointerId, Vector2 position, PointerButton button = PointerButton::Left);
+    void PointerMove(int pointerId, Vector2 position);
+    void PointerUp(int pointerId, Vector2 position);
+    // The pointer is gone without a release over anything (touch cancelled, window left):
+    // the pressed object gets its release, nothing is clicked.
+    void PointerCancel(int pointerId);
+
+    // Dispatches the queued events now (Update does this).
+    void Process();
+
+    // The topmost graphic that takes pointer input at a screen point, and the camera of its canvas.
+    static GameObject* RaycastTopmost(Vector2 screen, Camera** eventCamera = nullptr);
+
+    GameObject* currentSelectedGameObject() const { return selected_.Get(); }
+    void SetSelectedGameObject(GameObject* go) { selected_ = go; }
+    // Is the pointer currently over a UI graphic?
+    bool IsPointerOverGameObject(int pointerId) const;
+    // Pointers currently pressed.
+    int PressedPointerCount() const;
+
+    void Update() override;
+    void OnEnable() override;
+    void OnDisable() override;
+
+    // The object that would receive an event of handler type I for a hit on `go`: `go` or its
+    // nearest ancestor with an enabled component implementing I.
+    template <typename I>
+    static GameObject* GetEventHandler(GameObject* go);
+
+private:
+    enum class Kind { Down, Move, Up, Cancel };
+    struct Queued {
+        Kind kind;
+        int pointerId;
+        Vector2 position;
+        PointerButton button;
+    };
+    struct Pointer {
+        int id = 0;
+        bool known = false;
+        bool pressed = false;
+        bool eligibleForClick = false;
+        Vector2 position{0.0f};
+        Vector2 pressPosition{0.0f};
+        PointerButton button = PointerButton::Left;
+        Ref<GameObject> press, drag, enter;
+        Ref<Camera> pressCamera;
+        std::vector<Ref<GameObject>> hovered;  // the enter chain, nearest first
+    };
+
+    Pointer& PointerState(int id);
+    void Dispatch(const Queued& q);
+    void UpdateHover(Pointer& p, PointerEventData& e, GameObject* target);
+    void Fill(PointerEventData& e, const Pointer& p) const;
+
+    std::vector<Queued> queue_;
+    std::vector<Queued> processing_;
+    std::vector<Pointer> pointers_;
+    Ref<GameObject> selected_;
+    bool dispatching_ = false;
+};
+
+// Sends an event to every enabled handler of type I on `go`; true when one was there.
+template <typename I, typename F>
+bool ExecuteOn(GameObject* go, F&& call);
+
+}  // namespace engine
+
+#include "engine/ui/EventSystem.inl"

@@ -1,0 +1,188 @@
+#include "engine/ui/Selectable.h"
+
+#include <cmath>
+
+#include "engine/core/GameObject.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+
+namespace engine {
+
+// ---------------------------------------------------------------- Selectable
+
+bool Selectable::IsInteractable() const { return interactable_ && CanvasGroup::AllowsInteraction(gameObject()); }
+
+Selectable::SelectionState Selectable::currentSelectionState() const {
+    if (!IsInteractable()) return SelectionState::Disabled;
+    if (pointerDown_) return SelectionState::Pressed;
+    EventSystem* es = EventSystem::current();
+    if (es && es->currentSelectedGameObject() == gameObject()) return SelectionState::Selected;
+    if (pointerInside_) return SelectionState::Highlighted;
+    return SelectionState::Normal;
+}
+
+void Selectable::Select() {
+    if (EventSystem* es = EventSystem::current()) es->SetSelectedGameObject(gameObject());
+}
+
+void Selectable::OnPointerDown(PointerEventData& e) {
+    if (e.button != PointerButton::Left) return;
+    if (IsInteractable()) Select();
+    pointerDown_ = true;
+}
+
+void Selectable::OnPointerUp(PointerEventData& e) {
+    if (e.button != PointerButton::Left) return;
+    pointerDown_ = false;
+}
+
+void Selectable::OnPointerEnter(PointerEventData&) { pointerInside_ = true; }
+void Selectable::OnPointerExit(PointerEventData&) { pointerInside_ = false; }
+
+void Selectable::Awake() {
+    if (!targetGraphic) targetGraphic = GetComponent<Graphic>();
+}
+
+void Selectable::OnDisable() {
+    pointerDown_ = false;
+    pointerInside_ = false;
+}
+
+// ---------------------------------------------------------------- Button
+
+void Button::Press() {
+    if (!IsActive() || !IsInteractable()) return;
+    onClick.Invoke();
+}
+
+void Button::OnPointerClick(PointerEventData& e) {
+    if (e.button != PointerButton::Left) return;
+    Press();
+}
+
+// ---------------------------------------------------------------- Toggle
+
+void Toggle::Awake() {
+    Selectable::Awake();
+    ShowState();
+}
+
+void Toggle::SetIsOn(bool value) { Set(value, true); }
+void Toggle::SetIsOnWithoutNotify(bool value) { Set(value, false); }
+
+void Toggle::Set(bool value, bool notify) {
+    if (isOn_ == value) return;
+    isOn_ = value;
+    ShowState();
+    if (notify) onValueChanged.Invoke(isOn_);
+}
+
+void Toggle::ShowState() {
+    if (graphic) graphic->SetEnabled(isOn_);
+}
+
+void Toggle::OnPointerClick(PointerEventData& e) {
+    if (e.button != PointerButton::Left || !IsActive() || !IsInteractable()) return;
+    SetIsOn(!isOn_);
+}
+
+// ---------------------------------------------------------------- Slider
+
+void Slider::Awake() {
+    Selectable::Awake();
+    UpdateVisuals();
+}
+
+float Slider::ClampValue(float v) const {
+    float lo = std::min(minValue_, maxValue_), hi = std::max(minValue_, maxValue_);
+    v = math::Clamp(v, lo, hi);
+    if (wholeNumbers_) v = std::round(v);
+    return v;
+}
+
+void Slider::Set(float v, bool notify) {
+    v = ClampValue(v);
+    if (v == value_) return;
+    value_ = v;
+    UpdateVisuals();
+    if (notify) onValueChanged.Invoke(value_);
+}
+
+void Slider::SetValue(float v) { Set(v, true); }
+void Slider::SetValueWithoutNotify(float v) { Set(v, false); }
+
+void Slider::SetMinValue(float v) {
+    minValue_ = v;
+    Set(value_, true);
+    UpdateVisuals();
+}
+
+void Slider::SetMaxValue(float v) {
+    maxValue_ = v;
+    Set(value_, true);
+    UpdateVisuals();
+}
+
+void Slider::SetWholeNumbers(bool v) {
+    wholeNumbers_ = v;
+    Set(value_, true);
+    UpdateVisuals();
+}
+
+float Slider::normalizedValue() const {
+    if (minValue_ == maxValue_) return 0.0f;
+    return math::InverseLerp(minValue_, maxValue_, value_);
+}
+
+void Slider::SetNormalizedValue(float n) { SetValue(minValue_ + (maxValue_ - minValue_) * math::Clamp01(n)); }
+
+void Slider::UpdateVisuals() {
+    float n = normalizedValue();
+    bool reversed = direction == Direction::RightToLeft || direction == Direction::TopToBottom;
+    int axis = (direction == Direction::LeftToRight || direction == Direction::RightToLeft) ? 0 : 1;
+    if (fillRect) {
+        Vector2 lo(0, 0), hi(1, 1);
+        if (reversed)
+            lo[axis] = 1.0f - n;
+        else
+            hi[axis] = n;
+        fillRect->SetAnchors(lo, hi);
+    }
+    if (handleRect) {
+        Vector2 lo(0, 0), hi(1, 1);
+        lo[axis] = hi[axis] = reversed ? 1.0f - n : n;
+        handleRect->SetAnchors(lo, hi);
+    }
+}
+
+void Slider::UpdateDrag(const PointerEventData& e) {
+    // The area the handle (or the fill) moves in; the slider itself when it has neither.
+    RectTransform* area = nullptr;
+    if (handleRect && handleRect->transform()->Parent())
+        area = handleRect->transform()->Parent()->gameObject()->GetComponent<RectTransform>();
+    if (!area && fillRect && fillRect->transform()->Parent())
+        area = fillRect->transform()->Parent()->gameObject()->GetComponent<RectTransform>();
+    if (!area) area = rectTransform();
+    Vector2 local;
+    if (!RectTransformUtility::ScreenPointToLocalPointInRectangle(*area, e.position, e.pressEventCamera, local)) return;
+    Rect r = area->rect();
+    int axis = (direction == Direction::LeftToRight || direction == Direction::RightToLeft) ? 0 : 1;
+    float extent = axis == 0 ? r.width : r.height;
+    if (extent <= 0.0f) return;
+    float n = math::Clamp01((local[axis] - r.min()[axis]) / extent);
+    if (direction == Direction::RightToLeft || direction == Direction::TopToBottom) n = 1.0f - n;
+    SetNormalizedValue(n);
+}
+
+void Slider::OnPointerDown(PointerEventData& e) {
+    if (e.button != PointerButton::Left || !IsActive() || !IsInteractable()) return;
+    Selectable::OnPointerDown(e);
+    UpdateDrag(e);
+}
+
+void Slider::OnDrag(PointerEventData& e) {
+    if (e.button != PointerButton::Left || !IsActive() || !IsInteractable()) return;
+    UpdateDrag(e);
+}
+
+}  // namespace engine

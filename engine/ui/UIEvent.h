@@ -1,0 +1,55 @@
+#pragma once
+// A UI event: a list of listeners called in the order they were added. Listeners are plain
+// functions; scene data's event lists attach themselves as one more listener.
+//
+// Invoke calls a snapshot of the listeners, so a listener may add or remove listeners (itself
+// included) safely; one that throws is logged as an exception and the others still run.
+#include <algorithm>
+#include <functional>
+#include <utility>
+#include <vector>
+
+#include "engine/core/Log.h"
+
+namespace engine {
+
+template <typename... Args>
+class UIEvent {
+public:
+    using Listener = std::function<void(Args...)>;
+
+    // Returns an id for RemoveListener.
+    int AddListener(Listener listener) {
+        int id = nextId_++;
+        listeners_.push_back({id, std::move(listener)});
+        return id;
+    }
+    void RemoveListener(int id) {
+        listeners_.erase(std::remove_if(listeners_.begin(), listeners_.end(), [&](auto& l) { return l.id == id; }),
+                         listeners_.end());
+    }
+    void RemoveAllListeners() { listeners_.clear(); }
+    int ListenerCount() const { return static_cast<int>(listeners_.size()); }
+
+    void Invoke(Args... args) const {
+        if (listeners_.empty()) return;
+        auto snapshot = listeners_;
+        for (auto& l : snapshot) {
+            try {
+                l.fn(args...);
+            } catch (const std::exception& e) {
+                Debug::LogException(e);
+            }
+        }
+    }
+
+private:
+    struct Entry {
+        int id;
+        Listener fn;
+    };
+    std::vector<Entry> listeners_;
+    int nextId_ = 1;
+};
+
+}  // namespace engine
