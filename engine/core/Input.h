@@ -16,6 +16,8 @@ public:
     static bool GetMouseButtonDown(int button) { return GetKeyDown(MouseKey(button)); }
     static bool GetMouseButtonUp(int button) { return GetKeyUp(MouseKey(button)); }
     static Vector2 MousePosition() { return World::Current().MousePosition(); }
+    // Mouse motion in pixels gathered before this frame (x right, y up).
+    static Vector2 MouseDelta() { return World::Current().MouseDelta(); }
 
 private:
     static KeyCode MouseKey(int button) {

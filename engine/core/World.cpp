@@ -452,6 +452,8 @@ void World::RemoveHandler(int id) {
 void World::SetKey(KeyCode key, bool down) { keyEvents_.emplace_back(key, down); }
 
 void World::ApplyInputEvents() {
+    mouseDelta_ = pendingMouseDelta_;
+    pendingMouseDelta_ = Vector2(0.0f);
     for (auto [key, down] : keyEvents_) {
         auto& k = keys_[static_cast<size_t>(key)];
         if (down && !k.held) {

@@ -197,6 +197,10 @@ public:
     bool GetKeyUp(KeyCode key) const;
     Vector2 MousePosition() const { return mousePosition_; }
     void SetMousePosition(Vector2 p) { mousePosition_ = p; }
+    // Relative mouse motion in pixels (x right, y up), added up by the front end between frames;
+    // MouseDelta() is the motion gathered before the current frame (zero in a frame without any).
+    void AddMouseDelta(Vector2 d) { pendingMouseDelta_ += d; }
+    Vector2 MouseDelta() const { return mouseDelta_; }
 
     // --- subsystem state ---
     // The World's instance of T (a WorldExtension with a constructor taking World&), made on first use.
@@ -299,6 +303,8 @@ private:
     std::vector<KeyState> keys_;
     std::vector<std::pair<KeyCode, bool>> keyEvents_;
     Vector2 mousePosition_{0.0f};
+    Vector2 pendingMouseDelta_{0.0f};
+    Vector2 mouseDelta_{0.0f};
 
     std::mt19937 rng_;
     std::unordered_map<std::type_index, std::unique_ptr<WorldExtension>> extensions_;
