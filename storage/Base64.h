@@ -1,0 +1,16 @@
+#pragma once
+// Standard Base64 (RFC 4648 alphabet, "=" padding, no line breaks), as content records store bytes.
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace storage_base64 {
+
+std::string Encode(std::span<const std::uint8_t> bytes);
+// Throws engine::Error on text that is not canonical padded Base64 (the output never exceeds
+// three quarters of the input, so nothing is allocated from a claimed size).
+std::vector<std::uint8_t> Decode(std::string_view text);
+
+}  // namespace storage_base64

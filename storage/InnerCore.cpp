@@ -1,0 +1,477 @@
+#include "storage/InnerCore.h"
+
+#include <fmt/format.h>
+#include <utf8.h>
+
+#include <algorithm>
+
+#include "engine/core/Errors.h"
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/prefs/PlayerPrefs.h"
+#include "storage/Base64.h"
+#include "storage/InnerCoreInternal.h"
+#include "storage/InnerStream.h"
+
+using engine::Debug;
+
+namespace inner_core {
+
+namespace {
+std::shared_ptr<InnerCore::ComputerSave>& RootSlot() {
+    static std::shared_ptr<InnerCore::ComputerSave> root;
+    return root;
+}
+std::optional<InnerCore::SubstituteStore>& Substitute() {
+    static std::optional<InnerCore::SubstituteStore> store;
+    return store;
+}
+}  // namespace
+
+InnerCore::ComputerSave& Root() {
+    auto& r = RootSlot();
+    if (!r) r = std::make_shared<InnerCore::ComputerSave>();
+    return *r;
+}
+
+void SetRoot(std::shared_ptr<InnerCore::ComputerSave> root) { RootSlot() = std::move(root); }
+
+void Save() {
+    if (InnerCore::SaveEvent.Empty()) InnerCore::SaveEvent.Add([] { engine::PlayerPrefs::Save(); });
+    InnerCore::SaveEvent.Invoke();
+}
+void SetString(const std::string& key, const std::string& value) {
+    if (InnerCore::SetStringEvent.Empty())
+        InnerCore::SetStringEvent.Add([](const std::string& k, const std::string& v) { engine::PlayerPrefs::SetString(k, v); });
+    InnerCore::SetStringEvent.Invoke(key, value);
+}
+void DeleteKey(const std::string& key) {
+    if (InnerCore::DeleteKeyEvent.Empty())
+        InnerCore::DeleteKeyEvent.Add([](const std::string& k) { engine::PlayerPrefs::DeleteKey(k); });
+    InnerCore::DeleteKeyEvent.Invoke(key);
+}
+std::string GetString(const std::string& key, const std::string& defaultValue) {
+    if (InnerCore::GetStringEvent.Empty())
+        InnerCore::GetStringEvent.Add(
+            [](const std::string& k, const std::string& d) { return engine::PlayerPrefs::GetString(k, d); });
+    return InnerCore::GetStringEvent.Invoke(key, defaultValue);
+}
+bool HasKey(const std::string& key) {
+    if (InnerCore::HasKeyEvent.Empty())
+        InnerCore::HasKeyEvent.Add([](const std::string& k) { return engine::PlayerPrefs::HasKey(k); });
+    return InnerCore::HasKeyEvent.Invoke(key);
+}
+
+void SaveComputer() {
+    Debug::Log("SaveComputer");
+    SetString(InnerCore::Key, InnerCore::ToJson(Root()));
+}
+
+std::string Join(std::span<const std::string> components) {
+    std::string out;
+    for (std::size_t i = 0; i < components.size(); ++i) {
+        if (i) out += '/';
+        out += components[i];
+    }
+    return out;
+}
+
+namespace {
+template <typename List>
+auto FindByName(List& list, std::string_view name) {
+    return std::find_if(list.begin(), list.end(), [&](const auto& e) {
+        if constexpr (requires { e->name; })
+            return e->name == name;
+        else
+            return e.name == name;
+    });
+}
+}  // namespace
+
+DirMatch LocateDir(std::span<const std::string> components) {
+    DirMatch m;
+    DirList* list = &Root().dirs;
+    for (auto& c : components) {
+        auto it = FindByName(*list, c);
+        if (it == list->end()) return m;
+        m.deepest = *it;
+        ++m.index;
+        list = &m.deepest->dirs;
+    }
+    m.found = !components.empty();
+    return m;
+}
+
+DirInParent LocateDirInParent(std::span<const std::string> components) {
+    DirInParent r;
+    if (components.empty()) return r;
+    DirList* list = &Root().dirs;
+    if (components.size() > 1) {
+        auto parent = LocateDir(components.first(components.size() - 1));
+        if (!parent.found) return r;
+        list = &parent.deepest->dirs;
+    }
+    auto it = FindByName(*list, components.back());
+    if (it == list->end()) return r;
+    r.found = true;
+    r.list = list;
+    r.dir = *it;
+    r.index = static_cast<std::size_t>(it - list->begin());
+    return r;
+}
+
+FileMatch LocateFile(std::span<const std::string> components) {
+    FileMatch f;
+    if (components.empty()) return f;
+    auto m = LocateDir(components.first(components.size() - 1));
+    f.dir = m.deepest;
+    if (!m.found) return f;
+    auto it = FindByName(m.deepest->files, components.back());
+    if (it != m.deepest->files.end()) f.index = static_cast<int>(it - m.deepest->files.begin());
+    return f;
+}
+
+void RequireComponents(std::span<const std::string> components) {
+    if (components.empty()) throw engine::ArgumentError("The path names no directory or file.", "path");
+}
+
+namespace {
+
+// Second form of Mkdir: makes every missing directory of the path and hands back the last one.
+std::shared_ptr<DirSave> MkdirGet(std::span<const std::string> components, bool& created) {
+    RequireComponents(components);
+    auto m = LocateDir(components);
+    if (m.found) return m.deepest;
+    DirList* list = m.deepest ? &m.deepest->dirs : &Root().dirs;
+    std::shared_ptr<DirSave> current = m.deepest;
+    for (std::size_t i = static_cast<std::size_t>(m.index + 1); i < components.size(); ++i) {
+        auto dir = std::make_shared<DirSave>();
+        dir->name = components[i];
+        list->push_back(dir);
+        current = dir;
+        list = &dir->dirs;
+        created = true;
+    }
+    return current;
+}
+
+// The root holds no files: a file path needs a directory part.
+void RequireFileComponents(std::span<const std::string> components) {
+    RequireComponents(components);
+    if (components.size() < 2) throw engine::ArgumentError("The path names no directory to hold the file.", "path");
+}
+
+InnerCore::FileSave& GetOrCreateFile(std::span<const std::string> components) {
+    RequireFileComponents(components);
+    bool created = false;
+    auto dir = MkdirGet(components.first(components.size() - 1), created);
+    auto it = FindByName(dir->files, components.back());
+    if (it != dir->files.end()) return *it;
+    dir->files.push_back({components.back()});
+    return dir->files.back();
+}
+
+void CoverDir(DirSave& source, DirSave& target) {
+    for (auto& file : source.files) {
+        auto it = FindByName(target.files, file.name);
+        if (it != target.files.end())
+            *it = file;
+        else
+            target.files.push_back(file);
+    }
+    for (auto& dir : source.dirs) {
+        auto it = FindByName(target.dirs, dir->name);
+        if (it != target.dirs.end())
+            CoverDir(*dir, **it);
+        else
+            target.dirs.push_back(dir);
+    }
+}
+
+// Calls fn with the path of every file below `dir`, relative to it ("sub/name").
+template <typename Fn>
+void ForEachFileBelow(const DirSave& dir, const std::string& prefix, Fn&& fn) {
+    for (auto& f : dir.files) fn(prefix + f.name);
+    for (auto& d : dir.dirs) ForEachFileBelow(*d, prefix + d->name + "/", fn);
+}
+
+// The spelling the game itself uses for files below a directory: "/" + normalised path.
+std::string GamePath(std::span<const std::string> dirComponents, const std::string& relative) {
+    return "/" + Join(dirComponents) + "/" + relative;
+}
+
+void ReleaseAllStream() {
+    auto snapshot = InnerCore::InnerStreams();
+    for (auto& stream : snapshot) {
+        try {
+            stream->Close();
+        } catch (const std::exception& e) {
+            std::string text = e.what();
+            if (auto* err = dynamic_cast<const engine::Error*>(&e); err && err->Cause()) {
+                try {
+                    std::rethrow_exception(err->Cause());
+                } catch (const std::exception& cause) {
+                    text += fmt::format(" ---> {}", cause.what());
+                } catch (...) {
+                }
+            }
+            Debug::LogException(text);
+        }
+    }
+}
+
+void Quit() {
+    Debug::Log("Quit Save IO4WebGL");
+    ReleaseAllStream();
+}
+
+void BindSubstitute() {
+    try {
+        auto& offered = Substitute();
+        if (!offered) throw engine::Error("No substitute preference store was offered by the host.");
+        auto bind = [](auto& slot, auto& operation, const char* name) {
+            if (!operation) throw engine::Error(fmt::format("The substitute store has no operation '{}'.", name));
+            slot.Add(operation);
+        };
+        bind(InnerCore::SaveEvent, offered->Save, "Save");
+        bind(InnerCore::SetStringEvent, offered->SetString, "SetString");
+        bind(InnerCore::DeleteKeyEvent, offered->DeleteKey, "DeleteKey");
+        bind(InnerCore::GetStringEvent, offered->GetString, "GetString");
+        bind(InnerCore::HasKeyEvent, offered->HasKey, "HasKey");
+        Debug::Log("Create Delegate By Reflect Success");
+    } catch (const std::exception& e) {
+        Debug::LogError(fmt::format("Create Delegate By Reflect Failure\n:{}", e.what()));
+    }
+}
+
+}  // namespace
+
+}  // namespace inner_core
+
+using namespace inner_core;
+
+void InnerCore::OfferSubstituteStore(std::optional<SubstituteStore> store) { Substitute() = std::move(store); }
+
+void InnerCore::RegisterStartup(engine::World& world) {
+    world.Startup().Register(engine::StartupPhase::SubsystemRegistration, std::numeric_limits<int>::min(),
+                             "InnerCore.Init", [&world] { Init(world); });
+}
+
+void InnerCore::Init(engine::World& world) {
+    BindSubstitute();
+    InnerStreams().clear();
+
+    std::shared_ptr<ComputerSave> tree;
+    std::string record = GetString(Key, "");
+    if (!record.empty()) {
+        try {
+            tree = std::make_shared<ComputerSave>(FromJson(record));
+        } catch (const std::exception& e) {
+            Debug::LogException(e.what());
+        }
+    }
+    SetRoot(tree ? tree : std::make_shared<ComputerSave>());
+
+    for (const std::string& path : {world.Settings().persistentDataPath, world.Settings().dataPath})
+        if (!SplitPath(path).empty()) Mkdir(path);
+
+    world.AddQuitHandler([] { inner_core::Quit(); });
+    Debug::Log("IO4WebGL Init Done");
+}
+
+const InnerCore::ComputerSave& InnerCore::Computer() { return Root(); }
+
+void InnerCore::TestInit() { SetRoot(std::make_shared<ComputerSave>()); }
+
+std::string InnerCore::TestSave() { return Root().ToString(); }
+
+// --- directories ---
+
+bool InnerCore::IsDirExist(const std::string& path) { return LocateDir(SplitPath(path)).found; }
+
+void InnerCore::Mkdir(const std::string& path) {
+    bool created = false;
+    MkdirGet(SplitPath(path), created);
+    if (created) SaveComputer();
+}
+
+void InnerCore::Movdir(const std::string& sourceDirName, const std::string& destDirName) {
+    auto source = SplitPath(sourceDirName);
+    auto dest = SplitPath(destDirName);
+    RequireComponents(source);
+    RequireComponents(dest);
+    auto located = LocateDirInParent(source);
+    if (!located.found) throw engine::Error("文件夹 " + sourceDirName + " 不存在");
+
+    // Content records follow their files: old and new keys, taken before the tree changes.
+    std::vector<std::pair<std::string, std::string>> moves;
+    ForEachFileBelow(*located.dir, "", [&](const std::string& relative) {
+        moves.emplace_back(ReformatKey(GamePath(source, relative)), ReformatKey(GamePath(dest, relative)));
+    });
+
+    located.list->erase(located.list->begin() + static_cast<std::ptrdiff_t>(located.index));
+    bool created = false;
+    auto target = MkdirGet(dest, created);
+    CoverDir(*located.dir, *target);
+    SaveComputer();
+
+    // Read every old record first, then delete, then write: a new key may be another file's old key.
+    std::vector<std::optional<std::string>> values;
+    for (auto& [from, to] : moves) values.push_back(HasKey(from) ? std::optional(GetString(from, "")) : std::nullopt);
+    for (std::size_t i = 0; i < moves.size(); ++i)
+        if (moves[i].first != moves[i].second && values[i]) DeleteKey(moves[i].first);
+    for (std::size_t i = 0; i < moves.size(); ++i) {
+        auto& [from, to] = moves[i];
+        if (from == to) continue;
+        if (values[i])
+            SetString(to, *values[i]);
+        else if (HasKey(to))
+            DeleteKey(to);  // the moved entry had no content: the replaced file's content must not show through
+    }
+}
+
+void InnerCore::Rmdir(const std::string& path, bool recursive) {
+    auto components = SplitPath(path);
+    RequireComponents(components);
+    DirList* list = &Root().dirs;
+    if (components.size() > 1) {
+        auto parent = LocateDir(std::span(components).first(components.size() - 1));
+        if (!parent.found) throw engine::IOError("文件夹不存在");
+        list = &parent.deepest->dirs;
+    }
+    auto it = std::find_if(list->begin(), list->end(), [&](auto& d) { return d->name == components.back(); });
+    if (it == list->end()) throw engine::IOError("文件夹不存在");
+    if (!recursive && !(*it)->IsEmpty()) throw engine::IOError("文件夹不为空");
+
+    std::vector<std::string> keys;
+    ForEachFileBelow(**it, "", [&](const std::string& relative) { keys.push_back(ReformatKey(GamePath(components, relative))); });
+    list->erase(it);
+    SaveComputer();
+    for (auto& key : keys)
+        if (HasKey(key)) DeleteKey(key);
+}
+
+// --- files ---
+
+bool InnerCore::IsFileExist(const std::string& path) {
+    return LocateFile(SplitPath(path)).index >= 0 && HasKey(ReformatKey(path));
+}
+
+void InnerCore::RmFile(const std::string& path) {
+    auto found = LocateFile(SplitPath(path));
+    if (found.index < 0) throw engine::Error("文件不存在");
+    found.dir->files.erase(found.dir->files.begin() + found.index);
+    SaveComputer();
+    std::string key = ReformatKey(path);
+    if (!HasKey(key)) Debug::LogException(engine::Error("文件损坏"));
+    DeleteKey(key);
+}
+
+void InnerCore::CopyFile(const std::string& pathSource, const std::string& pathTarget, bool overwrite) {
+    if (LocateFile(SplitPath(pathSource)).index < 0) throw engine::Error("文件" + pathSource);
+    auto target = SplitPath(pathTarget);
+    if (!overwrite && LocateFile(target).index >= 0) throw engine::Error("文件已存在");
+    GetOrCreateFile(target);
+    SaveComputer();
+    SetString(ReformatKey(pathTarget), GetString(ReformatKey(pathSource), ""));
+}
+
+void InnerCore::MovFile(const std::string& pathSource, const std::string& pathTarget) {
+    auto found = LocateFile(SplitPath(pathSource));
+    if (found.index < 0) throw engine::Error("文件" + pathSource);
+    auto target = SplitPath(pathTarget);
+    // Tested before the source entry goes, so an unusable target loses nothing.
+    RequireFileComponents(target);
+    found.dir->files.erase(found.dir->files.begin() + found.index);
+    GetOrCreateFile(target);
+    SaveComputer();
+    std::string from = ReformatKey(pathSource), to = ReformatKey(pathTarget);
+    SetString(to, GetString(from, ""));
+    // A move onto the same content key (the same path, spelt the same) keeps its content.
+    if (from != to) DeleteKey(from);
+}
+
+void InnerCore::CreateFile(const std::string& path) {
+    GetOrCreateFile(SplitPath(path));
+    SaveComputer();
+}
+
+void InnerCore::WriteAllBytes(const std::string& path, std::span<const std::uint8_t> bytes) {
+    if (!LocateFile(SplitPath(path)).dir) throw engine::Error("路径的文件夹不存在");
+    CreateFile(path);
+    SetString(ReformatKey(path), storage_base64::Encode(bytes));
+    Save();
+}
+
+std::vector<std::uint8_t> InnerCore::ReadAllBytes(const std::string& path) {
+    if (LocateFile(SplitPath(path)).index < 0) throw engine::Error("文件不存在");
+    std::string key = ReformatKey(path);
+    // An entry without a content record: the general error with no message of its own.
+    if (!HasKey(key)) throw engine::Error("");
+    return storage_base64::Decode(GetString(key, ""));
+}
+
+std::string InnerCore::ReadAllText(const std::string& path) {
+    auto bytes = ReadAllBytes(path);
+    return utf8::replace_invalid(std::string(bytes.begin(), bytes.end()));
+}
+
+void InnerCore::WriteAllText(const std::string& path, std::string_view text) {
+    WriteAllBytes(path, std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
+}
+
+void InnerCore::CheckOneNotNull(const NullablePath& path) {
+    if (!path) throw engine::ArgumentNullError("path");
+}
+void InnerCore::CheckOneNotEmpty(const NullablePath& path) {
+    if (path && path->empty()) throw engine::ArgumentError("path");
+}
+void InnerCore::CheckOneNotEmpty(const std::string& path) {
+    if (path.empty()) throw engine::ArgumentError("path");
+}
+
+// --- streams ---
+
+std::vector<std::shared_ptr<InnerStream>>& InnerCore::InnerStreams() {
+    static std::vector<std::shared_ptr<InnerStream>> streams;
+    return streams;
+}
+
+std::shared_ptr<InnerStream> InnerCore::Open(const std::string& path, FileMode mode, FileAccess access,
+                                             FileShare /*share: there is one process and no locking*/) {
+    int m = static_cast<int>(mode);
+    if (m < 1 || m > 6) throw engine::ArgumentOutOfRangeError("mode", static_cast<std::int64_t>(m));
+
+    std::vector<std::uint8_t> content;
+    std::int64_t position = 0;
+    switch (mode) {
+        case FileMode::CreateNew:
+            if (IsFileExist(path)) throw engine::Error("文件已存在");
+            [[fallthrough]];
+        case FileMode::Create:
+            // The old content stays stored until this stream is closed.
+            CreateFile(path);
+            break;
+        case FileMode::Open:
+            if (!IsFileExist(path)) throw engine::Error("文件不存在");
+            content = ReadAllBytes(path);
+            break;
+        case FileMode::OpenOrCreate:
+            CreateFile(path);
+            if (HasKey(ReformatKey(path))) content = ReadAllBytes(path);
+            break;
+        case FileMode::Truncate:
+            if (!IsFileExist(path)) throw engine::Error("文件不存在");
+            break;
+        case FileMode::Append:
+            content = ReadAllBytes(path);
+            position = static_cast<std::int64_t>(content.size());
+            break;
+    }
+
+    int a = static_cast<int>(access);
+    if (a < 1 || a > 3) throw engine::ArgumentOutOfRangeError("access", static_cast<std::int64_t>(a));
+    bool canRead = a == static_cast<int>(FileAccess::Read) || a == static_cast<int>(FileAccess::ReadWrite);
+    bool canWrite = a == static_cast<int>(FileAccess::Write) || a == static_cast<int>(FileAccess::ReadWrite);
+    return InnerStream::Create(path, canRead, canWrite, std::move(content), position);
+}

@@ -1,0 +1,255 @@
+// The storage core's pure parts: path splitting, content keys, wildcard matching, the tree record's
+// JSON, the text listing and the lazy enumerations.
+#include <fmt/format.h>
+#include <utf8.h>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Errors.h"
+#include "storage/InnerCoreInternal.h"
+
+using namespace inner_core;
+
+namespace {
+
+std::u16string ToUtf16(std::string_view text) {
+    std::string valid = utf8::replace_invalid(std::string(text));
+    return utf8::utf8to16(valid);
+}
+
+// Deeper trees than this in a tree record are refused rather than walked.
+constexpr int kMaxDepth = 4096;
+
+void WriteJsonString(std::string& out, std::string_view raw) {
+    std::string text = utf8::replace_invalid(std::string(raw));
+    out += '"';
+    for (char ch : text) {
+        auto c = static_cast<unsigned char>(ch);
+        switch (c) {
+            case '"': out += "\\\""; break;
+            case '\\': out += "\\\\"; break;
+            case '\b': out += "\\b"; break;
+            case '\f': out += "\\f"; break;
+            case '\n': out += "\\n"; break;
+            case '\r': out += "\\r"; break;
+            case '\t': out += "\\t"; break;
+            default:
+                if (c < 0x20)
+                    out += fmt::format("\\u{:04x}", c);
+                else
+                    out += ch;
+        }
+    }
+    out += '"';
+}
+
+void WriteDirs(std::string& out, const DirList& dirs) {
+    out += '[';
+    for (std::size_t i = 0; i < dirs.size(); ++i) {
+        if (i) out += ',';
+        const DirSave& d = *dirs[i];
+        out += "{\"name\":";
+        WriteJsonString(out, d.name);
+        out += ",\"dirs\":";
+        WriteDirs(out, d.dirs);
+        out += ",\"files\":[";
+        for (std::size_t j = 0; j < d.files.size(); ++j) {
+            if (j) out += ',';
+            out += "{\"name\":";
+            WriteJsonString(out, d.files[j].name);
+            out += '}';
+        }
+        out += "]}";
+    }
+    out += ']';
+}
+
+[[noreturn]] void Unreadable(const std::string& why) {
+    throw engine::Error(fmt::format("The virtual file tree record '{}' cannot be read: {}", InnerCore::Key, why));
+}
+
+// Missing lists read as empty; anything of the wrong shape makes the whole record unreadable.
+void ReadDirs(const nlohmann::json& j, DirList& out, int depth) {
+    if (depth > kMaxDepth) Unreadable("the tree is nested too deeply");
+    if (!j.is_array()) Unreadable("\"dirs\" is not an array");
+    for (auto& item : j) {
+        if (!item.is_object()) Unreadable("a directory is not an object");
+        auto d = std::make_shared<DirSave>();
+        auto name = item.find("name");
+        if (name == item.end() || !name->is_string()) Unreadable("a directory has no name");
+        d->name = name->get<std::string>();
+        if (auto sub = item.find("dirs"); sub != item.end()) ReadDirs(*sub, d->dirs, depth + 1);
+        if (auto files = item.find("files"); files != item.end()) {
+            if (!files->is_array()) Unreadable("\"files\" is not an array");
+            for (auto& f : *files) {
+                if (!f.is_object()) Unreadable("a file is not an object");
+                auto fname = f.find("name");
+                if (fname == f.end() || !fname->is_string()) Unreadable("a file has no name");
+                d->files.push_back({fname->get<std::string>()});
+            }
+        }
+        out.push_back(std::move(d));
+    }
+}
+
+void ListDir(std::string& out, const DirSave& dir, int depth) {
+    for (int i = 0; i < depth; ++i) out += InnerCore::ComputerSave::Prefix;
+    out += dir.ToString();
+    out += '\n';
+    for (auto& sub : dir.dirs) ListDir(out, *sub, depth + 1);
+    for (auto& f : dir.files) {
+        for (int i = 0; i <= depth; ++i) out += InnerCore::ComputerSave::Prefix;
+        out += f.ToString();
+        out += '\n';
+    }
+}
+
+// One directory of a walk: where it stands and what of it is still to visit.
+struct WalkFrame {
+    std::shared_ptr<DirSave> dir;
+    std::string path;
+    std::size_t fileIndex = 0;
+    std::size_t dirIndex = 0;
+};
+
+enum class WalkKind { Files, Directories };
+
+LazySequence<std::string> Enumerate(WalkKind kind, std::string path, std::string pattern, SearchOption option) {
+    return LazySequence<std::string>([kind, path = std::move(path), pattern = std::move(pattern),
+                                      option]() -> LazySequence<std::string>::Step {
+        auto components = InnerCore::SplitPath(path);
+        RequireComponents(components);
+        auto located = LocateDirInParent(components);
+        if (!located.found) return [] { return std::optional<std::string>(); };
+        if (option != SearchOption::TopDirectoryOnly && option != SearchOption::AllDirectories)
+            throw engine::ArgumentOutOfRangeError("searchOption", static_cast<std::int64_t>(option));
+        bool all = option == SearchOption::AllDirectories;
+        // Frames hold their directories, so a tree changed during the walk is never read freed; the
+        // indexes are tested against the lists' sizes at every step.
+        auto stack = std::make_shared<std::vector<WalkFrame>>();
+        stack->push_back({located.dir, Join(components)});
+        return [kind, pattern, all, stack]() -> std::optional<std::string> {
+            while (!stack->empty()) {
+                WalkFrame& top = stack->back();
+                if (kind == WalkKind::Files) {
+                    if (top.fileIndex < top.dir->files.size()) {
+                        std::string name = top.dir->files[top.fileIndex++].name;
+                        if (InnerCore::IsMatch(name, pattern)) return top.path + "/" + name;
+                        continue;
+                    }
+                    if (all && top.dirIndex < top.dir->dirs.size()) {
+                        auto sub = top.dir->dirs[top.dirIndex++];
+                        std::string subPath = top.path + "/" + sub->name;
+                        stack->push_back({std::move(sub), std::move(subPath)});
+                        continue;
+                    }
+                } else if (top.dirIndex < top.dir->dirs.size()) {
+                    auto sub = top.dir->dirs[top.dirIndex++];
+                    std::string subPath = top.path + "/" + sub->name;
+                    bool match = InnerCore::IsMatch(sub->name, pattern);
+                    // Pre-order: the subdirectory's own subdirectories come before its next sibling.
+                    if (all) stack->push_back({std::move(sub), subPath});
+                    if (match) return subPath;
+                    continue;
+                }
+                stack->pop_back();
+            }
+            return std::nullopt;
+        };
+    });
+}
+
+}  // namespace
+
+std::vector<std::string> InnerCore::SplitPath(std::string_view path) {
+    std::vector<std::string> parts;
+    std::string current;
+    for (char c : path) {
+        if (c == '/' || c == '\\') {
+            if (!current.empty()) parts.push_back(std::move(current));
+            current.clear();
+        } else {
+            current += c;
+        }
+    }
+    if (!current.empty()) parts.push_back(std::move(current));
+    return parts;
+}
+
+std::string InnerCore::ReformatKey(std::string_view path) {
+    std::u16string units = ToUtf16(path);
+    std::uint32_t n = static_cast<std::uint32_t>(units.size());
+    std::uint32_t a = 5381, b = 5381;
+    for (std::size_t i = 0; i < units.size(); i += 2) {
+        if (units[i] == 0) break;
+        a = (a * 33u) ^ units[i];
+        if (i + 1 >= units.size()) break;
+        if (units[i + 1] == 0) break;
+        b = (b * 33u) ^ units[i + 1];
+    }
+    std::uint32_t h = a + b * 1566083941u;
+    auto byte = [](std::uint32_t v) { return static_cast<unsigned>(v & 0xFFu); };
+    return fmt::format("{:08x}{:04x}{:04x}{:02x}{:02x}{:02x}{:02x}{:02x}{:02x}{:02x}{:02x}", n, (114u - n) & 0xFFFFu,
+                       (n + 514u) & 0xFFFFu, byte(h >> 24), byte(h >> 16), byte(h >> 8), byte(h),
+                       byte((h >> 24) & (h >> 16)), byte((h >> 16) | (h >> 8)), byte(h ^ (h >> 8)),
+                       byte(~(h ^ (h >> 24))));
+}
+
+bool InnerCore::IsMatch(std::string_view name, std::string_view search) {
+    std::u16string s = ToUtf16(name), p = ToUtf16(search);
+    // The table of prefix matches, one row at a time: row i says which pattern prefixes match the
+    // first i units of the name.
+    std::vector<char> prev(p.size() + 1, 0), row(p.size() + 1, 0);
+    prev[0] = 1;
+    for (std::size_t j = 1; j <= p.size(); ++j) prev[j] = prev[j - 1] && p[j - 1] == u'*';
+    for (std::size_t i = 1; i <= s.size(); ++i) {
+        row[0] = 0;
+        for (std::size_t j = 1; j <= p.size(); ++j) {
+            char16_t pc = p[j - 1];
+            if (pc == u'?')
+                row[j] = prev[j - 1];
+            else if (pc == u'*')
+                row[j] = row[j - 1] || prev[j];
+            else
+                row[j] = prev[j - 1] && s[i - 1] == pc;
+        }
+        std::swap(prev, row);
+    }
+    return prev[p.size()] != 0;
+}
+
+std::string InnerCore::ToJson(const ComputerSave& root) {
+    std::string out = "{\"dirs\":";
+    WriteDirs(out, root.dirs);
+    out += '}';
+    return out;
+}
+
+InnerCore::ComputerSave InnerCore::FromJson(std::string_view json) {
+    nlohmann::json j;
+    try {
+        j = nlohmann::json::parse(json);
+    } catch (const std::exception& e) {
+        Unreadable(e.what());
+    }
+    if (!j.is_object()) Unreadable("it is not a JSON object");
+    ComputerSave root;
+    if (auto dirs = j.find("dirs"); dirs != j.end()) ReadDirs(*dirs, root.dirs, 0);
+    return root;
+}
+
+std::string InnerCore::ComputerSave::ToString() const {
+    std::string out = std::string(InnerCore::Key) + ":\n";
+    for (auto& d : dirs) ListDir(out, *d, 1);
+    return out;
+}
+
+LazySequence<std::string> InnerCore::EnumerateDirectories(const std::string& path, const std::string& searchPattern,
+                                                          SearchOption searchOption) {
+    return Enumerate(WalkKind::Directories, path, searchPattern, searchOption);
+}
+
+LazySequence<std::string> InnerCore::EnumerateFiles(const std::string& path, const std::string& searchPattern,
+                                                    SearchOption searchOption) {
+    return Enumerate(WalkKind::Files, path, searchPattern, searchOption);
+}
