@@ -1,0 +1,49 @@
+#pragma once
+// The World's sound: the output device and the voices of every AudioSource. Updates at the
+// render point of each frame; internal to the audio module except for tests and the front end.
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/audio/Audio.h"
+#include "engine/audio/AudioDevice.h"
+
+namespace engine {
+
+class AudioSystem final : public WorldExtension {
+public:
+    explicit AudioSystem(World& world);
+    ~AudioSystem() override;
+    static AudioSystem& Of(World& world) { return world.Extension<AudioSystem>(); }
+
+    // Replaces the output (tests use a loopback device). Voices are recreated on the new one.
+    void UseDevice(std::unique_ptr<AudioDevice> device);
+    AudioDevice& Device() { return *device_; }
+
+    void Register(AudioSource* s);
+    void Unregister(AudioSource* s);
+    // Brings every voice in line with its source; called at the render point.
+    void Update(float realSeconds);
+    // Silences the source and its one-shots at once.
+    void Stop(AudioSource* s);
+    bool IsPlaying(const AudioSource* s) const;
+    float Time(const AudioSource* s) const;
+
+    float listenerVolume = 1.0f;
+    bool listenerPaused = false;
+
+private:
+    struct SourceVoices {
+        int main = 0;
+        std::vector<int> oneShots;
+    };
+    VoiceParams ParamsOf(const AudioSource& s, float volumeScale) const;
+
+    World& world_;
+    int handlerId_ = 0;
+    std::unique_ptr<AudioDevice> device_;
+    std::unordered_map<AudioSource*, SourceVoices> sources_;
+    std::vector<AudioSource*> order_;
+};
+
+}  // namespace engine
