@@ -362,21 +362,8 @@ bool ValueMap::operator==(const ValueMap& other) const { return entries_ == othe
 
 namespace detail {
 
-static std::unordered_map<std::type_index, const TypeInfo*>& TypesByCpp() {
-    static std::unordered_map<std::type_index, const TypeInfo*> map;
-    return map;
-}
-
-const TypeInfo* FindTypeOf(const std::type_info& cppType) {
-    auto& map = TypesByCpp();
-    auto it = map.find(std::type_index(cppType));
-    return it == map.end() ? nullptr : it->second;
-}
-
-void RegisterTypeOf(const std::type_info& cppType, const TypeInfo* type) { TypesByCpp()[std::type_index(cppType)] = type; }
-
 std::string RegisteredTypeName(const TypeInfo* type, const std::type_info& cppType) {
-    if (type) return type->FullName();
+    if (type && !type->FullName().empty()) return type->FullName();
     return cppType.name();
 }
 
