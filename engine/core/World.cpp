@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <stdexcept>
+#include <unordered_set>
 
 #include "engine/core/Log.h"
 
@@ -149,10 +150,42 @@ void World::OnAttached(Component* c) {
     b->creationIndex_ = nextCreationIndex_++;
     newBehaviours_.push_back(b);
     GameObject& go = *c->gameObject();
+    if (creationScopeDepth_ > 0) {
+        deferredBehaviours_.push_back(b);
+        if (deferredObjects_.empty() || deferredObjects_.back().Get() != &go) deferredObjects_.emplace_back(&go);
+        return;
+    }
     if (SceneIsLive(go) && go.activeInHierarchy()) CallAwakeEnable(*b);
 }
 
+World::CreationScope::CreationScope(World& world) : world_(world) { ++world_.creationScopeDepth_; }
+
+World::CreationScope::~CreationScope() {
+    if (--world_.creationScopeDepth_ == 0) world_.EndCreationScope();
+}
+
+void World::EndCreationScope() {
+    std::vector<Ref<GameObject>> objects;
+    objects.swap(deferredObjects_);
+    deferredBehaviours_.clear();
+    std::unordered_set<GameObject*> made;
+    for (auto& r : objects)
+        if (r) made.insert(r.Get());
+    // Wake each top of what was made (an object whose parent was not made inside the scope);
+    // RunCreationHooks walks its subtree in hierarchy order and skips what is already awake.
+    for (auto& r : objects) {
+        GameObject* go = r.Get();
+        if (!go || go->IsDestroyed() || !SceneIsLive(*go)) continue;
+        Transform* parent = go->transform()->Parent();
+        if (parent && made.count(parent->gameObject())) continue;
+        if (go->activeInHierarchy()) RunCreationHooks(*go);
+    }
+}
+
 void World::CallAwakeEnable(Behaviour& b) {
+    if (creationScopeDepth_ > 0 &&
+        std::find(deferredBehaviours_.begin(), deferredBehaviours_.end(), &b) != deferredBehaviours_.end())
+        return;
     if (!b.awoken_) {
         b.awoken_ = true;
         Guard(b, "Awake", [&] { b.Awake(); });
@@ -317,6 +350,15 @@ Scene* World::CreateScene(std::string name) {
     Scene* raw = s.get();
     scenes_.push_back(std::move(s));
     if (!activeScene_) activeScene_ = raw;
+    return raw;
+}
+
+Scene* World::CreateAssetScene(std::string name) {
+    auto s = std::make_unique<Scene>();
+    s->name_ = std::move(name);
+    s->handle_ = nextSceneHandle_++;
+    Scene* raw = s.get();
+    assetScenes_.push_back(std::move(s));
     return raw;
 }
 

@@ -144,6 +144,24 @@ public:
     Scene* DontDestroyOnLoadScene() const { return keepScene_.get(); }
     // Creates an empty loaded scene that becomes the active one if none is.
     Scene* CreateScene(std::string name);
+    // A scene that holds objects stored as assets (object templates): never loaded, never
+    // searched, kept across scene loads; its objects get no hooks. Owned by the World.
+    Scene* CreateAssetScene(std::string name);
+
+    // While a creation scope is open, objects and components created get no creation hooks;
+    // when the outermost scope closes, Awake and OnEnable run for everything made inside it
+    // that is live and active, in hierarchy order. Used to build objects and set their fields
+    // before they wake (copying object trees, building scenes).
+    class CreationScope {
+    public:
+        explicit CreationScope(World& world);
+        ~CreationScope();
+        CreationScope(const CreationScope&) = delete;
+        CreationScope& operator=(const CreationScope&) = delete;
+
+    private:
+        World& world_;
+    };
     using SceneLoadedHandler = std::function<void(Scene&)>;
     int AddSceneLoadedHandler(SceneLoadedHandler handler);
     void RemoveSceneLoadedHandler(int id);
@@ -273,7 +291,12 @@ private:
     std::vector<std::unique_ptr<Component>> componentGraveyard_;
     std::vector<std::unique_ptr<Scene>> sceneGraveyard_;
     std::vector<std::unique_ptr<Scene>> scenes_;
+    std::vector<std::unique_ptr<Scene>> assetScenes_;
     std::unique_ptr<Scene> keepScene_;
+    int creationScopeDepth_ = 0;
+    std::vector<Ref<GameObject>> deferredObjects_;
+    std::vector<Behaviour*> deferredBehaviours_;
+    void EndCreationScope();
     Scene* activeScene_ = nullptr;
     int nextSceneHandle_ = 1;
 

@@ -261,3 +261,53 @@ TEST_F(WorldTest, FrameCounterAndTimeAdvancePerStep) {
     Step(1, 0.1f);
     EXPECT_NEAR(Time::DeltaTime(), 0.05f, 1e-6f);
 }
+
+namespace {
+
+class DeferredHookProbe : public engine::Behaviour {
+public:
+    static inline std::vector<std::string>* log = nullptr;
+    int value = 0;
+    void Awake() override { log->push_back(gameObject()->Name() + ".Awake value=" + std::to_string(value)); }
+    void OnEnable() override { log->push_back(gameObject()->Name() + ".OnEnable"); }
+};
+
+class CreationScopeTest : public murel::test::WorldTest {};
+
+TEST_F(CreationScopeTest, HooksWaitUntilTheOutermostScopeCloses) {
+    std::vector<std::string> log;
+    DeferredHookProbe::log = &log;
+    {
+        engine::World::CreationScope outer(world());
+        auto* parent = engine::GameObject::Create("Parent");
+        auto* child = engine::GameObject::Create("Child");
+        child->transform()->SetParent(parent->transform(), false);
+        {
+            engine::World::CreationScope inner(world());
+            child->AddComponent<DeferredHookProbe>()->value = 2;
+        }
+        EXPECT_TRUE(log.empty());  // the inner scope does not wake anything
+        parent->AddComponent<DeferredHookProbe>()->value = 1;
+        auto* hidden = engine::GameObject::Create("Hidden");
+        hidden->AddComponent<DeferredHookProbe>();
+        hidden->SetActive(false);
+        EXPECT_TRUE(log.empty());
+    }
+    EXPECT_EQ(log, (std::vector<std::string>{"Parent.Awake value=1", "Parent.OnEnable", "Child.Awake value=2",
+                                             "Child.OnEnable"}));
+}
+
+TEST_F(CreationScopeTest, AssetScenesAreNeverSearchedNorWoken) {
+    std::vector<std::string> log;
+    DeferredHookProbe::log = &log;
+    engine::Scene* assets = world().CreateAssetScene("Templates");
+    auto* stored = engine::GameObject::Create("Stored", assets);
+    stored->AddComponent<DeferredHookProbe>();
+    EXPECT_TRUE(log.empty());
+    EXPECT_EQ(engine::GameObject::Find("Stored"), nullptr);
+    EXPECT_EQ(world().FindObjectOfType<DeferredHookProbe>(true), nullptr);
+    Step(2);
+    EXPECT_TRUE(log.empty());
+}
+
+}  // namespace
