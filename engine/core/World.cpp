@@ -129,6 +129,11 @@ int World::ExecutionOrderOf(std::type_index type) {
 
 void World::SetMethodInvoker(MethodInvoker invoker) { Invoker() = std::move(invoker); }
 
+bool World::InvokeMethod(Behaviour& target, std::string_view method) {
+    auto& inv = Invoker();
+    return inv && inv(target, method);
+}
+
 // ---------------------------------------------------------------- objects
 
 GameObject* World::NewGameObject(std::string name, Scene* scene) {

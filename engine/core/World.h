@@ -197,6 +197,8 @@ public:
     // Resolves a method by name on a behaviour and calls it; false when there is no such method.
     using MethodInvoker = std::function<bool(Behaviour&, std::string_view)>;
     static void SetMethodInvoker(MethodInvoker invoker);
+    // Calls a method by name through the installed invoker; false when it is missing.
+    static bool InvokeMethod(Behaviour& target, std::string_view method);
 
     // --- front-end hooks ---
     // Called once per fixed step after FixedUpdate (physics integration and trigger events).
