@@ -1,6 +1,7 @@
 #include "app/tool/ToolCommands.h"
 
 #include "app/tool/PrefsCommands.h"
+#include "app/tool/StoreCommands.h"
 
 namespace murel::tool {
 
@@ -9,6 +10,7 @@ void RegisterAll(CLI::App& app, Context& context) {
     auto* version = app.add_subcommand("version", "print the tool's version");
     version->callback([] { std::printf("murel-tool 0.1\n"); });
     RegisterPrefsCommands(app, context);
+    RegisterStoreCommands(app, context);
 }
 
 }  // namespace murel::tool

@@ -1,0 +1,236 @@
+#include "app/tool/StoreCommands.h"
+
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <memory>
+#include <string>
+
+#include <fmt/format.h>
+
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/prefs/PlayerPrefs.h"
+#include "storage/DirectoryWebGL.h"
+#include "storage/FileWebGL.h"
+#include "storage/InfoWebGL.h"
+#include "storage/InnerCore.h"
+
+namespace murel::tool {
+
+namespace {
+
+struct StoreArgs {
+    std::string file;
+    std::string path, second;
+    std::string source = "-";
+    std::string pattern = "*";
+    bool recursive = false, dirs = false, overwrite = false;
+};
+
+// Warnings and errors of the store (a damaged entry at rm, say) reach stderr; the plain progress
+// lines stay out of the output.
+class StderrProblemsSink : public engine::LogSink {
+public:
+    void Write(engine::LogLevel level, std::string_view message) override {
+        if (level == engine::LogLevel::Log) return;
+        std::fprintf(stderr, "murel-tool store: %s: %.*s\n", std::string(engine::LogLevelName(level)).c_str(),
+                     static_cast<int>(message.size()), message.data());
+    }
+};
+
+std::string Describe(const std::exception& e) {
+    std::string text = e.what();
+    if (text.empty()) text = "(error without a message)";
+    if (auto* arg = dynamic_cast<const engine::ArgumentError*>(&e); arg && !arg->ParamName().empty() &&
+                                                                     arg->ParamName() != text)
+        text += fmt::format(" (parameter '{}')", arg->ParamName());
+    if (auto* err = dynamic_cast<const engine::Error*>(&e); err && err->Cause()) {
+        try {
+            std::rethrow_exception(err->Cause());
+        } catch (const std::exception& cause) {
+            text += " ---> " + Describe(cause);
+        } catch (...) {
+        }
+    }
+    return text;
+}
+
+// Opens the store, starts a world the way the game does (the store offered as the host's), runs
+// `body`, quits (closing open streams) and flushes. Any failure: one line on stderr, exit code 1.
+template <typename Body>
+void RunStore(Context& context, const StoreArgs& args, Body body) {
+    auto sink = std::make_shared<StderrProblemsSink>();
+    engine::Debug::SetTerminalEnabled(false);
+    engine::Debug::AddSink(sink);
+    try {
+        std::string file = engine::ResolvePreferenceFile(args.file);
+        engine::PlayerPrefs::SetCurrent(engine::OpenSqlitePreferenceStore(file));
+        InnerCore::OfferSubstituteStore(InnerCore::SubstituteStore{
+            [] { engine::PlayerPrefs::Save(); },
+            [](const std::string& k, const std::string& v) { engine::PlayerPrefs::SetString(k, v); },
+            [](const std::string& k) { engine::PlayerPrefs::DeleteKey(k); },
+            [](const std::string& k, const std::string& d) { return engine::PlayerPrefs::GetString(k, d); },
+            [](const std::string& k) { return engine::PlayerPrefs::HasKey(k); },
+        });
+        engine::World world;
+        InnerCore::RegisterStartup(world);
+        world.Boot();
+        try {
+            body();
+        } catch (...) {
+            world.Quit();
+            engine::PlayerPrefs::Save();
+            throw;
+        }
+        world.Quit();
+        engine::PlayerPrefs::Save();
+        context.exitCode = 0;
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "murel-tool store: %s\n", Describe(e).c_str());
+        context.exitCode = 1;
+    }
+    engine::PlayerPrefs::SetCurrent(nullptr);
+    engine::Debug::RemoveSink(sink);
+    engine::Debug::SetTerminalEnabled(true);
+}
+
+void PrintLines(const LazySequence<std::string>& paths) {
+    for (auto& p : paths) std::printf("%s\n", p.c_str());
+}
+
+std::vector<std::uint8_t> ReadSource(const std::string& source) {
+    if (source == "-") {
+        std::string all{std::istreambuf_iterator<char>(std::cin), {}};
+        return {all.begin(), all.end()};
+    }
+    std::ifstream in(source, std::ios::binary);
+    if (!in) throw engine::IOError(fmt::format("The file '{}' cannot be read.", source));
+    std::string all{std::istreambuf_iterator<char>(in), {}};
+    return {all.begin(), all.end()};
+}
+
+}  // namespace
+
+void RegisterStoreCommands(CLI::App& app, Context& context) {
+    auto args = std::make_shared<StoreArgs>();
+    auto* store = app.add_subcommand("store", "the virtual file store kept in a preference store (exit 1: failure)");
+    store->add_option("--prefs", args->file, "the store file (default: MUREL_PREFS, then the user's data folder)");
+    store->require_subcommand(1);
+
+    auto command = [&](const char* name, const char* help) { return store->add_subcommand(name, help); };
+    auto path = [&](CLI::App* c, const char* name = "PATH") { c->add_option(name, args->path, "a path")->required(); };
+    auto two = [&](CLI::App* c) {
+        c->add_option("SRC", args->path, "the source")->required();
+        c->add_option("DST", args->second, "the destination")->required();
+    };
+
+    auto* key = command("key", "print the content key of PATH (needs no store)");
+    key->add_option("PATH", args->path, "the path, spelt as the game spells it")->required();
+    key->callback([&context, args] {
+        std::printf("%s\n", InnerCore::ReformatKey(args->path).c_str());
+        context.exitCode = 0;
+    });
+
+    command("tree", "print the text listing of the tree")->callback([&context, args] {
+        RunStore(context, *args, [&] { std::fputs(InnerCore::TestSave().c_str(), stdout); });
+    });
+
+    auto* ls = command("ls", "list the files (or with --dirs the directories) below DIR, one path per line");
+    path(ls, "DIR");
+    ls->add_flag("--recursive", args->recursive, "walk every directory below");
+    ls->add_option("--pattern", args->pattern, "wildcard pattern of names (* and ?; default *)");
+    ls->add_flag("--dirs", args->dirs, "list directories instead of files");
+    ls->callback([&context, args] {
+        RunStore(context, *args, [&] {
+            auto option = args->recursive ? SearchOption::AllDirectories : SearchOption::TopDirectoryOnly;
+            PrintLines(args->dirs ? DirectoryWebGL::EnumerateDirectories(args->path, args->pattern, option)
+                                  : DirectoryWebGL::EnumerateFiles(args->path, args->pattern, option));
+        });
+    });
+
+    auto* cat = command("cat", "write the bytes of PATH to stdout");
+    path(cat);
+    cat->callback([&context, args] {
+        RunStore(context, *args, [&] {
+            auto bytes = FileWebGL::ReadAllBytes(args->path);
+            std::fwrite(bytes.data(), 1, bytes.size(), stdout);
+            std::fflush(stdout);
+        });
+    });
+
+    auto* put = command("put", "write PATH from FILE, or from stdin with - (the default)");
+    path(put);
+    put->add_option("FILE", args->source, "the file to read, - for stdin");
+    put->callback([&context, args] {
+        RunStore(context, *args, [&] { FileWebGL::WriteAllBytes(args->path, ReadSource(args->source)); });
+    });
+
+    auto* touch = command("touch", "make the entry of PATH and its directories (no content)");
+    path(touch);
+    touch->callback([&context, args] {
+        RunStore(context, *args, [&] {
+            InnerCore::CheckNotEmpty(args->path);
+            InnerCore::CreateFile(args->path);
+        });
+    });
+
+    auto* exists = command("exists", "print true when PATH is a file with content, else false");
+    path(exists);
+    exists->callback([&context, args] {
+        RunStore(context, *args, [&] { std::printf("%s\n", FileWebGL::Exists(args->path) ? "true" : "false"); });
+    });
+
+    auto* isdir = command("isdir", "print true when PATH is a directory, else false");
+    path(isdir);
+    isdir->callback([&context, args] {
+        RunStore(context, *args, [&] { std::printf("%s\n", DirectoryWebGL::Exists(args->path) ? "true" : "false"); });
+    });
+
+    auto* rm = command("rm", "remove the file PATH");
+    path(rm);
+    rm->callback([&context, args] { RunStore(context, *args, [&] { FileWebGL::Delete(args->path); }); });
+
+    auto* mkdir = command("mkdir", "make PATH and every missing directory above it");
+    path(mkdir);
+    mkdir->callback([&context, args] { RunStore(context, *args, [&] { DirectoryWebGL::CreateDirectory(args->path); }); });
+
+    auto* rmdir = command("rmdir", "remove the directory PATH (with --recursive, also when not empty)");
+    path(rmdir);
+    rmdir->add_flag("--recursive", args->recursive, "remove everything below too");
+    rmdir->callback([&context, args] {
+        RunStore(context, *args, [&] { DirectoryWebGL::Delete(args->path, args->recursive); });
+    });
+
+    auto* mvdir = command("mvdir", "move the directory SRC into DST, merging");
+    two(mvdir);
+    mvdir->callback([&context, args] {
+        RunStore(context, *args, [&] { DirectoryWebGL::Move(args->path, args->second); });
+    });
+
+    auto* mv = command("mv", "move the file SRC to DST (an existing DST is replaced)");
+    two(mv);
+    mv->callback([&context, args] { RunStore(context, *args, [&] { FileWebGL::Move(args->path, args->second); }); });
+
+    auto* cp = command("cp", "copy the file SRC to DST");
+    two(cp);
+    cp->add_flag("--overwrite", args->overwrite, "replace an existing DST");
+    cp->callback([&context, args] {
+        RunStore(context, *args, [&] { FileWebGL::Copy(args->path, args->second, args->overwrite); });
+    });
+
+    auto* raw = command("raw", "print the preference value under KEY exactly as stored");
+    raw->add_option("KEY", args->path, "the preference key")->required();
+    raw->callback([&context, args] {
+        RunStore(context, *args, [&] {
+            if (!engine::PlayerPrefs::HasKey(args->path))
+                throw engine::Error(fmt::format("There is no key '{}' in the store.", args->path));
+            std::string value = engine::PlayerPrefs::GetString(args->path);
+            std::fwrite(value.data(), 1, value.size(), stdout);
+            std::fflush(stdout);
+        });
+    });
+}
+
+}  // namespace murel::tool
