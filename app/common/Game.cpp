@@ -6,6 +6,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/prefs/PlayerPrefs.h"
+#include "storage/InnerCore.h"
 
 namespace murel {
 
@@ -62,6 +63,7 @@ std::unique_ptr<engine::World> CreateGameWorld(const GameOptions& options) {
     settings.assetsPath = options.assets;
     auto world = std::make_unique<engine::World>(settings);
     engine::InstallPlayerPrefs(*world, ResolvePrefsFile(options.prefsFile));
+    InnerCore::RegisterStartup(*world);
     ReadBuildList(*world, options.assets);
     return world;
 }
