@@ -1,0 +1,84 @@
+#pragma once
+// The desktop control set, for playing without a touch screen. These are ordinary controls of
+// the input registry: they post the same keys with the same value types and timing as the
+// on-screen ones, so game scripts cannot tell them apart.
+//
+//   "Move"      2D vector   W A S D or the arrow keys (posted after each frame's updates, like a joystick)
+//   "Look"      2D vector   mouse motion times the sensitivity (like the touch pad's drag)
+//   "Jump"      button      Space
+//   "Sprint"    button      Left Shift
+//   "Crouch"    button      Left Control or C
+//   "Interact"  button      E or the left mouse button
+//   "Pause"     button      Escape
+//
+// Each control sits on its own object (named after its key), so a script that hides one
+// control (the interaction button is shown only while something is targeted) hides only it.
+// Use this set instead of the on-screen controls, not beside them: two controls with one key
+// make the registry log its duplicate-key error on every look-up.
+#include <string>
+#include <vector>
+
+#include "engine/core/KeyCode.h"
+#include "input/InputBase.h"
+
+namespace engine {
+class GameObject;
+class Scene;
+}  // namespace engine
+
+// A button held while any of its keys is held. Like InputButton it posts true in every held
+// frame and false once in the frame after the last key lets go, then falls silent.
+class KeyboardButton : public InputBase {
+public:
+    KeyboardButton();
+
+    std::string key = "Button";
+    std::vector<engine::KeyCode> keys;
+
+    const std::string& InputKey() const override { return key; }
+    void SetInputKey(std::string k) override { key = std::move(k); }
+    void Update() override;
+
+protected:
+    void Release() override;
+
+private:
+    bool wasHeld_ = false;
+};
+
+// A stick from four groups of keys: the held directions added up and cut to length 1.
+class KeyboardStick : public InputBase {
+public:
+    KeyboardStick();
+
+    std::string key = "Move";
+    std::vector<engine::KeyCode> up, down, left, right;
+
+    const std::string& InputKey() const override { return key; }
+    void SetInputKey(std::string k) override { key = std::move(k); }
+    engine::Vector2 Current() const;
+    void LateUpdate() override;
+
+protected:
+    void Release() override;
+};
+
+// Mouse motion as a look delta: posts the frame's mouse movement (pixels) times
+// `sensitivity` in frames with movement, like a touch pad dragged.
+class MouseLook : public InputBase {
+public:
+    MouseLook();
+
+    std::string key = "Look";
+    float sensitivity = 0.1f;
+
+    const std::string& InputKey() const override { return key; }
+    void SetInputKey(std::string k) override { key = std::move(k); }
+    void Update() override;
+
+protected:
+    void Release() override;
+};
+
+// Creates the whole set under one object "DesktopControls" (in `scene`, else the active one).
+engine::GameObject* CreateDesktopControls(engine::Scene* scene = nullptr);

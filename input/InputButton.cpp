@@ -1,0 +1,44 @@
+#include "input/InputButton.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/World.h"
+
+InputButton::InputButton() {
+    static const bool ordered = (engine::World::SetExecutionOrder<InputButton>(-1000000), true);
+    (void)ordered;
+}
+
+void InputButton::OnAwake() { target_ = GetComponent<engine::Graphic>(); }
+
+void InputButton::UpdateValue(bool v) {
+    updateValue_ = true;
+    value_ = v;
+}
+
+void InputButton::ConsumeValue() {
+    if (!updateValue_) return;
+    updateValue_ = false;
+    if (interactable) PostValue(value_);
+}
+
+void InputButton::OnPointerDown(engine::PointerEventData& e) {
+    UpdateValue(true);
+    ptrId_ = e.pointerId;
+}
+
+void InputButton::OnPointerUp(engine::PointerEventData& e) {
+    if (e.pointerId != ptrId_) return;
+    ptrId_ = InvalidPtrId;
+    UpdateValue(false);
+}
+
+void InputButton::Update() {
+    if (ptrId_ != InvalidPtrId) UpdateValue(true);
+    ConsumeValue();
+}
+
+void InputButton::Release() {
+    ptrId_ = InvalidPtrId;
+    UpdateValue(false);
+    ConsumeValue();
+}
