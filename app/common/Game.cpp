@@ -6,6 +6,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/prefs/PlayerPrefs.h"
+#include "input/InputCtrl.h"
 #include "storage/InnerCore.h"
 
 namespace murel {
@@ -64,6 +65,7 @@ std::unique_ptr<engine::World> CreateGameWorld(const GameOptions& options) {
     auto world = std::make_unique<engine::World>(settings);
     engine::InstallPlayerPrefs(*world, ResolvePrefsFile(options.prefsFile));
     InnerCore::RegisterStartup(*world);
+    InputCtrl::RegisterStartup(*world);
     ReadBuildList(*world, options.assets);
     return world;
 }
