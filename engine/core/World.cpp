@@ -470,6 +470,12 @@ int World::AddFixedStepHandler(std::function<void(float)> handler) {
     return id;
 }
 
+int World::AddFrameStartHandler(std::function<void()> handler) {
+    int id = nextHandlerId_++;
+    frameStartHandlers_.Add(id, std::move(handler));
+    return id;
+}
+
 int World::AddRenderHandler(std::function<void()> handler) {
     int id = nextHandlerId_++;
     renderHandlers_.Add(id, std::move(handler));
@@ -491,7 +497,7 @@ int World::AddQuitHandler(std::function<void()> handler) {
 
 void World::RemoveHandler(int id) {
     fixedStepHandlers_.Remove(id) || renderHandlers_.Remove(id) || quitHandlers_.Remove(id) ||
-        sceneLoadedHandlers_.Remove(id);
+        sceneLoadedHandlers_.Remove(id) || frameStartHandlers_.Remove(id);
 }
 
 // ---------------------------------------------------------------- input
@@ -621,6 +627,7 @@ void World::Step(float realDeltaSeconds) {
     time_.unscaledTime += realDeltaSeconds;
     time_.realtimeSinceStartup += realDeltaSeconds;
     ApplyInputEvents();
+    frameStartHandlers_.Dispatch();
     // 2. fixed steps
     RunFixedSteps();
     // 3. Start

@@ -201,6 +201,9 @@ public:
     static bool InvokeMethod(Behaviour& target, std::string_view method);
 
     // --- front-end hooks ---
+    // Called at the start of every frame, after time and keys advance and before the fixed steps
+    // (messages from the host application are delivered here).
+    int AddFrameStartHandler(std::function<void()> handler);
     // Called once per fixed step after FixedUpdate (physics integration and trigger events).
     int AddFixedStepHandler(std::function<void(float)> handler);
     // Called at the render point of the frame.
@@ -321,6 +324,7 @@ private:
     std::optional<int> pendingLoad_;
     HandlerList<Scene&> sceneLoadedHandlers_;
     HandlerList<float> fixedStepHandlers_;
+    HandlerList<> frameStartHandlers_;
     HandlerList<> renderHandlers_;
     HandlerList<> quitHandlers_;
     int nextHandlerId_ = 1;

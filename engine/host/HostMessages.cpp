@@ -1,0 +1,81 @@
+#include <deque>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/host/JavaHost.h"
+
+namespace engine {
+
+namespace {
+struct Queue {
+    std::mutex mutex;
+    std::deque<HostMessage> messages;
+    MessageInvoker invoker;
+    std::unique_ptr<JavaHost> host;
+};
+Queue& Q() {
+    static Queue q;
+    return q;
+}
+}  // namespace
+
+JavaHost* CurrentHost() { return Q().host.get(); }
+
+std::unique_ptr<JavaHost> SetCurrentHost(std::unique_ptr<JavaHost> host) {
+    std::swap(Q().host, host);
+    return host;
+}
+
+void PostHostMessage(HostMessage message) {
+    std::lock_guard lock(Q().mutex);
+    Q().messages.push_back(std::move(message));
+}
+
+void SetMessageInvoker(MessageInvoker invoker) { Q().invoker = std::move(invoker); }
+
+void DeliverHostMessages() {
+    std::deque<HostMessage> due;
+    {
+        std::lock_guard lock(Q().mutex);
+        due.swap(Q().messages);
+    }
+    for (auto& m : due) {
+        GameObject* go = GameObject::Find(m.objectName);
+        if (!go) {
+            Debug::LogWarning(fmt::format("host message to '{}.{}' dropped: no active object of that name",
+                                          m.objectName, m.method));
+            continue;
+        }
+        bool received = false;
+        for (Behaviour* b : go->GetComponents<Behaviour>())
+            if (Q().invoker && !b->IsDestroyed() && Q().invoker(*b, m.method, m.text)) received = true;
+        if (!received)
+            Debug::LogWarning(fmt::format("host message to '{}.{}' dropped: no receiver has that method",
+                                          m.objectName, m.method));
+    }
+}
+
+void InstallHostMessages(World& world) { world.AddFrameStartHandler([] { DeliverHostMessages(); }); }
+
+Value FakeJavaHost::CallActivity(std::string_view method, const ValueList& args) {
+    return Dispatch(method, args, false);
+}
+
+Value FakeJavaHost::CallActivityStatic(std::string_view method, const ValueList& args) {
+    return Dispatch(method, args, true);
+}
+
+void FakeJavaHost::Fail(std::string method, std::string message) {
+    handlers_[std::move(method)] = [message](const ValueList&) -> Value { throw HostCallError(message); };
+}
+
+Value FakeJavaHost::Dispatch(std::string_view method, const ValueList& args, bool isStatic) {
+    calls.push_back({std::string(method), args, isStatic});
+    auto it = handlers_.find(method);
+    if (it == handlers_.end())
+        throw HostCallError(fmt::format("java.lang.NoSuchMethodException: no {} method {} with {} argument(s)",
+                                        isStatic ? "static" : "instance", method, args.size()));
+    return it->second(args);
+}
+
+}  // namespace engine

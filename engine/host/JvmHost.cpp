@@ -1,0 +1,217 @@
+#include <jni.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "engine/core/Log.h"
+#include "engine/host/JavaHost.h"
+
+namespace engine {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+JavaVM* jvm = nullptr;  // one per process: a JVM cannot be created twice
+
+std::string FindClassPath(const JvmOptions& o) {
+    if (!o.classPath.empty()) return o.classPath;
+    if (const char* env = std::getenv("MUREL_HOST_CLASSPATH"); env && *env) return env;
+    std::error_code ec;
+    fs::path dir = o.executable.empty() ? fs::current_path(ec) : fs::weakly_canonical(o.executable, ec).parent_path();
+    for (int up = 0; up < 4 && !dir.empty(); ++up) {
+        fs::path jar = dir / "host-java" / "murel-host.jar";
+        if (fs::exists(jar, ec)) return jar.string();
+        dir = dir.parent_path();
+    }
+    return {};
+}
+
+// Local references are freed when the guard leaves scope, so a long session leaks none.
+struct LocalFrame {
+    JNIEnv* env;
+    explicit LocalFrame(JNIEnv* e) : env(e) { env->PushLocalFrame(32); }
+    ~LocalFrame() { env->PopLocalFrame(nullptr); }
+};
+
+std::string JavaString(JNIEnv* env, jstring s) {
+    if (!s) return {};
+    const char* chars = env->GetStringUTFChars(s, nullptr);
+    std::string out = chars ? chars : "";
+    if (chars) env->ReleaseStringUTFChars(s, chars);
+    return out;
+}
+
+// The pending Java exception as text ("java.lang.X: message"), cleared.
+std::string TakeException(JNIEnv* env) {
+    jthrowable t = env->ExceptionOccurred();
+    if (!t) return {};
+    env->ExceptionClear();
+    jclass object = env->FindClass("java/lang/Object");
+    jmethodID toString = env->GetMethodID(object, "toString", "()Ljava/lang/String;");
+    auto text = static_cast<jstring>(env->CallObjectMethod(t, toString));
+    if (env->ExceptionCheck()) {
+        env->ExceptionClear();
+        return "java exception";
+    }
+    return JavaString(env, text);
+}
+
+void JNICALL NativeSendMessage(JNIEnv* env, jclass, jstring object, jstring method, jstring message) {
+    PostHostMessage({JavaString(env, object), JavaString(env, method), JavaString(env, message)});
+}
+
+class JvmHost final : public JavaHost {
+public:
+    JvmHost(JNIEnv* env, std::string classPath) : classPath_(std::move(classPath)) {
+        LocalFrame frame(env);
+        bridge_ = Global(env, "com/murel/host/MurelBridge");
+        player_ = Global(env, "com/murel/host/MurelPlayer");
+        objectClass_ = Global(env, "java/lang/Object");
+        invoke_ = env->GetStaticMethodID(bridge_, "invoke",
+                                         "(Ljava/lang/Object;Ljava/lang/String;[Ljava/lang/Object;)Ljava/lang/Object;");
+        invokeStatic_ = env->GetStaticMethodID(
+            bridge_, "invokeStatic", "(Ljava/lang/Object;Ljava/lang/String;[Ljava/lang/Object;)Ljava/lang/Object;");
+        activity_ = env->GetStaticFieldID(player_, "currentActivity", "Ljava/lang/Object;");
+        if (!invoke_ || !invokeStatic_ || !activity_) throw HostCallError("host classes incomplete: " + TakeException(env));
+        JNINativeMethod natives[] = {{const_cast<char*>("sendMessage"),
+                                      const_cast<char*>("(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;)V"),
+                                      reinterpret_cast<void*>(&NativeSendMessage)}};
+        if (env->RegisterNatives(bridge_, natives, 1) != 0)
+            throw HostCallError("cannot bind the host's message call: " + TakeException(env));
+    }
+
+    std::string Description() const override { return "JVM host (" + classPath_ + ")"; }
+
+    Value CallActivity(std::string_view method, const ValueList& args) override { return Call(method, args, false); }
+    Value CallActivityStatic(std::string_view method, const ValueList& args) override {
+        return Call(method, args, true);
+    }
+
+    void StartActivity(const std::string& className) {
+        JNIEnv* env = Env();
+        LocalFrame frame(env);
+        std::string slashed = className;
+        for (char& c : slashed)
+            if (c == '.') c = '/';
+        jclass cls = env->FindClass(slashed.c_str());
+        if (!cls) throw HostCallError("host activity class " + className + " not found: " + TakeException(env));
+        jmethodID start = env->GetStaticMethodID(cls, "start", ("()L" + slashed + ";").c_str());
+        if (!start) throw HostCallError("host activity " + className + " has no start(): " + TakeException(env));
+        env->CallStaticObjectMethod(cls, start);
+        if (env->ExceptionCheck()) throw HostCallError("host activity failed to start: " + TakeException(env));
+    }
+
+private:
+    jclass Global(JNIEnv* env, const char* name) {
+        jclass local = env->FindClass(name);
+        if (!local) throw HostCallError(std::string("host class ") + name + " not found: " + TakeException(env));
+        return static_cast<jclass>(env->NewGlobalRef(local));
+    }
+
+    static JNIEnv* Env() {
+        JNIEnv* env = nullptr;
+        if (jvm->GetEnv(reinterpret_cast<void**>(&env), JNI_VERSION_1_8) == JNI_EDETACHED)
+            jvm->AttachCurrentThread(reinterpret_cast<void**>(&env), nullptr);
+        return env;
+    }
+
+    jobject Box(JNIEnv* env, const Value& v) {
+        auto make = [&](const char* cls, const char* sig, auto arg) -> jobject {
+            jclass c = env->FindClass(cls);
+            jmethodID valueOf = env->GetStaticMethodID(c, "valueOf", sig);
+            return env->CallStaticObjectMethod(c, valueOf, arg);
+        };
+        switch (v.Kind()) {
+            case ValueKind::Empty: return nullptr;
+            case ValueKind::Bool: return make("java/lang/Boolean", "(Z)Ljava/lang/Boolean;", jboolean(v.As<bool>()));
+            case ValueKind::String: return env->NewStringUTF(v.As<std::string>().c_str());
+            case ValueKind::Float: return make("java/lang/Float", "(F)Ljava/lang/Float;", jfloat(v.As<float>()));
+            case ValueKind::Double: return make("java/lang/Double", "(D)Ljava/lang/Double;", jdouble(v.As<double>()));
+            case ValueKind::Int64:
+            case ValueKind::UInt64:
+            case ValueKind::UInt32:
+                return make("java/lang/Long", "(J)Ljava/lang/Long;",
+                            jlong(ConvertPrimitive(v, ValueKind::Int64).As<std::int64_t>()));
+            default:
+                if (IsPrimitiveConvertible(v.Kind()))
+                    return make("java/lang/Integer", "(I)Ljava/lang/Integer;",
+                                jint(ConvertPrimitive(v, ValueKind::Int32).As<std::int32_t>()));
+                // Anything else crosses as its text, as the host's argument lists are text at heart.
+                return env->NewStringUTF(v.ToString().c_str());
+        }
+    }
+
+    Value Unbox(JNIEnv* env, jobject o) {
+        if (!o) return {};
+        auto is = [&](const char* cls) { return env->IsInstanceOf(o, env->FindClass(cls)); };
+        auto call = [&](const char* cls, const char* name, const char* sig) {
+            return env->GetMethodID(env->FindClass(cls), name, sig);
+        };
+        if (is("java/lang/String")) return Value(JavaString(env, static_cast<jstring>(o)));
+        if (is("java/lang/Boolean"))
+            return Value(env->CallBooleanMethod(o, call("java/lang/Boolean", "booleanValue", "()Z")) != JNI_FALSE);
+        if (is("java/lang/Integer") || is("java/lang/Short") || is("java/lang/Byte"))
+            return Value(static_cast<std::int32_t>(env->CallIntMethod(o, call("java/lang/Number", "intValue", "()I"))));
+        if (is("java/lang/Long"))
+            return Value(static_cast<std::int64_t>(env->CallLongMethod(o, call("java/lang/Number", "longValue", "()J"))));
+        if (is("java/lang/Float"))
+            return Value(env->CallFloatMethod(o, call("java/lang/Number", "floatValue", "()F")));
+        if (is("java/lang/Double"))
+            return Value(env->CallDoubleMethod(o, call("java/lang/Number", "doubleValue", "()D")));
+        jmethodID toString = env->GetMethodID(objectClass_, "toString", "()Ljava/lang/String;");
+        return Value(JavaString(env, static_cast<jstring>(env->CallObjectMethod(o, toString))));
+    }
+
+    Value Call(std::string_view method, const ValueList& args, bool isStatic) {
+        JNIEnv* env = Env();
+        LocalFrame frame(env);
+        jobject activity = env->GetStaticObjectField(player_, activity_);
+        jobjectArray array = env->NewObjectArray(static_cast<jsize>(args.size()), objectClass_, nullptr);
+        for (size_t i = 0; i < args.size(); ++i) env->SetObjectArrayElement(array, static_cast<jsize>(i), Box(env, args[i]));
+        jstring name = env->NewStringUTF(std::string(method).c_str());
+        jobject result = env->CallStaticObjectMethod(bridge_, isStatic ? invokeStatic_ : invoke_, activity, name, array);
+        if (env->ExceptionCheck()) throw HostCallError(TakeException(env));
+        Value v = Unbox(env, result);
+        if (env->ExceptionCheck()) throw HostCallError(TakeException(env));
+        return v;
+    }
+
+    std::string classPath_;
+    jclass bridge_ = nullptr, player_ = nullptr, objectClass_ = nullptr;
+    jmethodID invoke_ = nullptr, invokeStatic_ = nullptr;
+    jfieldID activity_ = nullptr;
+};
+
+}  // namespace
+
+std::unique_ptr<JavaHost> StartJvmHost(const JvmOptions& options) {
+    std::string classPath = FindClassPath(options);
+    if (classPath.empty()) throw HostCallError("the host classes (host-java/murel-host.jar) were not found");
+    JNIEnv* env = nullptr;
+    if (!jvm) {
+        std::string cp = "-Djava.class.path=" + classPath;
+        std::string echo = std::string("-Dmurel.host.echo=") + (options.echoCalls ? "true" : "false");
+        // -Xrs: the JVM leaves the process's signals to the game (Ctrl+C, crash handlers).
+        JavaVMOption vmOptions[] = {{const_cast<char*>(cp.c_str()), nullptr},
+                                    {const_cast<char*>(echo.c_str()), nullptr},
+                                    {const_cast<char*>("-Xrs"), nullptr}};
+        JavaVMInitArgs args{};
+        args.version = JNI_VERSION_1_8;
+        args.nOptions = 3;
+        args.options = vmOptions;
+        args.ignoreUnrecognized = JNI_FALSE;
+        if (JNI_CreateJavaVM(&jvm, reinterpret_cast<void**>(&env), &args) != JNI_OK) {
+            jvm = nullptr;
+            throw HostCallError("the Java virtual machine could not be started");
+        }
+    } else {
+        jvm->GetEnv(reinterpret_cast<void**>(&env), JNI_VERSION_1_8);
+        if (!env) jvm->AttachCurrentThread(reinterpret_cast<void**>(&env), nullptr);
+    }
+    auto host = std::make_unique<JvmHost>(env, classPath);
+    host->StartActivity(options.activityClass);
+    return host;
+}
+
+}  // namespace engine
