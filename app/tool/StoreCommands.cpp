@@ -92,8 +92,8 @@ void RunStore(Context& context, const StoreArgs& args, Body body) {
         context.exitCode = 1;
     }
     engine::PlayerPrefs::SetCurrent(nullptr);
+    InnerCore::OfferSubstituteStore(std::nullopt);
     engine::Debug::RemoveSink(sink);
-    engine::Debug::SetTerminalEnabled(true);
 }
 
 void PrintLines(const LazySequence<std::string>& paths) {

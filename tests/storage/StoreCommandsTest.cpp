@@ -1,0 +1,150 @@
+#include "app/tool/StoreCommands.h"
+
+#include <fstream>
+
+#include "tests/storage/StorageFixture.h"
+
+using namespace storage_test;
+namespace fs = std::filesystem;
+
+namespace {
+
+struct ToolRun {
+    int exitCode;
+    std::string out, err;
+};
+
+class StoreCommandsTest : public StorageTest {
+protected:
+    void SetUp() override {
+        StorageTest::SetUp();
+        // Each run of the tool opens the store itself, as a separate process would.
+        engine::PlayerPrefs::SetCurrent(nullptr);
+    }
+    void TearDown() override {
+        StorageTest::TearDown();
+    }
+
+    // Runs `murel-tool store --prefs FILE ARGS...` with only the store commands registered.
+    ToolRun Store(std::vector<std::string> args, const std::string& prefs = {}) {
+        ResetStoreSlots();
+        CLI::App app{"murel-tool"};
+        app.require_subcommand(1);
+        murel::tool::Context context;
+        murel::tool::RegisterStoreCommands(app, context);
+        std::vector<std::string> full{"murel-tool", "store", "--prefs", prefs.empty() ? file : prefs};
+        full.insert(full.end(), args.begin(), args.end());
+        std::vector<const char*> argv;
+        for (auto& a : full) argv.push_back(a.c_str());
+        testing::internal::CaptureStdout();
+        testing::internal::CaptureStderr();
+        int code;
+        try {
+            app.parse(static_cast<int>(argv.size()), argv.data());
+            code = context.exitCode;
+        } catch (const CLI::ParseError& e) {
+            code = app.exit(e);
+        }
+        std::string out = testing::internal::GetCapturedStdout();
+        std::string err = testing::internal::GetCapturedStderr();
+        return {code, out, err};
+    }
+    std::string HostFile(const std::string& name, const std::string& bytes) {
+        std::string path = (fs::path(dir) / name).string();
+        std::ofstream(path, std::ios::binary) << bytes;
+        return path;
+    }
+};
+
+TEST_F(StoreCommandsTest, FilesRoundTripAcrossRunsOfTheTool) {
+    std::string payload("bin\0ary \xff 字节", 16);
+    EXPECT_EQ(Store({"put", "/idbfs/murel/data.Murel", HostFile("in.bin", payload)}).exitCode, 0);
+    auto cat = Store({"cat", "/idbfs/murel/data.Murel"});
+    EXPECT_EQ(cat.exitCode, 0);
+    EXPECT_EQ(cat.out, payload);
+
+    EXPECT_EQ(Store({"exists", "/idbfs/murel/data.Murel"}).out, "true\n");
+    EXPECT_EQ(Store({"exists", "idbfs/murel/data.Murel"}).out, "false\n") << "another spelling, another key";
+    EXPECT_EQ(Store({"isdir", "idbfs\\murel"}).out, "true\n");
+
+    auto raw = Store({"raw", InnerCore::ReformatKey("/idbfs/murel/data.Murel")});
+    EXPECT_EQ(raw.out, "YmluAGFyeSD/IOWtl+iKgg==");
+    EXPECT_EQ(Store({"raw", "com.kvex.pt.io4webgl"}).out,
+              R"({"dirs":[{"name":"idbfs","dirs":[{"name":"murel","dirs":[],"files":[{"name":"data.Murel"}]}],)"
+              R"("files":[]},{"name":"murel","dirs":[{"name":"Murel_Data","dirs":[],"files":[]}],"files":[]}]})");
+}
+
+TEST_F(StoreCommandsTest, TreeOperationsAndListings) {
+    EXPECT_EQ(Store({"mkdir", "/a/b"}).exitCode, 0);
+    Store({"put", "/a/x.txt", HostFile("x", "x")});
+    Store({"put", "/a/b/y", HostFile("y", "y")});
+    EXPECT_EQ(Store({"touch", "/a/b/z.txt"}).exitCode, 0);
+    EXPECT_EQ(Store({"tree"}).out,
+              "com.kvex.pt.io4webgl:\n\tidbfs\n\t\tmurel\n\tmurel\n\t\tMurel_Data\n"
+              "\ta\n\t\tb\n\t\t\tf: y\n\t\t\tf: z.txt\n\t\tf: x.txt\n");
+    EXPECT_EQ(Store({"ls", "/a"}).out, "a/x.txt\n");
+    EXPECT_EQ(Store({"ls", "/a", "--recursive"}).out, "a/x.txt\na/b/y\na/b/z.txt\n");
+    EXPECT_EQ(Store({"ls", "/a", "--recursive", "--pattern", "*.txt"}).out, "a/x.txt\na/b/z.txt\n");
+    EXPECT_EQ(Store({"ls", "/", "--dirs", "--recursive"}).exitCode, 1);
+    EXPECT_EQ(Store({"ls", "/idbfs", "--dirs", "--recursive"}).out, "idbfs/murel\n");
+
+    EXPECT_EQ(Store({"cp", "/a/x.txt", "/a/b/y"}).err, "murel-tool store: 文件已存在\n");
+    EXPECT_EQ(Store({"cp", "/a/x.txt", "/a/b/y", "--overwrite"}).exitCode, 0);
+    EXPECT_EQ(Store({"cat", "/a/b/y"}).out, "x");
+    EXPECT_EQ(Store({"mv", "/a/b/y", "/a/moved"}).exitCode, 0);
+    EXPECT_EQ(Store({"cat", "/a/moved"}).out, "x");
+    EXPECT_EQ(Store({"mvdir", "/a", "/c"}).exitCode, 0);
+    EXPECT_EQ(Store({"cat", "/c/moved"}).out, "x") << "contents follow a moved directory";
+
+    EXPECT_EQ(Store({"rmdir", "/c"}).err, "murel-tool store: 文件夹不为空\n");
+    EXPECT_EQ(Store({"rmdir", "/c", "--recursive"}).exitCode, 0);
+    EXPECT_EQ(Store({"isdir", "/c"}).out, "false\n");
+}
+
+TEST_F(StoreCommandsTest, FailuresExitWithOneAndTheStoresMessage) {
+    Store({"touch", "/idbfs/murel/empty"});
+    struct Case {
+        std::vector<std::string> args;
+        const char* err;
+    };
+    const Case cases[] = {
+        {{"cat", "/idbfs/murel/none"}, "murel-tool store: 文件不存在\n"},
+        {{"cat", "/idbfs/murel/empty"}, "murel-tool store: (error without a message)\n"},
+        {{"rm", "/idbfs/murel/none"}, "murel-tool store: 文件不存在\n"},
+        {{"rmdir", "/none"}, "murel-tool store: 文件夹不存在\n"},
+        {{"mvdir", "/none", "/x"}, "murel-tool store: 文件夹 /none 不存在\n"},
+        {{"mv", "/idbfs/none", "/x/y"}, "murel-tool store: 文件/idbfs/none\n"},
+        {{"put", "/none/f", HostFile("f", "f")}, "murel-tool store: 路径的文件夹不存在\n"},
+        {{"raw", "no.such.key"}, "murel-tool store: There is no key 'no.such.key' in the store.\n"},
+    };
+    for (auto& c : cases) {
+        auto run = Store(c.args);
+        EXPECT_EQ(run.exitCode, 1) << c.args[0];
+        EXPECT_EQ(run.err, c.err) << c.args[0];
+        EXPECT_EQ(run.out, "") << c.args[0];
+    }
+    auto rm = Store({"rm", "/idbfs/murel/empty"});
+    EXPECT_EQ(rm.exitCode, 0);
+    EXPECT_EQ(rm.err, "murel-tool store: exception: 文件损坏\n");
+}
+
+TEST_F(StoreCommandsTest, PathsMayStartWithADashAfterTheEndOfOptions) {
+    EXPECT_EQ(Store({"mkdir", "--", "-dash/sub"}).exitCode, 0);
+    EXPECT_EQ(Store({"isdir", "--", "-dash/sub"}).out, "true\n");
+    EXPECT_EQ(Store({"key", "--", "-x"}).out, InnerCore::ReformatKey("-x") + "\n");
+}
+
+TEST_F(StoreCommandsTest, KeyNeedsNoStoreAndADamagedStoreIsLeftAlone) {
+    std::string damaged = HostFile("damaged.db", "not a database");
+    auto key = Store({"key", "abc"}, damaged);
+    EXPECT_EQ(key.exitCode, 0);
+    EXPECT_EQ(key.out, "00000003006f0205418632aa00b69814\n");
+
+    auto tree = Store({"tree"}, damaged);
+    EXPECT_EQ(tree.exitCode, 1);
+    EXPECT_NE(tree.err.find(damaged), std::string::npos) << tree.err;
+    std::ifstream in(damaged, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "not a database");
+}
+
+}  // namespace
