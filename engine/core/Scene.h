@@ -16,7 +16,6 @@ public:
     // Index in the build list, or -1.
     int BuildIndex() const { return buildIndex_; }
     bool IsLoaded() const { return loaded_; }
-    bool IsValid() const { return this != nullptr; }
     const std::vector<GameObject*>& RootGameObjects() const { return roots_; }
     int RootCount() const { return static_cast<int>(roots_.size()); }
     // Stable id of this scene instance for the run.
