@@ -23,12 +23,13 @@ class Canvas : public UIBehaviour {
 public:
     Canvas();
 
-    RenderMode renderMode() const { return renderMode_; }
+    // A nested canvas reads the render mode, scale factor and camera of its root canvas.
+    RenderMode renderMode() const { return rootCanvas()->renderMode_; }
     void SetRenderMode(RenderMode mode);
     // Pixels per canvas unit on screen-space canvases.
-    float scaleFactor() const { return scaleFactor_; }
+    float scaleFactor() const { return rootCanvas()->scaleFactor_; }
     void SetScaleFactor(float factor);
-    Camera* worldCamera() const { return worldCamera_.Get(); }
+    Camera* worldCamera() const { return rootCanvas()->worldCamera_.Get(); }
     void SetWorldCamera(Camera* cam);
     float planeDistance() const { return planeDistance_; }
     void SetPlaneDistance(float d);
