@@ -1,0 +1,162 @@
+// The virtual file store on the real SQLite preference store.
+//  - The save path: a settings-sized file written through a stream and closed (tree record, Base64
+//    content record and commit), against a plain single-row SQLite upsert and commit of the same
+//    bytes on the same database file. The ratio is printed at the end.
+//  - A tree of 1,000 directories and 10,000 files: create, enumerate and read, as time per operation.
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <map>
+#include <string>
+
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/prefs/PlayerPrefs.h"
+#include "storage/FileWebGL.h"
+#include "storage/InnerCore.h"
+#include "storage/InnerStream.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// A store file of its own in a fresh folder, with the storage core started on it.
+struct BenchStore {
+    fs::path dir;
+    std::string file;
+    std::unique_ptr<engine::World> world;
+
+    explicit BenchStore(const std::string& tag) {
+        dir = fs::temp_directory_path() / ("murel-bench-" + tag + "-" + std::to_string(getpid()));
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        file = (dir / "prefs.db").string();
+        engine::PlayerPrefs::SetCurrent(engine::OpenSqlitePreferenceStore(file));
+        world = std::make_unique<engine::World>();
+        InnerCore::RegisterStartup(*world);
+        world->Boot();
+    }
+    ~BenchStore() {
+        world.reset();
+        engine::PlayerPrefs::SetCurrent(nullptr);
+        fs::remove_all(dir);
+    }
+};
+
+// About the size of the game's save record.
+const std::vector<std::uint8_t>& SettingsBytes() {
+    static std::vector<std::uint8_t> bytes = [] {
+        std::vector<std::uint8_t> b(1400);
+        for (std::size_t i = 0; i < b.size(); ++i) b[i] = static_cast<std::uint8_t>(i * 37 + 11);
+        return b;
+    }();
+    return bytes;
+}
+
+void BM_SaveThroughStream(benchmark::State& state) {
+    BenchStore store("save");
+    const std::string path = "/idbfs/murel/data.Murel";
+    for (auto _ : state) {
+        auto s = FileWebGL::Open(path, FileMode::Create);
+        s->Write(SettingsBytes());
+        s->Close();
+    }
+}
+BENCHMARK(BM_SaveThroughStream);
+
+void BM_BaselineSqliteUpsert(benchmark::State& state) {
+    BenchStore store("upsert");
+    sqlite3* db = nullptr;
+    sqlite3_open(store.file.c_str(), &db);
+    sqlite3_exec(db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
+    sqlite3_stmt* upsert = nullptr;
+    sqlite3_prepare_v2(db,
+                       "INSERT INTO prefs (key, value) VALUES (?1, ?2) "
+                       "ON CONFLICT(key) DO UPDATE SET value = excluded.value",
+                       -1, &upsert, nullptr);
+    std::string value(SettingsBytes().begin(), SettingsBytes().end());
+    for (auto _ : state) {
+        sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+        sqlite3_reset(upsert);
+        sqlite3_bind_text(upsert, 1, "bench.key", -1, SQLITE_STATIC);
+        sqlite3_bind_blob(upsert, 2, value.data(), static_cast<int>(value.size()), SQLITE_STATIC);
+        if (sqlite3_step(upsert) != SQLITE_DONE) state.SkipWithError(sqlite3_errmsg(db));
+        sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+    }
+    sqlite3_finalize(upsert);
+    sqlite3_close(db);
+}
+BENCHMARK(BM_BaselineSqliteUpsert);
+
+constexpr int Dirs = 1000;
+constexpr int FilesPerDir = 10;
+
+std::string DirPath(int d) { return "/tree/g" + std::to_string(d / 100) + "/d" + std::to_string(d); }
+
+// One run builds the whole tree, then walks and reads it; each phase is reported per operation.
+void BM_Tree(benchmark::State& state) {
+    using Clock = std::chrono::steady_clock;
+    auto micros = [](Clock::duration d) { return std::chrono::duration<double, std::micro>(d).count(); };
+    double mkdirUs = 0, createUs = 0, enumerateUs = 0, readUs = 0;
+    std::size_t listed = 0;
+    std::vector<std::uint8_t> content(200, 'c');
+    for (auto _ : state) {
+        BenchStore store("tree");
+        auto t0 = Clock::now();
+        for (int d = 0; d < Dirs; ++d) InnerCore::Mkdir(DirPath(d));
+        auto t1 = Clock::now();
+        for (int d = 0; d < Dirs; ++d)
+            for (int f = 0; f < FilesPerDir; ++f)
+                FileWebGL::WriteAllBytes(DirPath(d) + "/f" + std::to_string(f) + ".bin", content);
+        auto t2 = Clock::now();
+        listed = 0;
+        for (auto& p : InnerCore::EnumerateFiles("/tree", "*.bin", SearchOption::AllDirectories)) listed += p.size() > 0;
+        auto t3 = Clock::now();
+        std::size_t bytes = 0;
+        for (int d = 0; d < Dirs; ++d)
+            for (int f = 0; f < FilesPerDir; ++f)
+                bytes += FileWebGL::ReadAllBytes(DirPath(d) + "/f" + std::to_string(f) + ".bin").size();
+        auto t4 = Clock::now();
+        benchmark::DoNotOptimize(bytes);
+        mkdirUs = micros(t1 - t0) / Dirs;
+        createUs = micros(t2 - t1) / (Dirs * FilesPerDir);
+        enumerateUs = micros(t3 - t2) / static_cast<double>(listed);
+        readUs = micros(t4 - t3) / (Dirs * FilesPerDir);
+    }
+    state.counters["mkdir_us"] = mkdirUs;
+    state.counters["create_us"] = createUs;
+    state.counters["enumerate_us"] = enumerateUs;
+    state.counters["read_us"] = readUs;
+    state.counters["listed"] = static_cast<double>(listed);
+}
+BENCHMARK(BM_Tree)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// Prints the console report, then the ratio of the save to its baseline.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        ConsoleReporter::ReportRuns(runs);
+        for (auto& r : runs)
+            if (r.run_type == Run::RT_Iteration) perIteration[r.benchmark_name()] = r.GetAdjustedRealTime();
+    }
+    std::map<std::string, double> perIteration;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    engine::Debug::SetTerminalEnabled(false);  // the store logs every tree write
+    benchmark::Initialize(&argc, argv);
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    auto& t = reporter.perIteration;
+    if (t.count("BM_SaveThroughStream") && t.count("BM_BaselineSqliteUpsert") && t["BM_BaselineSqliteUpsert"] > 0)
+        std::printf("save through a stream / plain SQLite upsert and commit: %.2fx\n",
+                    t["BM_SaveThroughStream"] / t["BM_BaselineSqliteUpsert"]);
+    benchmark::Shutdown();
+    return 0;
+}
