@@ -362,6 +362,17 @@ Value TypeInfo::CreateValue() const {
     return Value::FromBoxed(std::move(b));
 }
 
+Value TypeInfo::CloneBoxed(const Value& boxed) const {
+    const detail::BoxedValue* b = boxed.Boxed();
+    if (!b || !b->instance) return boxed;
+    const TypeInfo* t = b->type ? b->type : this;
+    if (!t->clone_) throw Error(fmt::format("{} cannot be copied", t->FullName()));
+    detail::BoxedValue copy = *b;
+    copy.instance = t->clone_(b->instance.get());
+    copy.clone = t->kind_ == TypeKind::Struct ? t->clone_ : nullptr;
+    return Value::FromBoxed(std::move(copy));
+}
+
 std::unique_ptr<Object> TypeInfo::CreateObject() const {
     if (!makeObject_ || IsAbstract()) return nullptr;
     return std::unique_ptr<Object>(makeObject_());
@@ -425,6 +436,8 @@ void AssignFields(const Instance& instance, const ValueMap& fields) {
         if (!m || !m->CanWrite()) continue;
         m->SetValue(instance, value);
     }
+    // Written from stored data: let the type rebuild what it derives from its fields.
+    if (instance.ptr && !instance.object) instance.type->AfterDeserialize(instance.ptr);
 }
 
 void ReadComponents(const Value& v, ValueKind kind, float* out, int count, const TypeInfo* target) {

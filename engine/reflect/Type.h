@@ -217,6 +217,8 @@ public:
     bool CanCreate() const;
     // A new instance of a non-object type, boxed (classes shared, structures by value).
     Value CreateValue() const;
+    // An owned copy of a boxed instance of this type (also of one held by reference).
+    Value CloneBoxed(const Value& boxed) const;
     // A new engine object of this type (not yet attached anywhere); null when not an object type.
     std::unique_ptr<Object> CreateObject() const;
     // A new shared instance of a non-object class or struct, as this type's C++ type.

@@ -1,0 +1,122 @@
+#include "engine/data/EventList.h"
+
+#include <fmt/format.h>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/reflect/Type.h"
+
+namespace engine {
+
+namespace {
+
+bool IsOfType(Object* o, const TypeInfo* type) {
+    const TypeInfo* t = TypeRegistry::TypeOfObject(o);
+    return t && t->IsA(type);
+}
+
+const TypeInfo* ArgumentType(const PersistentCall& call) {
+    switch (call.mode) {
+        case PersistentCallMode::Void: return nullptr;
+        case PersistentCallMode::Bool: return TypeOf<bool>();
+        case PersistentCallMode::Int: return TypeOf<int>();
+        case PersistentCallMode::Float: return TypeOf<float>();
+        case PersistentCallMode::String: return TypeOf<std::string>();
+        case PersistentCallMode::Object: {
+            const TypeInfo* t = TypeRegistry::TypeOfObject(call.objectArgument.Get());
+            return t ? t : TypeOf<Object>();
+        }
+    }
+    return nullptr;
+}
+
+Value Argument(const PersistentCall& call) {
+    switch (call.mode) {
+        case PersistentCallMode::Bool: return Value(call.boolArgument);
+        case PersistentCallMode::Int: return Value(call.intArgument);
+        case PersistentCallMode::Float: return Value(call.floatArgument);
+        case PersistentCallMode::String: return Value(call.stringArgument);
+        case PersistentCallMode::Object: return Value::FromObject(call.objectArgument.Get());
+        default: return Value();
+    }
+}
+
+// A method of `type` named `name` that takes the call's argument; a null object argument fits
+// any parameter of an object type.
+const MethodInfo* FindCallable(const TypeInfo* type, const PersistentCall& call) {
+    if (call.mode == PersistentCallMode::Object && !call.objectArgument) {
+        for (const TypeInfo* t = type; t; t = t->BaseType())
+            for (const auto& m : t->DeclaredMethods())
+                if (m->Name() == call.methodName && m->ParameterType() && m->ParameterType()->IsObjectType()) return m.get();
+        return nullptr;
+    }
+    return type->FindMethod(call.methodName, ArgumentType(call));
+}
+
+void RunCall(const PersistentCall& call) {
+    Object* target = call.target.Get();
+    if (!target) {
+        Debug::LogError(fmt::format("Event call {}.{}: the target object is missing.", call.typeName, call.methodName));
+        return;
+    }
+    const TypeInfo* type = call.typeName.empty() ? TypeRegistry::TypeOfObject(target) : TypeRegistry::Find(call.typeName);
+    if (!type) {
+        Debug::LogError(fmt::format("Event call {}.{} on '{}': the type {} is not registered.", call.typeName,
+                                    call.methodName, target->Name(), call.typeName));
+        return;
+    }
+    GameObject* go = dynamic_cast<GameObject*>(target);
+    if (!go)
+        if (auto* c = dynamic_cast<Component*>(target)) go = c->gameObject();
+    Object* self = target;
+    if (!IsOfType(target, type)) {
+        self = nullptr;
+        if (go && type->IsA(TypeOf<GameObject>())) {
+            self = go;
+        } else if (go) {
+            for (auto& c : go->Components())
+                if (!c->IsDestroyed() && IsOfType(c.get(), type)) {
+                    self = c.get();
+                    break;
+                }
+        }
+    }
+    if (!self) {
+        Debug::LogError(fmt::format("Event call {}.{}: '{}' has no {}.", call.typeName, call.methodName, target->Name(),
+                                    type->Name()));
+        return;
+    }
+    const TypeInfo* actual = TypeRegistry::TypeOfObject(self);
+    const MethodInfo* method = actual ? FindCallable(actual, call) : nullptr;
+    if (!method) {
+        const TypeInfo* arg = ArgumentType(call);
+        Debug::LogError(fmt::format("Event call {}.{}: {} on '{}' has no method {}({}).", call.typeName, call.methodName,
+                                    type->Name(), target->Name(), call.methodName, arg ? arg->Name() : ""));
+        return;
+    }
+    try {
+        method->Invoke(Instance::Of(self), Argument(call));
+    } catch (const std::exception& e) {
+        Debug::LogException(fmt::format("Event call {}.{} on '{}' failed: {}", call.typeName, call.methodName,
+                                        target->Name(), e.what()));
+    }
+}
+
+}  // namespace
+
+void EventList::Invoke() const {
+    // Copies: a call may change this list (or destroy its owner) while it runs.
+    std::vector<PersistentCall> persistent = calls;
+    for (const PersistentCall& call : persistent)
+        if (call.enabled) RunCall(call);
+    std::vector<std::function<void()>> listeners = listeners_;
+    for (auto& l : listeners) {
+        try {
+            l();
+        } catch (const std::exception& e) {
+            Debug::LogException(fmt::format("Event listener failed: {}", e.what()));
+        }
+    }
+}
+
+}  // namespace engine
