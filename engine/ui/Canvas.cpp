@@ -27,8 +27,9 @@ template <typename F>
 void ForEachGroup(const GameObject* go, F&& fn) {
     for (const Transform* t = go ? go->transform() : nullptr; t; t = t->Parent()) {
         bool stop = false;
-        for (CanvasGroup* g : t->gameObject()->GetComponents<CanvasGroup>()) {
-            if (!g->enabled()) continue;
+        for (auto& c : t->gameObject()->Components()) {
+            auto* g = dynamic_cast<CanvasGroup*>(c.get());
+            if (!g || g->IsDestroyed() || !g->enabled()) continue;
             fn(*g);
             stop = stop || g->ignoreParentGroups;
         }

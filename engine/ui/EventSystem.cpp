@@ -109,7 +109,9 @@ GameObject* EventSystem::RaycastTopmost(Vector2 screen, Camera** eventCamera) {
         Canvas* c = enabled[i].Get();
         if (c && c->isRootCanvas() && c->gameObject()->activeInHierarchy()) roots.push_back(c);
     }
-    std::stable_sort(roots.begin(), roots.end(), DrawnAbove);
+    // Insertion sort: stable, in place (no buffer to allocate), and there are only a few canvases.
+    for (size_t i = 1; i < roots.size(); ++i)
+        for (size_t j = i; j > 0 && DrawnAbove(roots[j], roots[j - 1]); --j) std::swap(roots[j], roots[j - 1]);
     for (Canvas* c : roots) {
         Camera* cam = c->EventCamera();
         if (!cam && c->renderMode() == RenderMode::WorldSpace) cam = Camera::main();
