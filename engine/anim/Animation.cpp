@@ -272,26 +272,26 @@ void Animator::CrossFade(std::string_view stateName, float normalizedDuration, i
     CrossFadeInFixedTime(stateName, normalizedDuration * (len > 0 ? len : 1.0f), layer, normalizedTime * len);
 }
 
-AnimatorStateInfo Animator::GetCurrentAnimatorStateInfo(int layer) const {
+namespace {
+AnimatorStateInfo InfoOf(const AnimatorState* state, float time) {
     AnimatorStateInfo info;
-    if (layer < 0 || layer >= static_cast<int>(layers_.size()) || !layers_[layer].current.state) return info;
-    const Playback& p = layers_[layer].current;
-    info.name = p.state->name;
-    info.length = StateLength(p.state);
-    info.speed = p.state->speed;
-    info.normalizedTime = info.length > 0 ? p.time / info.length : 0.0f;
+    if (!state) return info;
+    info.name = state->name;
+    info.length = StateLength(state);
+    info.speed = state->speed;
+    info.normalizedTime = info.length > 0 ? time / info.length : 0.0f;
     return info;
+}
+}  // namespace
+
+AnimatorStateInfo Animator::GetCurrentAnimatorStateInfo(int layer) const {
+    if (layer < 0 || layer >= static_cast<int>(layers_.size())) return {};
+    return InfoOf(layers_[layer].current.state, layers_[layer].current.time);
 }
 
 AnimatorStateInfo Animator::GetNextAnimatorStateInfo(int layer) const {
     if (layer < 0 || layer >= static_cast<int>(layers_.size()) || !layers_[layer].next) return {};
-    AnimatorStateInfo info;
-    const Playback& p = *layers_[layer].next;
-    info.name = p.state->name;
-    info.length = StateLength(p.state);
-    info.speed = p.state->speed;
-    info.normalizedTime = info.length > 0 ? p.time / info.length : 0.0f;
-    return info;
+    return InfoOf(layers_[layer].next->state, layers_[layer].next->time);
 }
 
 bool Animator::IsInTransition(int layer) const {
