@@ -1,0 +1,79 @@
+#include "tests/data/DataFixture.h"
+
+#include "engine/data/DataTypes.h"
+
+namespace datatest {
+
+using namespace engine;
+
+std::vector<std::string>& Journal() {
+    static std::vector<std::string> journal;
+    return journal;
+}
+
+void Door::Awake() {
+    Journal().push_back(gameObject()->Name() + ".Door.Awake speed=" + engine::Value(speed).ToString() +
+                        " target=" + (target ? target->Name() : "null"));
+}
+void Door::Open() { Journal().push_back(gameObject()->Name() + ".Open"); }
+void Door::SetSpeed(float s) {
+    speed = s;
+    Journal().push_back(gameObject()->Name() + ".SetSpeed " + engine::Value(s).ToString());
+}
+void Switch::Awake() {
+    Journal().push_back(gameObject()->Name() + ".Switch.Awake door=" + (door ? door->gameObject()->Name() : "null"));
+}
+
+void RegisterFixtureTypes() {
+    RegisterDataTypes();
+    Reflect::Enum<WireColor>("WireColor")
+        .Constant("none", WireColor::none)
+        .Constant("red", WireColor::red)
+        .Constant("green", WireColor::green)
+        .Constant("blue", WireColor::blue)
+        .Constant("yellow", WireColor::yellow);
+    Reflect::Struct<Hinge>("Hinge").Field("angle", &Hinge::angle).Field("axis", &Hinge::axis);
+    Reflect::Class<Door>("Door")
+        .Base<Behaviour>()
+        .Field("speed", &Door::speed)
+        .Field("target", &Door::target)
+        .Method("Open", &Door::Open)
+        .Method("SetSpeed", &Door::SetSpeed);
+    Reflect::Class<Switch>("Switch")
+        .Base<Behaviour>()
+        .Field("door", &Switch::door)
+        .Field("doorObject", &Switch::doorObject)
+        .Field("lampTransform", &Switch::lampTransform)
+        .Field("lamps", &Switch::lamps)
+        .Field("labels", &Switch::labels)
+        .Field("hinge", &Switch::hinge)
+        .Field("color", &Switch::color)
+        .Field("note", &Switch::note)
+        .Field("template", &Switch::template_)
+        .Field("onPress", &Switch::onPress);
+    Reflect::Class<Inventory>("Murel.Inventory")
+        .Base<DataAsset>()
+        .Field("title", &Inventory::title)
+        .Field("slots", &Inventory::slots)
+        .Field("counts", &Inventory::counts)
+        .Field("halves", &Inventory::halves)
+        .Field("hinges", &Inventory::hinges)
+        .Field("weights", &Inventory::weights)
+        .Field("color", &Inventory::color)
+        .Field("offset", &Inventory::offset)
+        .Field("note", &Inventory::note)
+        .Field("secret", &Inventory::secret, {.isPublic = false});
+}
+
+static WorldSettings TestSettings() {
+    WorldSettings s;
+    s.assetsPath = std::filesystem::path(murel::test::AssetsDir()) / "Tests";
+    return s;
+}
+
+DataTest::DataTest() : tw(TestSettings()) {
+    RegisterFixtureTypes();
+    Journal().clear();
+}
+
+}  // namespace datatest
