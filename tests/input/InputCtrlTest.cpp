@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "engine/core/GameObject.h"
+#include "engine/reflect/Registration.h"
 #include "input/InputButton.h"
 #include "input/InputCtrl.h"
 #include "input/InputTimer.h"
@@ -152,6 +153,32 @@ TEST_F(InputTest, GetValueConvertsPrimitivesAndOtherTypesThroughJson) {
     EXPECT_EQ(InputCtrl::GetValue<float>("K"), 0.0f);
     EXPECT_EQ(tw.Errors(), (std::vector<std::string>{"Convert Failure : {inputKey = K,type = System.Single} ",
                                                       "Json Convert Failure : {inputKey = K,type = System.Single} "}));
+}
+
+namespace {
+struct PadState {
+    float x = 0, y = 0, pressure = 0;
+};
+struct Aim {
+    float x = 5, z = 7;
+};
+}  // namespace
+
+TEST_F(InputTest, GetValueReadsOtherTypesFieldByName) {
+    Reflect::Struct<PadState>("PadState")
+        .Field("x", &PadState::x)
+        .Field("y", &PadState::y)
+        .Field("pressure", &PadState::pressure);
+    Reflect::Struct<Aim>("Aim").Field("x", &Aim::x).Field("z", &Aim::z);
+    ScriptedControl* c = NewControl("K");
+    c->Post(Value::Box(PadState{1.5f, -2, 0.5f}));
+    Step();
+    EXPECT_EQ(InputCtrl::GetValue<Vector2>("K"), Vector2(1.5f, -2));
+    Aim aim = InputCtrl::GetValue<Aim>("K");
+    EXPECT_EQ(aim.x, 1.5f);
+    EXPECT_EQ(aim.z, 7);  // missing from the source: keeps its default
+    EXPECT_EQ(InputCtrl::GetValue<bool>("K"), false);
+    EXPECT_EQ(tw.Errors(), (std::vector<std::string>{"Json Convert Failure : {inputKey = K,type = System.Boolean} "}));
 }
 
 TEST_F(InputTest, DuplicateKeysAreLoggedAndTheFirstRegisteredWins) {
