@@ -79,15 +79,32 @@ Json WriteDataAssetDocument(const DataAsset& asset) {
 
 void SaveDataAsset(const DataAsset& asset, const std::filesystem::path& file) {
     Json doc = WriteDataAssetDocument(asset);
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    if (!out) throw IOError(fmt::format("cannot write '{}'", file.string()));
-    if (file.extension() == ".cbor") {
-        std::vector<std::uint8_t> bytes = Json::to_cbor(doc);
-        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    } else {
-        out << doc.dump(2, ' ', false, Json::error_handler_t::replace);
+    std::error_code ec;
+    if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
+    // Written beside the target and renamed over it, so a failed write never leaves half a file.
+    std::filesystem::path tmp = file;
+    tmp += ".tmp";
+    {
+        std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
+        if (!out) throw IOError(fmt::format("cannot write '{}'", file.string()));
+        if (file.extension() == ".cbor") {
+            std::vector<std::uint8_t> bytes = Json::to_cbor(doc);
+            out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        } else {
+            out << doc.dump(2, ' ', false, Json::error_handler_t::replace);
+        }
+        out.flush();
+        if (!out) {
+            out.close();
+            std::filesystem::remove(tmp, ec);
+            throw IOError(fmt::format("cannot write '{}'", file.string()));
+        }
     }
-    if (!out) throw IOError(fmt::format("cannot write '{}'", file.string()));
+    std::filesystem::rename(tmp, file, ec);
+    if (ec) {
+        std::filesystem::remove(tmp, ec);
+        throw IOError(fmt::format("cannot write '{}'", file.string()));
+    }
 }
 
 }  // namespace engine
