@@ -1,10 +1,9 @@
 #include "app/common/Game.h"
 
 #include <cstdlib>
-#include <fstream>
-#include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
+#include "engine/data/SceneFile.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "input/InputCtrl.h"
 #include "storage/InnerCore.h"
@@ -37,36 +36,15 @@ std::string ResolvePrefsFile(const std::string& option) {
     return (base / "murel" / "prefs.db").string();
 }
 
-namespace {
-// The build list: assets/Scenes/BuildList.json, {"scenes": ["Assets/Scenes/NAME.scene", ...]}.
-void ReadBuildList(engine::World& world, const fs::path& assets) {
-    fs::path file = assets / "Scenes" / "BuildList.json";
-    std::ifstream in(file);
-    if (!in) {
-        engine::Debug::LogError(fmt::format("The build list '{}' is missing.", file.string()));
-        return;
-    }
-    try {
-        auto j = nlohmann::json::parse(in);
-        for (auto& p : j.at("scenes")) {
-            std::string path = p.get<std::string>();
-            std::string name = fs::path(path).stem().string();
-            world.BuildList().push_back({name, path, {}});
-        }
-    } catch (const std::exception& e) {
-        engine::Debug::LogError(fmt::format("The build list '{}' cannot be read: {}", file.string(), e.what()));
-    }
-}
-}  // namespace
-
 std::unique_ptr<engine::World> CreateGameWorld(const GameOptions& options) {
     engine::WorldSettings settings;
     settings.assetsPath = options.assets;
     auto world = std::make_unique<engine::World>(settings);
+    // Engine types, the scene reader and the build list (assets/Scenes/BuildList.json).
+    engine::InstallEngineData(*world);
     engine::InstallPlayerPrefs(*world, ResolvePrefsFile(options.prefsFile));
     InnerCore::RegisterStartup(*world);
     InputCtrl::RegisterStartup(*world);
-    ReadBuildList(*world, options.assets);
     return world;
 }
 
