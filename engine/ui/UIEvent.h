@@ -1,6 +1,7 @@
 #pragma once
-// A UI event: a list of listeners called in the order they were added. Listeners are plain
-// functions; scene data's event lists attach themselves as one more listener.
+// A UI event: the persistent calls of the scene data (an event list, run first, in order), then
+// the listeners added by code, in the order they were added. Persistent calls carry their own
+// fixed argument; listeners receive the event's arguments.
 //
 // Invoke calls a snapshot of the listeners, so a listener may add or remove listeners (itself
 // included) safely; one that throws is logged as an exception and the others still run.
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/data/EventList.h"
 
 namespace engine {
 
@@ -17,6 +19,9 @@ template <typename... Args>
 class UIEvent {
 public:
     using Listener = std::function<void(Args...)>;
+
+    // The calls set in the scene data.
+    EventList persistentCalls;
 
     // Returns an id for RemoveListener.
     int AddListener(Listener listener) {
@@ -32,6 +37,7 @@ public:
     int ListenerCount() const { return static_cast<int>(listeners_.size()); }
 
     void Invoke(Args... args) const {
+        if (!persistentCalls.calls.empty()) persistentCalls.Invoke();
         if (listeners_.empty()) return;
         auto snapshot = listeners_;
         for (auto& l : snapshot) {

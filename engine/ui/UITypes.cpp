@@ -1,5 +1,6 @@
 #include "engine/ui/UITypes.h"
 
+#include "engine/data/DataTypes.h"
 #include "engine/reflect/Registration.h"
 #include "engine/ui/UI.h"
 #include "engine/view/Camera.h"
@@ -7,8 +8,18 @@
 
 namespace engine {
 
+namespace {
+// The scene data's calls of a widget event, as a member named after the event.
+template <typename W, typename E>
+auto EventCalls(E W::*event) {
+    return std::make_pair([event](W& w) { return (w.*event).persistentCalls; },
+                          [event](W& w, EventList calls) { (w.*event).persistentCalls = std::move(calls); });
+}
+}  // namespace
+
 void RegisterUITypes() {
     RegisterViewTypes();
+    RegisterDataTypes();
 
     Reflect::Class<RectTransform>("engine.RectTransform")
         .Module("engine")
@@ -108,10 +119,17 @@ void RegisterUITypes() {
         .Property("interactable", &Selectable::interactable, &Selectable::SetInteractable)
         .Field("targetGraphic", &Selectable::targetGraphic)
         .Method("Select", &Selectable::Select);
-    Reflect::Class<Button>("engine.Button").Module("engine").Base<Selectable>().Method("Press", &Button::Press);
+    auto onClick = EventCalls(&Button::onClick);
+    Reflect::Class<Button>("engine.Button")
+        .Module("engine")
+        .Base<Selectable>()
+        .Property("onClick", onClick.first, onClick.second)
+        .Method("Press", &Button::Press);
+    auto onToggle = EventCalls(&Toggle::onValueChanged);
     Reflect::Class<Toggle>("engine.Toggle")
         .Module("engine")
         .Base<Selectable>()
+        .Property("onValueChanged", onToggle.first, onToggle.second)
         .Property("isOn", &Toggle::isOn, &Toggle::SetIsOn)
         .Field("graphic", &Toggle::graphic)
         .Method("SetIsOnWithoutNotify", &Toggle::SetIsOnWithoutNotify);
@@ -121,9 +139,11 @@ void RegisterUITypes() {
         .Constant("RightToLeft", Slider::Direction::RightToLeft)
         .Constant("BottomToTop", Slider::Direction::BottomToTop)
         .Constant("TopToBottom", Slider::Direction::TopToBottom);
+    auto onSlide = EventCalls(&Slider::onValueChanged);
     Reflect::Class<Slider>("engine.Slider")
         .Module("engine")
         .Base<Selectable>()
+        .Property("onValueChanged", onSlide.first, onSlide.second)
         .Field("fillRect", &Slider::fillRect)
         .Field("handleRect", &Slider::handleRect)
         .Field("direction", &Slider::direction)
@@ -142,10 +162,12 @@ void RegisterUITypes() {
     Reflect::Class<OptionDataList>("engine.OptionDataList")
         .Module("engine")
         .Field("m_Options", &OptionDataList::m_Options);
+    auto onSelect = EventCalls(&DropdownBase::onValueChanged);
     Reflect::Class<DropdownBase>("engine.DropdownBase")
         .Module("engine")
         .Base<Selectable>()
         .Abstract()
+        .Property("onValueChanged", onSelect.first, onSelect.second)
         .Field("m_Options", &DropdownBase::m_Options)
         .Property("value", &DropdownBase::value, &DropdownBase::SetValue)
         .Method("SetValueWithoutNotify", &DropdownBase::SetValueWithoutNotify)

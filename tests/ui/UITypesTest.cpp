@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "engine/data/EventList.h"
+#include "engine/reflect/Registration.h"
 #include "engine/reflect/Type.h"
 #include "engine/ui/UITypes.h"
 #include "tests/ui/UiTestScene.h"
@@ -51,4 +53,30 @@ TEST_F(UiTest, WidgetValuesSetByNameRaiseTheirEvents) {
     TypeRegistry::TypeOfObject(toggle)->FindMember("isOn")->SetValue(Instance::Of(toggle), Value(false));
     EXPECT_FALSE(toggle->isOn());
     EXPECT_EQ(changes, 1);
+}
+
+namespace {
+struct Counter : Behaviour {
+    int clicks = 0;
+    void Clicked() { ++clicks; }
+};
+}  // namespace
+
+TEST_F(UiTest, SceneDataCallsRunBeforeListenersWhenAButtonIsClicked) {
+    RegisterUITypes();
+    Reflect::Class<Counter>("UiTestCounter").Base<Behaviour>().Method("Clicked", &Counter::Clicked);
+    GameObject* go = ImageRect("b", canvas->gameObject(), {0, 0}, {100, 100});
+    auto* button = go->AddComponent<Button>();
+    auto* counter = GameObject::Create("counter")->AddComponent<Counter>();
+    EventList calls;
+    PersistentCall call;
+    call.target = counter;
+    call.methodName = "Clicked";
+    calls.calls.push_back(call);
+    TypeRegistry::TypeOfObject(button)->FindMember("onClick")->SetValue(Instance::Of(button), Value::Box(calls));
+    std::vector<int> seenByListener;
+    button->onClick.AddListener([&] { seenByListener.push_back(counter->clicks); });
+    Tap(0, {400, 300});
+    EXPECT_EQ(counter->clicks, 1);
+    EXPECT_EQ(seenByListener, std::vector<int>{1});
 }
