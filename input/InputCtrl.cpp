@@ -5,6 +5,7 @@
 #include "engine/core/Log.h"
 #include "input/InputBase.h"
 #include "input/InputTimer.h"
+#include "input/InputTypes.h"
 
 InputCtrl::State& InputCtrl::S() { return engine::World::Current().Extension<State>(); }
 
@@ -22,6 +23,7 @@ void InputCtrl::Init() {
 }
 
 void InputCtrl::RegisterStartup(engine::World& world) {
+    RegisterInputTypes();
     world.Startup().Register(engine::StartupPhase::BeforeSceneLoad, 0, "InputCtrl.Init", [] { Init(); });
 }
 

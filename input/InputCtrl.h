@@ -57,7 +57,8 @@ public:
     template <typename T>
     static bool TryFind(const std::string& inputKey, T*& input);
 
-    // Registers Init with the World's start-up phase BeforeSceneLoad.
+    // Describes the input layer's types to the reflection layer (so scenes can hold controls)
+    // and registers Init with the World's start-up phase BeforeSceneLoad.
     static void RegisterStartup(engine::World& world);
 
     // Diagnostics: the text form of a key's entry, "" for a key never posted.
