@@ -4,6 +4,8 @@
 #include <memory>
 #include <string>
 
+#include <nlohmann/json.hpp>
+
 
 #include "engine/prefs/PreferenceStore.h"
 
@@ -46,7 +48,11 @@ void RegisterPrefsCommands(CLI::App& app, Context& context) {
 
     prefs->add_subcommand("keys", "print every key, one per line")->callback([&context, args] {
         WithStore(context, *args, [&](engine::PreferenceStore& store) {
-            for (auto& key : store.Keys()) std::printf("%s\n", key.c_str());
+            auto keys = store.Keys();
+            if (context.json)
+                std::printf("%s\n", nlohmann::json(keys).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace).c_str());
+            else
+                for (auto& key : keys) std::printf("%s\n", key.c_str());
             return 0;
         });
     });

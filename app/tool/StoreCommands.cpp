@@ -8,6 +8,7 @@
 #include <string>
 
 #include <fmt/format.h>
+#include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
@@ -96,8 +97,12 @@ void RunStore(Context& context, const StoreArgs& args, Body body) {
     engine::Debug::RemoveSink(sink);
 }
 
-void PrintLines(const LazySequence<std::string>& paths) {
-    for (auto& p : paths) std::printf("%s\n", p.c_str());
+void PrintLines(const LazySequence<std::string>& paths, bool json) {
+    if (!json) {
+        for (auto& p : paths) std::printf("%s\n", p.c_str());
+        return;
+    }
+    std::printf("%s\n", nlohmann::json(paths.ToVector()).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace).c_str());
 }
 
 std::vector<std::uint8_t> ReadSource(const std::string& source) {
@@ -134,7 +139,12 @@ void RegisterStoreCommands(CLI::App& app, Context& context) {
     });
 
     command("tree", "print the text listing of the tree")->callback([&context, args] {
-        RunStore(context, *args, [&] { std::fputs(InnerCore::TestSave().c_str(), stdout); });
+        RunStore(context, *args, [&] {
+            if (context.json)
+                std::printf("%s\n", InnerCore::ToJson(InnerCore::Computer()).c_str());
+            else
+                std::fputs(InnerCore::TestSave().c_str(), stdout);
+        });
     });
 
     auto* ls = command("ls", "list the files (or with --dirs the directories) below DIR, one path per line");
@@ -146,7 +156,8 @@ void RegisterStoreCommands(CLI::App& app, Context& context) {
         RunStore(context, *args, [&] {
             auto option = args->recursive ? SearchOption::AllDirectories : SearchOption::TopDirectoryOnly;
             PrintLines(args->dirs ? DirectoryWebGL::EnumerateDirectories(args->path, args->pattern, option)
-                                  : DirectoryWebGL::EnumerateFiles(args->path, args->pattern, option));
+                                  : DirectoryWebGL::EnumerateFiles(args->path, args->pattern, option),
+                       context.json);
         });
     });
 

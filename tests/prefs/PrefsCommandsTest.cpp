@@ -21,6 +21,7 @@ ToolRun RunTool(std::vector<std::string> args) {
     CLI::App app{"murel-tool"};
     app.require_subcommand(1);
     murel::tool::Context context;
+    app.add_flag("--json", context.json);
     murel::tool::RegisterPrefsCommands(app, context);
     std::vector<const char*> argv{"murel-tool"};
     for (auto& a : args) argv.push_back(a.c_str());
@@ -61,6 +62,7 @@ TEST_F(PrefsCommandsTest, SetGetKeysDeleteRoundTripThroughTheFile) {
     auto keys = RunTool({"prefs", "--prefs", file, "keys"});
     EXPECT_EQ(keys.exitCode, 0);
     EXPECT_EQ(keys.out, "a.key\nb.key\n");
+    EXPECT_EQ(RunTool({"--json", "prefs", "--prefs", file, "keys"}).out, "[\"a.key\",\"b.key\"]\n");
 
     EXPECT_EQ(RunTool({"prefs", "--prefs", file, "delete", "a.key"}).exitCode, 0);
     EXPECT_EQ(RunTool({"prefs", "--prefs", file, "keys"}).out, "b.key\n");

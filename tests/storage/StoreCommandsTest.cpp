@@ -26,13 +26,16 @@ protected:
     }
 
     // Runs `murel-tool store --prefs FILE ARGS...` with only the store commands registered.
-    ToolRun Store(std::vector<std::string> args, const std::string& prefs = {}) {
+    ToolRun Store(std::vector<std::string> args, const std::string& prefs = {}, bool json = false) {
         ResetStoreSlots();
         CLI::App app{"murel-tool"};
         app.require_subcommand(1);
         murel::tool::Context context;
+        app.add_flag("--json", context.json);
         murel::tool::RegisterStoreCommands(app, context);
-        std::vector<std::string> full{"murel-tool", "store", "--prefs", prefs.empty() ? file : prefs};
+        std::vector<std::string> full{"murel-tool"};
+        if (json) full.push_back("--json");
+        full.insert(full.end(), {"store", "--prefs", prefs.empty() ? file : prefs});
         full.insert(full.end(), args.begin(), args.end());
         std::vector<const char*> argv;
         for (auto& a : full) argv.push_back(a.c_str());
@@ -87,6 +90,8 @@ TEST_F(StoreCommandsTest, TreeOperationsAndListings) {
     EXPECT_EQ(Store({"ls", "/a", "--recursive", "--pattern", "*.txt"}).out, "a/x.txt\na/b/z.txt\n");
     EXPECT_EQ(Store({"ls", "/", "--dirs", "--recursive"}).exitCode, 1);
     EXPECT_EQ(Store({"ls", "/idbfs", "--dirs", "--recursive"}).out, "idbfs/murel\n");
+    EXPECT_EQ(Store({"ls", "/a", "--recursive"}, {}, /*json=*/true).out, "[\"a/x.txt\",\"a/b/y\",\"a/b/z.txt\"]\n");
+    EXPECT_EQ(Store({"tree"}, {}, /*json=*/true).out.substr(0, 24), "{\"dirs\":[{\"name\":\"idbfs\"");
 
     EXPECT_EQ(Store({"cp", "/a/x.txt", "/a/b/y"}).err, "murel-tool store: 文件已存在\n");
     EXPECT_EQ(Store({"cp", "/a/x.txt", "/a/b/y", "--overwrite"}).exitCode, 0);
