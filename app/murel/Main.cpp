@@ -9,6 +9,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
+#include "engine/render/Renderer.h"
 #include "engine/render/Window.h"
 
 #include <chrono>
@@ -54,7 +55,8 @@ int RunWindowed(const murel::GameOptions& options, const PlayOptions& play) {
     }
     auto world = murel::CreateGameWorld(options);
     engine::render::Window* w = window.get();
-    world->AddRenderHandler([w] { engine::render::ClearFrame(*w, {0.02f, 0.02f, 0.03f, 1.0f}); });
+    engine::render::Renderer renderer;
+    world->AddRenderHandler([w, &renderer, &world] { renderer.Draw(*world, w->Width(), w->Height()); });
     world->Boot();
     using Clock = std::chrono::steady_clock;
     auto last = Clock::now();

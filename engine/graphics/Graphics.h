@@ -1,0 +1,53 @@
+#pragma once
+// What scenes say about how things look: meshes with materials, lights and the scene's ambient
+// light and fog. The window's renderer draws from these; headless runs and tests read them only.
+#include <memory>
+
+#include "engine/core/Behaviour.h"
+#include "engine/data/Mesh.h"
+#include "engine/math/Math.h"
+
+namespace engine {
+
+class Material : public Object {
+public:
+    explicit Material(std::string name = "Material", Color c = Color::White()) : Object(std::move(name)), color(c) {}
+    Color color;
+    // Light the surface gives off by itself (screens, lamps), added to the lit colour.
+    Color emission = Color::Black();
+};
+
+class MeshFilter : public Component {
+public:
+    Ref<Mesh> sharedMesh;
+};
+
+class MeshRenderer : public Behaviour {
+public:
+    // One material per sub-mesh; the last one serves sub-meshes beyond the list.
+    std::vector<std::shared_ptr<Material>> sharedMaterials;
+    bool castShadows = true;
+};
+
+class Light : public Behaviour {
+public:
+    enum class Type { Directional = 0, Point = 1, Spot = 2 };
+    Type type = Type::Directional;
+    Color color = Color::White();
+    float intensity = 1.0f;
+    float range = 10.0f;      // point and spot lights
+    float spotAngle = 30.0f;  // degrees
+};
+
+// The scene's ambient light and distance fog.
+struct RenderSettings {
+    Color ambientLight{0.2f, 0.2f, 0.22f, 1.0f};
+    bool fog = false;
+    Color fogColor{0.05f, 0.05f, 0.06f, 1.0f};
+    float fogDensity = 0.05f;  // exponential squared fog
+    Color background{0.02f, 0.02f, 0.03f, 1.0f};
+    // The settings of the current World.
+    static RenderSettings& Current();
+};
+
+}  // namespace engine
