@@ -46,6 +46,10 @@ TEST_F(StreamTest, OpenModesRequireOrCreateTheFileAsTheyShould) {
     ASSERT_TRUE(createNew);
     EXPECT_EQ(createNew->Message(), "文件已存在");
     EXPECT_EQ(TreeRecord(), tree);
+    auto fresh = FileWebGL::Open("/idbfs/murel/fresh", FileMode::CreateNew, FileAccess::Write);
+    fresh->Write(std::string_view("first"));
+    fresh->Close();
+    EXPECT_EQ(InnerCore::ReadAllText("/idbfs/murel/fresh"), "first");
 
     InnerCore::CreateFile("/idbfs/murel/entry-only");
     for (FileMode mode : {FileMode::Open, FileMode::Truncate}) {
