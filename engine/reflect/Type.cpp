@@ -18,6 +18,9 @@ namespace {
 struct RegistryState {
     std::unordered_map<std::type_index, std::unique_ptr<TypeInfo>> slots;
     std::vector<const TypeInfo*> registered;
+    // Unregistered object classes resolved to their nearest registered ancestor; cleared
+    // whenever a type registers, since the answer may change.
+    std::unordered_map<std::type_index, const TypeInfo*> nearest;
 };
 
 RegistryState& State() {
@@ -108,12 +111,16 @@ const TypeInfo* TypeRegistry::TypeOfObject(const Object* object) {
     if (!object) return nullptr;
     if (const TypeInfo* t = detail::FindTypeOf(typeid(*object)); t && t->IsRegistered()) return t;
     // An unregistered subclass: take the most derived registered object type it converts to.
+    auto& nearest = State().nearest;
+    std::type_index key(typeid(*object));
+    if (auto it = nearest.find(key); it != nearest.end()) return it->second;
     const TypeInfo* best = nullptr;
     Object* o = const_cast<Object*>(object);
     for (const TypeInfo* t : State().registered) {
         if (!t->IsObjectType() || !t->FromObject(o)) continue;
         if (!best || t->IsA(best)) best = t;
     }
+    nearest.emplace(key, best);
     return best;
 }
 
@@ -505,6 +512,7 @@ void TypeBuilderBase::MarkRegistered(TypeInfo& t) {
     if (t.registered_) return;
     t.registered_ = true;
     State().registered.push_back(&t);
+    State().nearest.clear();
 }
 
 void TypeBuilderBase::SetNames(TypeInfo& t, std::string_view name, TypeKind kind) {
