@@ -11,6 +11,7 @@
 #include "engine/core/Time.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Window.h"
+#include "engine/ui/EventSystem.h"
 
 #include <chrono>
 
@@ -56,6 +57,18 @@ int RunWindowed(const murel::GameOptions& options, const PlayOptions& play) {
     auto world = murel::CreateGameWorld(options);
     engine::render::Window* w = window.get();
     engine::render::Renderer renderer;
+    // Fingers and the mouse reach the UI through the scene's event dispatcher.
+    window->onPointer = [](const engine::render::PointerSample& p) {
+        engine::EventSystem* es = engine::EventSystem::current();
+        if (!es) return;
+        using Phase = engine::render::PointerSample::Phase;
+        if (p.phase == Phase::Pressed)
+            es->PointerDown(p.pointerId, p.position, static_cast<engine::PointerButton>(p.button));
+        else if (p.phase == Phase::Moved)
+            es->PointerMove(p.pointerId, p.position);
+        else
+            es->PointerUp(p.pointerId, p.position);
+    };
     world->AddRenderHandler([w, &renderer, &world] { renderer.Draw(*world, w->Width(), w->Height()); });
     world->Boot();
     using Clock = std::chrono::steady_clock;

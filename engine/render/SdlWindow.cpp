@@ -112,8 +112,9 @@ public:
                     if (e.motion.which == SDL_TOUCH_MOUSEID) break;
                     Vector2 p = toScreen(e.motion.x, e.motion.y);
                     world.SetMousePosition(p);
-                    mouseDelta += Vector2(static_cast<float>(e.motion.xrel) * scaleX,
-                                          -static_cast<float>(e.motion.yrel) * scaleY);
+                    Vector2 d(static_cast<float>(e.motion.xrel) * scaleX, -static_cast<float>(e.motion.yrel) * scaleY);
+                    mouseDelta += d;
+                    world.AddMouseDelta(d);
                     for (int b = 0; b < 3; ++b)
                         if (e.motion.state & SDL_BUTTON(b + 1)) Emit(PointerSample::Phase::Moved, -1 - b, p, b);
                     break;
