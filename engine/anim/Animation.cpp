@@ -7,6 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
+#include "engine/data/Resources.h"
 
 namespace engine {
 
@@ -28,6 +29,14 @@ float AnimationCurve::Evaluate(float t) const {
     const Keyframe& a = *(it - 1);
     float span = b.time - a.time;
     return span > 0 ? a.value + (b.value - a.value) * ((t - a.time) / span) : b.value;
+}
+
+AnimationClip* AnimationClip::Create(std::string name) {
+    return static_cast<AnimationClip*>(Resources::Adopt(std::make_unique<AnimationClip>(std::move(name))));
+}
+
+AnimatorController* AnimatorController::Create(std::string name) {
+    return static_cast<AnimatorController*>(Resources::Adopt(std::make_unique<AnimatorController>(std::move(name))));
 }
 
 void AnimationClip::SetCurve(std::string path, CurveProperty property, AnimationCurve curve) {
@@ -202,10 +211,10 @@ const AnimatorState* AnimatorController::FindState(int layer, std::string_view n
 bool Animator::Ensure() {
     if (!runtimeAnimatorController) {
         layers_.clear();
-        built_.reset();
+        built_ = nullptr;
         return false;
     }
-    if (built_ == runtimeAnimatorController) return true;
+    if (built_ && built_.Get() == runtimeAnimatorController.Get()) return true;
     built_ = runtimeAnimatorController;
     layers_.assign(built_->layers.size(), {});
     for (size_t i = 0; i < built_->layers.size(); ++i) {

@@ -60,9 +60,12 @@ struct AnimationEvent {
     std::string functionName;
 };
 
+// Clips and controllers are assets: the World owns them; components and scenes hold engine::Ref.
 class AnimationClip : public Object {
 public:
     explicit AnimationClip(std::string name = "clip") : Object(std::move(name)) {}
+    // A new clip owned by the current World.
+    static AnimationClip* Create(std::string name);
     float length = 1.0f;  // seconds
     bool loop = false;
     std::vector<AnimationBinding> bindings;
@@ -74,7 +77,7 @@ public:
 class Animation : public Behaviour {
 public:
     Animation();
-    std::shared_ptr<AnimationClip> clip;
+    Ref<AnimationClip> clip;
     bool playAutomatically = true;
     float speed = 1.0f;
     bool Play();
@@ -99,7 +102,7 @@ struct AnimatorTransition {
 
 struct AnimatorState {
     std::string name;
-    std::shared_ptr<AnimationClip> clip;  // may be empty: a state that holds the pose
+    Ref<AnimationClip> clip;  // may be empty: a state that holds the pose
     float speed = 1.0f;
     std::vector<AnimatorTransition> transitions;  // fire by exit time, first match wins
 };
@@ -114,6 +117,8 @@ struct AnimatorLayer {
 class AnimatorController : public Object {
 public:
     explicit AnimatorController(std::string name = "controller") : Object(std::move(name)) {}
+    // A new controller owned by the current World.
+    static AnimatorController* Create(std::string name);
     std::vector<AnimatorLayer> layers;
     const AnimatorState* FindState(int layer, std::string_view name) const;
 };
@@ -129,7 +134,7 @@ struct AnimatorStateInfo {
 class Animator : public Behaviour {
 public:
     Animator();
-    std::shared_ptr<AnimatorController> runtimeAnimatorController;
+    Ref<AnimatorController> runtimeAnimatorController;
     float speed = 1.0f;
 
     // Switches to a state at once, cancelling any cross-fade. A negative normalizedTime keeps the
@@ -162,7 +167,7 @@ private:
     bool Ensure();
     void Apply();
     std::vector<LayerRun> layers_;
-    std::shared_ptr<AnimatorController> built_;
+    Ref<AnimatorController> built_;
 };
 
 }  // namespace engine

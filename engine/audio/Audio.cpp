@@ -7,6 +7,7 @@
 #include "engine/core/Errors.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/data/Resources.h"
 
 namespace engine {
 
@@ -20,7 +21,12 @@ std::uint32_t U32(const std::uint8_t* p) { return p[0] | (p[1] << 8) | (p[2] << 
 std::uint16_t U16(const std::uint8_t* p) { return static_cast<std::uint16_t>(p[0] | (p[1] << 8)); }
 }  // namespace
 
-std::shared_ptr<AudioClip> AudioClip::FromWav(std::string name, const std::vector<std::uint8_t>& b) {
+AudioClip* AudioClip::Create(std::string name, std::vector<float> samples, int channels, int frequency) {
+    return static_cast<AudioClip*>(
+        Resources::Adopt(std::make_unique<AudioClip>(std::move(name), std::move(samples), channels, frequency)));
+}
+
+std::unique_ptr<AudioClip> AudioClip::FromWav(std::string name, const std::vector<std::uint8_t>& b) {
     auto fail = [&](const char* why) { return Error(fmt::format("'{}' is not a playable WAVE file: {}", name, why)); };
     if (b.size() < 12 || std::memcmp(b.data(), "RIFF", 4) != 0 || std::memcmp(b.data() + 8, "WAVE", 4) != 0)
         throw fail("no RIFF/WAVE header");
@@ -74,7 +80,7 @@ std::shared_ptr<AudioClip> AudioClip::FromWav(std::string name, const std::vecto
         }
         samples[i] = v;
     }
-    return std::make_shared<AudioClip>(std::move(name), std::move(samples), channels, rate);
+    return std::make_unique<AudioClip>(std::move(name), std::move(samples), channels, rate);
 }
 
 // ---------------------------------------------------------------- mixer
@@ -160,8 +166,8 @@ void AudioSource::Stop() {
 void AudioSource::Pause() { paused_ = true; }
 void AudioSource::UnPause() { paused_ = false; }
 
-void AudioSource::PlayOneShot(const std::shared_ptr<AudioClip>& c, float volumeScale) {
-    if (c) oneShots_.emplace_back(c, volumeScale);
+void AudioSource::PlayOneShot(AudioClip* c, float volumeScale) {
+    if (c) oneShots_.emplace_back(Ref<AudioClip>(c), volumeScale);
 }
 
 bool AudioSource::isPlaying() const {

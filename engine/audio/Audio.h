@@ -20,13 +20,16 @@
 
 namespace engine {
 
+// A sound. Clips are assets: the World owns them, sources and scenes hold engine::Ref.
 class AudioClip : public Object {
 public:
     // Samples interleaved by channel, in [-1, 1].
     AudioClip(std::string name, std::vector<float> samples, int channels, int frequency);
-    // Reads a RIFF/WAVE file (PCM 8/16/24/32-bit or 32-bit float); throws engine::Error naming the
-    // problem for anything else.
-    static std::shared_ptr<AudioClip> FromWav(std::string name, const std::vector<std::uint8_t>& bytes);
+    // A new clip owned by the current World.
+    static AudioClip* Create(std::string name, std::vector<float> samples, int channels, int frequency);
+    // Reads a RIFF/WAVE file (PCM 8/16/24/32-bit or 32-bit float) into a clip the caller owns;
+    // throws engine::Error naming the problem for anything else.
+    static std::unique_ptr<AudioClip> FromWav(std::string name, const std::vector<std::uint8_t>& bytes);
     const std::vector<float>& Samples() const { return samples_; }
     int channels() const { return channels_; }
     int frequency() const { return frequency_; }
@@ -83,7 +86,7 @@ float DecibelsToLinear(float db);
 class AudioSource : public Behaviour {
 public:
     ~AudioSource() override;
-    std::shared_ptr<AudioClip> clip;
+    Ref<AudioClip> clip;
     float volume = 1.0f;
     float pitch = 1.0f;
     bool loop = false;
@@ -99,7 +102,7 @@ public:
     void Pause();
     void UnPause();
     // Plays a clip once on top of whatever the source plays, at volume x volumeScale.
-    void PlayOneShot(const std::shared_ptr<AudioClip>& clip, float volumeScale = 1.0f);
+    void PlayOneShot(AudioClip* clip, float volumeScale = 1.0f);
     bool isPlaying() const;
     // Playback position of the main clip in seconds.
     float time() const;
@@ -115,7 +118,7 @@ private:
     bool wantPlay_ = false;
     bool paused_ = false;
     bool restart_ = false;
-    std::vector<std::pair<std::shared_ptr<AudioClip>, float>> oneShots_;
+    std::vector<std::pair<Ref<AudioClip>, float>> oneShots_;
 };
 
 class AudioListener : public Behaviour {

@@ -30,8 +30,9 @@ public:
     virtual std::string Description() const = 0;
     virtual int CreateVoice() = 0;
     virtual void DestroyVoice(int voice) = 0;
-    // Starts the clip from `offsetSeconds`; the clip must outlive the voice's playback.
-    virtual void Start(int voice, const std::shared_ptr<AudioClip>& clip, float offsetSeconds) = 0;
+    // Starts the clip from `offsetSeconds`. The device keeps its own copy of the samples, so a
+    // clip unloaded while it plays does not cut it short.
+    virtual void Start(int voice, const AudioClip& clip, float offsetSeconds) = 0;
     virtual void Stop(int voice) = 0;
     virtual void SetPaused(int voice, bool paused) = 0;
     virtual void Update(int voice, const VoiceParams& params) = 0;

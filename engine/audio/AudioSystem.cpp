@@ -89,7 +89,7 @@ void AudioSystem::Update(float realSeconds) {
         bool live = s->isActiveAndEnabled();
         if (s->restart_) {
             s->restart_ = false;
-            if (live && s->clip) device_->Start(v.main, s->clip, 0.0f);
+            if (live && s->clip) device_->Start(v.main, *s->clip, 0.0f);
         }
         for (auto& [clip, scale] : s->oneShots_) {
             if (!live || !clip) continue;
@@ -97,7 +97,7 @@ void AudioSystem::Update(float realSeconds) {
             VoiceParams p = ParamsOf(*s, scale);
             p.loop = false;
             device_->Update(voice, p);
-            device_->Start(voice, clip, 0.0f);
+            device_->Start(voice, *clip, 0.0f);
             v.oneShots.push_back(voice);
         }
         s->oneShots_.clear();

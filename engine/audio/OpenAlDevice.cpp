@@ -90,15 +90,15 @@ public:
         voices_.erase(it);
     }
 
-    void Start(int id, const std::shared_ptr<AudioClip>& clip, float offset) override {
+    void Start(int id, const AudioClip& clip, float offset) override {
         MakeCurrent();
         auto it = voices_.find(id);
-        if (it == voices_.end() || !clip || clip->samples() == 0) return;
+        if (it == voices_.end() || clip.samples() == 0) return;
         Voice& v = it->second;
         alSourceStop(v.source);
-        alSourcei(v.source, AL_BUFFER, static_cast<ALint>(BufferFor(clip)));
+        v.buffer = BufferFor(clip);
+        alSourcei(v.source, AL_BUFFER, static_cast<ALint>(v.buffer));
         alSourcef(v.source, AL_SEC_OFFSET, std::max(0.0f, offset));
-        v.clip = clip;
         alSourcePlay(v.source);
     }
 
@@ -193,12 +193,36 @@ private:
         ALuint source = 0;
         ALuint effect = 0, slot = 0, filter = 0;
         float distortion = -1.0f;
-        std::shared_ptr<AudioClip> clip;
+        ALuint buffer = 0;
     };
     struct Buffer {
         ALuint id = 0;
-        std::weak_ptr<AudioClip> clip;
+        Ref<Object> clip;  // reads null once the clip is unloaded
     };
+
+    // Frees the buffers of unloaded clips that no voice plays any more.
+    void SweepBuffers() {
+        for (auto it = buffers_.begin(); it != buffers_.end();) {
+            bool inUse = false;
+            for (auto& [id, v] : voices_) {
+                if (v.buffer != it->second.id) continue;
+                ALint state = 0;
+                alGetSourcei(v.source, AL_SOURCE_STATE, &state);
+                if (state == AL_PLAYING || state == AL_PAUSED) {
+                    inUse = true;
+                } else {
+                    alSourcei(v.source, AL_BUFFER, 0);
+                    v.buffer = 0;
+                }
+            }
+            if (!it->second.clip && !inUse) {
+                alDeleteBuffers(1, &it->second.id);
+                it = buffers_.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    }
 
     Voice* Find(int id) {
         auto it = voices_.find(id);
@@ -209,23 +233,21 @@ private:
         return it == voices_.end() ? nullptr : &it->second;
     }
 
-    ALuint BufferFor(const std::shared_ptr<AudioClip>& clip) {
-        auto it = buffers_.find(clip.get());
-        if (it != buffers_.end() && !it->second.clip.expired()) return it->second.id;
-        if (it != buffers_.end()) {  // a new clip at the address of a freed one
-            alDeleteBuffers(1, &it->second.id);
-            buffers_.erase(it);
-        }
+    // One OpenAL buffer per clip, keyed by the clip's identity (never reused by another object).
+    ALuint BufferFor(const AudioClip& clip) {
+        auto it = buffers_.find(clip.GetInstanceID());
+        if (it != buffers_.end()) return it->second.id;
+        if (++buffersMade_ % 32 == 0) SweepBuffers();
         Buffer b;
-        b.clip = clip;
+        b.clip = Ref<Object>(const_cast<AudioClip*>(&clip));
         alGenBuffers(1, &b.id);
         // 16-bit PCM is the format every OpenAL build takes; convert once per clip.
-        std::vector<ALshort> pcm(clip->Samples().size());
+        std::vector<ALshort> pcm(clip.Samples().size());
         for (size_t i = 0; i < pcm.size(); ++i)
-            pcm[i] = static_cast<ALshort>(std::lround(std::clamp(clip->Samples()[i], -1.0f, 1.0f) * 32767.0f));
-        ALenum format = clip->channels() == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16;
-        alBufferData(b.id, format, pcm.data(), static_cast<ALsizei>(pcm.size() * sizeof(ALshort)), clip->frequency());
-        buffers_[clip.get()] = b;
+            pcm[i] = static_cast<ALshort>(std::lround(std::clamp(clip.Samples()[i], -1.0f, 1.0f) * 32767.0f));
+        ALenum format = clip.channels() == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16;
+        alBufferData(b.id, format, pcm.data(), static_cast<ALsizei>(pcm.size() * sizeof(ALshort)), clip.frequency());
+        buffers_[clip.GetInstanceID()] = b;
         return b.id;
     }
 
@@ -274,8 +296,9 @@ private:
     std::string description_;
     Efx efx_;
     std::unordered_map<int, Voice> voices_;
-    std::unordered_map<const AudioClip*, Buffer> buffers_;
+    std::unordered_map<std::int64_t, Buffer> buffers_;
     int nextVoice_ = 1;
+    int buffersMade_ = 0;
     float pendingFrames_ = 0;
     std::vector<float> scratch_;
 };

@@ -17,10 +17,10 @@ public:
         return next_++;
     }
     void DestroyVoice(int id) override { voices_.erase(id); }
-    void Start(int id, const std::shared_ptr<AudioClip>& clip, float offset) override {
+    void Start(int id, const AudioClip& clip, float offset) override {
         auto it = voices_.find(id);
-        if (it == voices_.end() || !clip) return;
-        it->second = {clip, std::max(0.0f, offset), true, false, it->second.params};
+        if (it == voices_.end()) return;
+        it->second = {clip.length(), std::max(0.0f, offset), true, false, it->second.params};
     }
     void Stop(int id) override {
         if (auto it = voices_.find(id); it != voices_.end()) it->second.playing = false;
@@ -42,9 +42,9 @@ public:
     void SetListener(const Vector3&, const Vector3&, const Vector3&, float) override {}
     void Advance(float seconds) override {
         for (auto& [id, v] : voices_) {
-            if (!v.playing || v.paused || !v.clip) continue;
+            if (!v.playing || v.paused) continue;
             v.offset += seconds * std::max(v.params.pitch, 0.0f);
-            float len = v.clip->length();
+            float len = v.length;
             if (v.offset >= len) {
                 if (v.params.loop && len > 0)
                     v.offset = std::fmod(v.offset, len);
@@ -57,7 +57,7 @@ public:
 
 private:
     struct Voice {
-        std::shared_ptr<AudioClip> clip;
+        float length = 0;  // seconds of the clip
         float offset = 0;
         bool playing = false, paused = false;
         VoiceParams params;

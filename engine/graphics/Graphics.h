@@ -9,9 +9,12 @@
 
 namespace engine {
 
+// A surface look. Materials are assets: the World owns them, scenes and code hold engine::Ref.
 class Material : public Object {
 public:
     explicit Material(std::string name = "Material", Color c = Color::White()) : Object(std::move(name)), color(c) {}
+    // A new material owned by the current World.
+    static Material* Create(std::string name, Color color = Color::White());
     Color color;
     // Light the surface gives off by itself (screens, lamps), added to the lit colour.
     Color emission = Color::Black();
@@ -25,7 +28,7 @@ public:
 class MeshRenderer : public Behaviour {
 public:
     // One material per sub-mesh; the last one serves sub-meshes beyond the list.
-    std::vector<std::shared_ptr<Material>> sharedMaterials;
+    std::vector<Ref<Material>> sharedMaterials;
     bool castShadows = true;
 };
 

@@ -410,7 +410,7 @@ void Renderer::Draw(World& world, int width, int height) {
             std::size_t offset = 0;
             for (int s = 0; s < mesh.subMeshCount(); ++s) {
                 std::size_t count = static_cast<std::size_t>(mesh.GetSubMesh(s).indexCount);
-                std::shared_ptr<Material> mat;
+                Material* mat = nullptr;
                 if (!mr->sharedMaterials.empty())
                     mat = mr->sharedMaterials[std::min<std::size_t>(s, mr->sharedMaterials.size() - 1)];
                 Color c = mat ? mat->color : Color(0.8f, 0.8f, 0.8f, 1.0f);

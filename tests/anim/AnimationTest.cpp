@@ -11,8 +11,8 @@ using murel::test::WorldTest;
 namespace {
 
 // A clip that moves the child "Body" up from `from` to `to` over one second.
-std::shared_ptr<AnimationClip> Rise(const char* name, float from, float to, bool loop) {
-    auto clip = std::make_shared<AnimationClip>(name);
+AnimationClip* Rise(const char* name, float from, float to, bool loop) {
+    auto* clip = AnimationClip::Create(name);
     clip->length = 1.0f;
     clip->loop = loop;
     clip->SetCurve("Body", CurveProperty::PositionY, AnimationCurve({{0, from}, {1, to}}));
@@ -26,7 +26,7 @@ struct Rig {
 };
 
 Rig MakeRig() {
-    auto controller = std::make_shared<AnimatorController>();
+    auto* controller = AnimatorController::Create("player");
     AnimatorLayer base;
     base.name = "Base";
     base.defaultState = "Idle";
@@ -108,8 +108,8 @@ TEST_F(WorldTest, ClipEventsCallMethodsWhenPlaybackPassesThemAndPauseStopsEveryt
         return true;
     });
     Rig r = MakeRig();
-    auto controller = r.animator->runtimeAnimatorController;
-    auto steps = controller->layers[0].states[1].clip;  // Walk, looping, one second
+    AnimatorController* controller = r.animator->runtimeAnimatorController;
+    AnimationClip* steps = controller->layers[0].states[1].clip;  // Walk, looping, one second
     steps->events = {{0.25f, "PlayStepSound"}, {0.75f, "PlayStepSound"}};
     r.animator->Play("Walk");
     Step(50, 0.02f);
@@ -129,7 +129,7 @@ TEST_F(WorldTest, ClipEventsCallMethodsWhenPlaybackPassesThemAndPauseStopsEveryt
 TEST_F(WorldTest, SingleClipAnimationPlaysOnceAndStops) {
     GameObject* panel = GameObject::Create("Panel");
     auto* anim = panel->AddComponent<Animation>();
-    auto clip = std::make_shared<AnimationClip>("comeOff");
+    auto* clip = AnimationClip::Create("comeOff");
     clip->length = 0.5f;
     clip->SetCurve("", CurveProperty::EulerX, AnimationCurve({{0, 0}, {0.5f, 90}}));
     anim->clip = clip;

@@ -12,11 +12,11 @@ using namespace engine;
 
 namespace {
 
-std::shared_ptr<AudioClip> Sine(float seconds, float hz = 440.0f, float amplitude = 0.5f) {
+AudioClip* Sine(float seconds, float hz = 440.0f, float amplitude = 0.5f) {
     const int rate = 48000;
     std::vector<float> s(static_cast<size_t>(seconds * rate));
     for (size_t i = 0; i < s.size(); ++i) s[i] = amplitude * std::sin(2.0f * 3.14159265f * hz * i / rate);
-    return std::make_shared<AudioClip>("sine", std::move(s), 1, rate);
+    return AudioClip::Create("sine", std::move(s), 1, rate);
 }
 
 float Rms(const std::vector<float>& v) {
@@ -35,10 +35,10 @@ protected:
         audio = &AudioSystem::Of(world());
         audio->UseDevice(std::move(device));
     }
-    AudioSource* Source(std::shared_ptr<AudioClip> clip) {
+    AudioSource* Source(AudioClip* clip) {
         auto* s = GameObject::Create("speaker")->AddComponent<AudioSource>();
         s->playOnAwake = false;
-        s->clip = std::move(clip);
+        s->clip = clip;
         return s;
     }
     float Loudness() { return Rms(audio->Device().Render(4800)); }
