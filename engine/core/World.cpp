@@ -177,14 +177,16 @@ void World::EndCreationScope() {
     for (auto& r : objects)
         if (r) made.insert(r.Get());
     // Wake each top of what was made (an object whose parent was not made inside the scope);
-    // RunCreationHooks walks its subtree in hierarchy order and skips what is already awake.
+    // Wake the tops of what was made (objects whose parent was not made inside the scope); already awake ones are skipped.
+    std::vector<GameObject*> tops;
     for (auto& r : objects) {
         GameObject* go = r.Get();
         if (!go || go->IsDestroyed() || !SceneIsLive(*go)) continue;
         Transform* parent = go->transform()->Parent();
         if (parent && made.count(parent->gameObject())) continue;
-        if (go->activeInHierarchy()) RunCreationHooks(*go);
+        if (go->activeInHierarchy()) tops.push_back(go);
     }
+    RunCreationHooks(tops);
 }
 
 void World::CallAwakeEnable(Behaviour& b) {
@@ -208,13 +210,24 @@ void World::CallDisable(Behaviour& b) {
     Guard(b, "OnDisable", [&] { b.OnDisable(); });
 }
 
-void World::RunCreationHooks(GameObject& root) {
-    std::vector<GameObject*> order;
-    VisitActiveSubtree(root, [&](GameObject& go) { order.push_back(&go); });
-    for (GameObject* go : order) {
-        if (go->IsDestroyed() || !go->activeInHierarchy()) continue;
-        for (Behaviour* b : BehavioursOf(*go))
-            if (!b->IsDestroyed() && go->activeInHierarchy()) CallAwakeEnable(*b);
+void World::RunCreationHooks(GameObject& root) { RunCreationHooks(std::vector<GameObject*>{&root}); }
+
+void World::RunCreationHooks(const std::vector<GameObject*>& roots) {
+    // Every behaviour of the active subtrees in hierarchy order, then by execution order: a type
+    // with a lower order wakes before the others of the whole scene (or copy), not just of its object.
+    std::vector<Behaviour*> order;
+    for (GameObject* root : roots) {
+        if (!root || root->IsDestroyed()) continue;
+        VisitActiveSubtree(*root, [&](GameObject& go) {
+            for (Behaviour* b : BehavioursOf(go)) order.push_back(b);
+        });
+    }
+    std::stable_sort(order.begin(), order.end(), [](const Behaviour* a, const Behaviour* b) { return a->order_ < b->order_; });
+    std::vector<Ref<Behaviour>> refs(order.begin(), order.end());
+    for (auto& r : refs) {
+        Behaviour* b = r.Get();
+        if (!b || b->IsDestroyed() || !b->gameObject()->activeInHierarchy()) continue;
+        CallAwakeEnable(*b);
     }
 }
 
@@ -440,9 +453,10 @@ void World::LoadSceneNow(int buildIndex) {
         Debug::LogException(fmt::format("Scene '{}' failed to load: {}", entry.name, e.what()));
     }
     scene->loaded_ = true;
-    std::vector<GameObject*> roots = scene->roots_;
-    for (GameObject* r : roots)
-        if (!r->IsDestroyed() && r->scene_ == scene) RunCreationHooks(*r);
+    std::vector<GameObject*> roots;
+    for (GameObject* r : scene->roots_)
+        if (!r->IsDestroyed() && r->scene_ == scene) roots.push_back(r);
+    RunCreationHooks(roots);
 
     sceneLoadedHandlers_.Dispatch(*scene);
 }

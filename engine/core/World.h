@@ -269,6 +269,7 @@ private:
     void RegisterBehaviour(Behaviour* b);
     void OnAttached(Component* c);
     void RunCreationHooks(GameObject& root);  // Awake/OnEnable for a subtree that just became live
+    void RunCreationHooks(const std::vector<GameObject*>& roots);  // several subtrees, by execution order
     void ActivationChanged(GameObject& root, bool nowActive);
     void CallAwakeEnable(Behaviour& b);
     void CallDisable(Behaviour& b);

@@ -311,3 +311,40 @@ TEST_F(CreationScopeTest, AssetScenesAreNeverSearchedNorWoken) {
 }
 
 }  // namespace
+
+namespace {
+
+class EarlyProbe : public engine::Behaviour {
+public:
+    static inline std::vector<std::string>* log = nullptr;
+    void Awake() override { log->push_back(gameObject()->Name() + ".EarlyProbe.Awake"); }
+    void OnEnable() override { log->push_back(gameObject()->Name() + ".EarlyProbe.OnEnable"); }
+};
+class LateProbe : public engine::Behaviour {
+public:
+    void Awake() override { EarlyProbe::log->push_back(gameObject()->Name() + ".LateProbe.Awake"); }
+};
+
+class SceneWakeOrderTest : public murel::test::WorldTest {};
+
+// A loaded scene wakes by execution order across all its objects, then in hierarchy order.
+TEST_F(SceneWakeOrderTest, LowerOrdersWakeFirstAcrossTheScene) {
+    std::vector<std::string> log;
+    EarlyProbe::log = &log;
+    engine::World::SetExecutionOrder<EarlyProbe>(-100);
+    world().BuildList().push_back({"Ordered", "", [](engine::Scene& scene) {
+        auto* first = engine::GameObject::Create("First", &scene);
+        first->AddComponent<LateProbe>();
+        auto* second = engine::GameObject::Create("Second", &scene);
+        second->AddComponent<LateProbe>();
+        auto* child = engine::GameObject::Create("Child", &scene);
+        child->transform()->SetParent(second->transform(), false);
+        child->AddComponent<EarlyProbe>();
+    }});
+    world().LoadSceneNow(0);
+    engine::World::SetExecutionOrder<EarlyProbe>(0);
+    EXPECT_EQ(log, (std::vector<std::string>{"Child.EarlyProbe.Awake", "Child.EarlyProbe.OnEnable", "First.LateProbe.Awake",
+                                             "Second.LateProbe.Awake"}));
+}
+
+}  // namespace
