@@ -15,6 +15,8 @@
 
 namespace engine {
 
+void RegisterUITypes();
+
 class Camera;
 
 enum class RenderMode { ScreenSpaceOverlay = 0, ScreenSpaceCamera = 1, WorldSpace = 2 };
@@ -54,6 +56,7 @@ public:
     void OnDisable() override;
 
 private:
+    friend void RegisterUITypes();
     RenderMode renderMode_ = RenderMode::ScreenSpaceOverlay;
     float scaleFactor_ = 1.0f;
     Ref<Camera> worldCamera_;

@@ -40,7 +40,10 @@ void DropdownBase::RefreshShownValue() {
     ShowCaption(options()[i].m_Text);
 }
 
-void DropdownBase::Start() { RefreshShownValue(); }
+void DropdownBase::Start() {
+    value_ = options().empty() ? 0 : std::clamp(value_, 0, static_cast<int>(options().size()) - 1);
+    RefreshShownValue();
+}
 
 void DropdownBase::OnDisable() {
     Selectable::OnDisable();

@@ -17,6 +17,8 @@
 
 namespace engine {
 
+void RegisterUITypes();
+
 struct OptionData {
     std::string m_Text;
     Ref<Sprite> m_Image;
@@ -63,6 +65,7 @@ protected:
     virtual void AddItemLabel(GameObject* label, const std::string& text) = 0;
 
 private:
+    friend void RegisterUITypes();
     friend class DropdownItem;
     friend class DropdownBlocker;
     void Set(int index, bool notify);

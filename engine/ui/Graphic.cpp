@@ -6,7 +6,7 @@
 
 namespace engine {
 
-void Graphic::OnAttached() { RectTransform::Of(gameObject()); }
+void Graphic::Awake() { RectTransform::Of(gameObject()); }
 
 Canvas* Graphic::canvas() const {
     for (Transform* t = transform(); t; t = t->Parent())

@@ -22,8 +22,8 @@ public:
     // Colour alpha times the opacity of the canvas groups over it.
     float EffectiveAlpha() const;
 
-protected:
-    void OnAttached() override;
+    // Adds the UI rectangle when the object has none (scene data lists its own).
+    void Awake() override;
 };
 
 // A picture for images: a named texture region of a given pixel size.

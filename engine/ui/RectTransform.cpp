@@ -35,6 +35,11 @@ Vector2 RectTransform::anchoredPosition() const {
     return Vector2(p.x, p.y) - AnchorReference();
 }
 
+void RectTransform::AfterLoad() {
+    if (!std::isnan(anchoredPositionField_.x) && !std::isnan(anchoredPositionField_.y) && gameObject())
+        SetAnchoredPosition(anchoredPositionField_);
+}
+
 void RectTransform::SetAnchoredPosition(Vector2 v) {
     Vector3 p = transform()->LocalPosition();
     Vector2 local = AnchorReference() + v;

@@ -10,16 +10,21 @@
 // position is derived from it, and setting one sets the other. Changing a rectangle's anchors,
 // pivot or size keeps the anchored positions of the rectangle and all rectangles below it, so
 // stretched children follow their parent, as a layout does.
+#include <limits>
+
 #include "engine/core/Component.h"
+#include "engine/reflect/Registration.h"
 #include "engine/math/Math.h"
 #include "engine/math/Rect.h"
 
 namespace engine {
 
+void RegisterUITypes();
+
 class Camera;
 class GameObject;
 
-class RectTransform : public Component {
+class RectTransform : public Component, public SerializationListener {
 public:
     Vector2 anchorMin() const { return anchorMin_; }
     Vector2 anchorMax() const { return anchorMax_; }
@@ -45,7 +50,13 @@ public:
     // The rectangle of an object, added when it has none yet.
     static RectTransform* Of(GameObject* go);
 
+    // Scene data: an anchored position given there places the rectangle once its fields are
+    // read (parents are read before their children); without one the transform's position does.
+    void BeforeSave() override { anchoredPositionField_ = anchoredPosition(); }
+    void AfterLoad() override;
+
 private:
+    friend void RegisterUITypes();
     Vector2 AnchorReference() const;
     template <typename F>
     void ChangeKeepingLayout(F&& change);
@@ -54,6 +65,7 @@ private:
     Vector2 anchorMax_{0.5f, 0.5f};
     Vector2 pivot_{0.5f, 0.5f};
     Vector2 sizeDelta_{100.0f, 100.0f};
+    Vector2 anchoredPositionField_{std::numeric_limits<float>::quiet_NaN()};
 };
 
 // Conversions between screen points and UI rectangles. `cam` is the camera the rectangle's

@@ -90,6 +90,7 @@ void Toggle::OnPointerClick(PointerEventData& e) {
 
 void Slider::Awake() {
     Selectable::Awake();
+    value_ = ClampValue(value_);
     UpdateVisuals();
 }
 

@@ -10,6 +10,8 @@
 
 namespace engine {
 
+void RegisterUITypes();
+
 class RectTransform;
 
 class Selectable : public UIBehaviour,
@@ -42,6 +44,7 @@ public:
     void OnDisable() override;
 
 private:
+    friend void RegisterUITypes();
     bool interactable_ = true;
     bool pointerInside_ = false;
     bool pointerDown_ = false;
@@ -70,6 +73,7 @@ public:
     void Awake() override;
 
 private:
+    friend void RegisterUITypes();
     void Set(bool value, bool notify);
     void ShowState();
     bool isOn_ = true;
@@ -106,6 +110,7 @@ public:
     void Awake() override;
 
 private:
+    friend void RegisterUITypes();
     void Set(float v, bool notify);
     float ClampValue(float v) const;
     void UpdateVisuals();

@@ -12,6 +12,8 @@
 
 namespace engine {
 
+void RegisterUITypes();
+
 enum class TextAnchor {
     UpperLeft = 0, UpperCenter, UpperRight,
     MiddleLeft, MiddleCenter, MiddleRight,
@@ -27,6 +29,7 @@ public:
     bool supportRichText = true;
 
 private:
+    friend void RegisterUITypes();
     std::string text_;
 };
 
@@ -41,6 +44,7 @@ public:
     void SetAlpha(float a) { color.a = a; }
 
 private:
+    friend void RegisterUITypes();
     std::string text_;
 };
 
@@ -61,6 +65,7 @@ public:
     TextAnchor anchor = TextAnchor::UpperLeft;
 
 private:
+    friend void RegisterUITypes();
     std::string text_;
 };
 

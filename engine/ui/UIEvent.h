@@ -1,10 +1,12 @@
 #pragma once
-// A UI event: the persistent calls of the scene data (an event list, run first, in order), then
-// the listeners added by code, in the order they were added. Persistent calls carry their own
-// fixed argument; listeners receive the event's arguments.
+// A UI event: the persistent calls set in the scene data (an event list, run first, in order),
+// then the listeners added by code, in the order they were added. Persistent calls carry their
+// own fixed argument; listeners receive the event's arguments.
 //
-// Invoke calls a snapshot of the listeners, so a listener may add or remove listeners (itself
-// included) safely; one that throws is logged as an exception and the others still run.
+// Copying an event (a template copied into a scene) copies its persistent calls only, never
+// the listeners code added to the original. Invoke calls a snapshot of the listeners, so a
+// listener may add or remove listeners (itself included) safely; one that throws is logged as
+// an exception and the others still run.
 #include <algorithm>
 #include <functional>
 #include <utility>
@@ -16,12 +18,16 @@
 namespace engine {
 
 template <typename... Args>
-class UIEvent {
+class UIEvent : public EventList {
 public:
     using Listener = std::function<void(Args...)>;
 
-    // The calls set in the scene data.
-    EventList persistentCalls;
+    UIEvent() = default;
+    UIEvent(const UIEvent& other) : EventList(other) {}
+    UIEvent& operator=(const UIEvent& other) {
+        EventList::operator=(other);
+        return *this;
+    }
 
     // Returns an id for RemoveListener.
     int AddListener(Listener listener) {
@@ -37,7 +43,7 @@ public:
     int ListenerCount() const { return static_cast<int>(listeners_.size()); }
 
     void Invoke(Args... args) const {
-        if (!persistentCalls.calls.empty()) persistentCalls.Invoke();
+        if (!calls.empty()) EventList::Invoke();
         if (listeners_.empty()) return;
         auto snapshot = listeners_;
         for (auto& l : snapshot) {

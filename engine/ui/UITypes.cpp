@@ -8,15 +8,9 @@
 
 namespace engine {
 
-namespace {
-// The scene data's calls of a widget event, as a member named after the event.
-template <typename W, typename E>
-auto EventCalls(E W::*event) {
-    return std::make_pair([event](W& w) { return (w.*event).persistentCalls; },
-                          [event](W& w, EventList calls) { (w.*event).persistentCalls = std::move(calls); });
-}
-}  // namespace
-
+// Scene data sets serialised fields, raw, before the creation hooks run; the components bring
+// them into shape in Awake (canvas layout, slider range) or right after reading (RectTransform).
+// Properties and methods are for code, event lists and the translator.
 void RegisterUITypes() {
     RegisterViewTypes();
     RegisterDataTypes();
@@ -24,11 +18,11 @@ void RegisterUITypes() {
     Reflect::Class<RectTransform>("engine.RectTransform")
         .Module("engine")
         .Base<Component>()
-        .Property("anchorMin", &RectTransform::anchorMin, &RectTransform::SetAnchorMin)
-        .Property("anchorMax", &RectTransform::anchorMax, &RectTransform::SetAnchorMax)
-        .Property("pivot", &RectTransform::pivot, &RectTransform::SetPivot)
-        .Property("sizeDelta", &RectTransform::sizeDelta, &RectTransform::SetSizeDelta)
-        .Property("anchoredPosition", &RectTransform::anchoredPosition, &RectTransform::SetAnchoredPosition);
+        .Field("anchorMin", &RectTransform::anchorMin_)
+        .Field("anchorMax", &RectTransform::anchorMax_)
+        .Field("pivot", &RectTransform::pivot_)
+        .Field("sizeDelta", &RectTransform::sizeDelta_)
+        .Field("anchoredPosition", &RectTransform::anchoredPositionField_);
 
     Reflect::Class<UIBehaviour>("engine.UIBehaviour").Module("engine").Base<Behaviour>().Abstract();
 
@@ -40,11 +34,10 @@ void RegisterUITypes() {
     Reflect::Class<Canvas>("engine.Canvas")
         .Module("engine")
         .Base<UIBehaviour>()
-        .Property("renderMode", &Canvas::renderMode, &Canvas::SetRenderMode)
-        .Property("scaleFactor", &Canvas::scaleFactor, &Canvas::SetScaleFactor)
-        .Property("worldCamera", [](Canvas& c) { return Ref<Camera>(c.worldCamera()); },
-                  [](Canvas& c, Ref<Camera> cam) { c.SetWorldCamera(cam.Get()); })
-        .Property("planeDistance", &Canvas::planeDistance, &Canvas::SetPlaneDistance)
+        .Field("renderMode", &Canvas::renderMode_)
+        .Field("scaleFactor", &Canvas::scaleFactor_)
+        .Field("worldCamera", &Canvas::worldCamera_)
+        .Field("planeDistance", &Canvas::planeDistance_)
         .Field("sortingOrder", &Canvas::sortingOrder);
     Reflect::Class<CanvasGroup>("engine.CanvasGroup")
         .Module("engine")
@@ -88,24 +81,26 @@ void RegisterUITypes() {
     Reflect::Class<Text>("engine.Text")
         .Module("engine")
         .Base<Graphic>()
-        .Property("text", &Text::text, &Text::SetText)
+        .Field("text", &Text::text_)
         .Field("fontSize", &Text::fontSize)
         .Field("alignment", &Text::alignment)
-        .Field("supportRichText", &Text::supportRichText);
+        .Field("supportRichText", &Text::supportRichText)
+        .Method("SetText", &Text::SetText);
     Reflect::Class<RichText>("engine.RichText")
         .Module("engine")
         .Base<Graphic>()
         .Abstract()
-        .Property("text", &RichText::text, &RichText::SetText)
-        .Property("alpha", &RichText::alpha, &RichText::SetAlpha)
+        .Field("text", &RichText::text_)
         .Field("fontSize", &RichText::fontSize)
-        .Field("alignment", &RichText::alignment);
+        .Field("alignment", &RichText::alignment)
+        .Property("alpha", &RichText::alpha, &RichText::SetAlpha)
+        .Method("SetText", &RichText::SetText);
     Reflect::Class<RichTextUI>("engine.RichTextUI").Module("engine").Base<RichText>();
     Reflect::Class<RichTextWorld>("engine.RichTextWorld").Module("engine").Base<RichText>();
     Reflect::Class<TextMesh>("engine.TextMesh")
         .Module("engine")
         .Base<Component>()
-        .Property("text", &TextMesh::text, &TextMesh::SetText)
+        .Field("text", &TextMesh::text_)
         .Field("color", &TextMesh::color)
         .Field("fontSize", &TextMesh::fontSize)
         .Field("characterSize", &TextMesh::characterSize)
@@ -113,25 +108,30 @@ void RegisterUITypes() {
 
     Reflect::Class<EventSystem>("engine.EventSystem").Module("engine").Base<UIBehaviour>().ExecutionOrder(-1000);
 
+    // The widgets' events: an event list of the scene data ({"calls": [...]}) each.
+    Reflect::Struct<UIEvent<>>("engine.ButtonClickedEvent").Module("engine").Field("calls", &UIEvent<>::calls);
+    Reflect::Struct<UIEvent<bool>>("engine.ToggleEvent").Module("engine").Field("calls", &UIEvent<bool>::calls);
+    Reflect::Struct<UIEvent<float>>("engine.SliderEvent").Module("engine").Field("calls", &UIEvent<float>::calls);
+    Reflect::Struct<UIEvent<int>>("engine.DropdownEvent").Module("engine").Field("calls", &UIEvent<int>::calls);
+
     Reflect::Class<Selectable>("engine.Selectable")
         .Module("engine")
         .Base<UIBehaviour>()
-        .Property("interactable", &Selectable::interactable, &Selectable::SetInteractable)
+        .Field("interactable", &Selectable::interactable_)
         .Field("targetGraphic", &Selectable::targetGraphic)
         .Method("Select", &Selectable::Select);
-    auto onClick = EventCalls(&Button::onClick);
     Reflect::Class<Button>("engine.Button")
         .Module("engine")
         .Base<Selectable>()
-        .Property("onClick", onClick.first, onClick.second)
+        .Field("onClick", &Button::onClick)
         .Method("Press", &Button::Press);
-    auto onToggle = EventCalls(&Toggle::onValueChanged);
     Reflect::Class<Toggle>("engine.Toggle")
         .Module("engine")
         .Base<Selectable>()
-        .Property("onValueChanged", onToggle.first, onToggle.second)
-        .Property("isOn", &Toggle::isOn, &Toggle::SetIsOn)
+        .Field("isOn", &Toggle::isOn_)
         .Field("graphic", &Toggle::graphic)
+        .Field("onValueChanged", &Toggle::onValueChanged)
+        .Method("SetIsOn", &Toggle::SetIsOn)
         .Method("SetIsOnWithoutNotify", &Toggle::SetIsOnWithoutNotify);
     Reflect::Enum<Slider::Direction>("engine.Slider.Direction")
         .Module("engine")
@@ -139,19 +139,19 @@ void RegisterUITypes() {
         .Constant("RightToLeft", Slider::Direction::RightToLeft)
         .Constant("BottomToTop", Slider::Direction::BottomToTop)
         .Constant("TopToBottom", Slider::Direction::TopToBottom);
-    auto onSlide = EventCalls(&Slider::onValueChanged);
     Reflect::Class<Slider>("engine.Slider")
         .Module("engine")
         .Base<Selectable>()
-        .Property("onValueChanged", onSlide.first, onSlide.second)
         .Field("fillRect", &Slider::fillRect)
         .Field("handleRect", &Slider::handleRect)
         .Field("direction", &Slider::direction)
-        .Property("minValue", &Slider::minValue, &Slider::SetMinValue)
-        .Property("maxValue", &Slider::maxValue, &Slider::SetMaxValue)
-        .Property("wholeNumbers", &Slider::wholeNumbers, &Slider::SetWholeNumbers)
-        .Property("value", &Slider::value, &Slider::SetValue)
+        .Field("minValue", &Slider::minValue_)
+        .Field("maxValue", &Slider::maxValue_)
+        .Field("wholeNumbers", &Slider::wholeNumbers_)
+        .Field("value", &Slider::value_)
+        .Field("onValueChanged", &Slider::onValueChanged)
         .Property("normalizedValue", &Slider::normalizedValue, &Slider::SetNormalizedValue)
+        .Method("SetValue", &Slider::SetValue)
         .Method("SetValueWithoutNotify", &Slider::SetValueWithoutNotify);
 
     // Options are reference types, so the translator's walk writes into the list itself.
@@ -162,14 +162,14 @@ void RegisterUITypes() {
     Reflect::Class<OptionDataList>("engine.OptionDataList")
         .Module("engine")
         .Field("m_Options", &OptionDataList::m_Options);
-    auto onSelect = EventCalls(&DropdownBase::onValueChanged);
     Reflect::Class<DropdownBase>("engine.DropdownBase")
         .Module("engine")
         .Base<Selectable>()
         .Abstract()
-        .Property("onValueChanged", onSelect.first, onSelect.second)
         .Field("m_Options", &DropdownBase::m_Options)
-        .Property("value", &DropdownBase::value, &DropdownBase::SetValue)
+        .Field("value", &DropdownBase::value_)
+        .Field("onValueChanged", &DropdownBase::onValueChanged)
+        .Method("SetValue", &DropdownBase::SetValue)
         .Method("SetValueWithoutNotify", &DropdownBase::SetValueWithoutNotify)
         .Method("RefreshShownValue", &DropdownBase::RefreshShownValue)
         .Method("Show", &DropdownBase::Show)
