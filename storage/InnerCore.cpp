@@ -250,6 +250,16 @@ void BindSubstitute() {
 
 using namespace inner_core;
 
+InnerCore::SubstituteStore InnerCore::EnginePreferenceStore() {
+    return SubstituteStore{
+        [] { engine::PlayerPrefs::Save(); },
+        [](const std::string& k, const std::string& v) { engine::PlayerPrefs::SetString(k, v); },
+        [](const std::string& k) { engine::PlayerPrefs::DeleteKey(k); },
+        [](const std::string& k, const std::string& d) { return engine::PlayerPrefs::GetString(k, d); },
+        [](const std::string& k) { return engine::PlayerPrefs::HasKey(k); },
+    };
+}
+
 void InnerCore::OfferSubstituteStore(std::optional<SubstituteStore> store) { Substitute() = std::move(store); }
 
 void InnerCore::RegisterStartup(engine::World& world) {

@@ -80,6 +80,8 @@ public:
         std::function<bool(const std::string&)> HasKey;
     };
     static void OfferSubstituteStore(std::optional<SubstituteStore> store);
+    // What the game's host offers: the engine's preference store (engine::PlayerPrefs).
+    static SubstituteStore EnginePreferenceStore();
 
     // Registers Init at the earliest start-up phase of `world` (before anything else of the game).
     static void RegisterStartup(engine::World& world);

@@ -5,6 +5,7 @@
 #include "engine/core/Log.h"
 #include "engine/data/SceneFile.h"
 #include "engine/prefs/PlayerPrefs.h"
+#include "engine/prefs/PreferenceStore.h"
 #include "input/InputCtrl.h"
 #include "storage/InnerCore.h"
 
@@ -23,18 +24,7 @@ fs::path FindAssets(const fs::path& executable) {
     return "assets";
 }
 
-std::string ResolvePrefsFile(const std::string& option) {
-    if (!option.empty()) return option;
-    if (const char* env = std::getenv("MUREL_PREFS"); env && *env) return env;
-    fs::path base;
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
-        base = xdg;
-    else if (const char* home = std::getenv("HOME"); home && *home)
-        base = fs::path(home) / ".local" / "share";
-    else
-        base = fs::temp_directory_path();
-    return (base / "murel" / "prefs.db").string();
-}
+std::string ResolvePrefsFile(const std::string& option) { return engine::ResolvePreferenceFile(option); }
 
 std::unique_ptr<engine::World> CreateGameWorld(const GameOptions& options) {
     engine::WorldSettings settings;
@@ -43,6 +33,8 @@ std::unique_ptr<engine::World> CreateGameWorld(const GameOptions& options) {
     // Engine types, the scene reader and the build list (assets/Scenes/BuildList.json).
     engine::InstallEngineData(*world);
     engine::InstallPlayerPrefs(*world, ResolvePrefsFile(options.prefsFile));
+    // The host's part of the storage start-up: the preference store the file tree lives in.
+    InnerCore::OfferSubstituteStore(InnerCore::EnginePreferenceStore());
     InnerCore::RegisterStartup(*world);
     InputCtrl::RegisterStartup(*world);
     return world;

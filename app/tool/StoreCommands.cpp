@@ -68,13 +68,7 @@ void RunStore(Context& context, const StoreArgs& args, Body body) {
     try {
         std::string file = engine::ResolvePreferenceFile(args.file);
         engine::PlayerPrefs::SetCurrent(engine::OpenSqlitePreferenceStore(file));
-        InnerCore::OfferSubstituteStore(InnerCore::SubstituteStore{
-            [] { engine::PlayerPrefs::Save(); },
-            [](const std::string& k, const std::string& v) { engine::PlayerPrefs::SetString(k, v); },
-            [](const std::string& k) { engine::PlayerPrefs::DeleteKey(k); },
-            [](const std::string& k, const std::string& d) { return engine::PlayerPrefs::GetString(k, d); },
-            [](const std::string& k) { return engine::PlayerPrefs::HasKey(k); },
-        });
+        InnerCore::OfferSubstituteStore(InnerCore::EnginePreferenceStore());
         engine::World world;
         InnerCore::RegisterStartup(world);
         world.Boot();
