@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/view/Camera.h"
 #include "tests/ui/UiTestScene.h"
 
 using namespace engine;
@@ -191,4 +192,20 @@ TEST_F(DispatchTest, AFailingHandlerIsLoggedAndTheOthersStillRun) {
     Tap(0, {400, 300});
     EXPECT_EQ(log, (Log{"b.enter", "b.down", "b.up", "b.click", "b.exit"}));
     EXPECT_TRUE(tw.Log().Contains(LogLevel::Exception, "boom"));
+}
+
+TEST_F(DispatchTest, WorldCanvasesAreHitThroughTheMainCamera) {
+    auto* camGo = GameObject::Create("main camera");
+    camGo->SetTag("MainCamera");
+    camGo->AddComponent<Camera>();
+    Canvas* world = NewCanvas("world canvas");
+    world->SetRenderMode(RenderMode::WorldSpace);
+    world->transform()->SetPosition({0, 0, 10});
+    world->transform()->SetLocalScale(Vector3(0.01f));
+    GameObject* panel = ImageRect("panel", world->gameObject(), {0, 0}, {200, 200});  // 2 x 2 units
+    canvas->gameObject()->SetActive(false);
+    EXPECT_EQ(EventSystem::RaycastTopmost({400, 300}), panel);
+    EXPECT_EQ(EventSystem::RaycastTopmost({10, 10}), nullptr);
+    camGo->transform()->SetPosition({0, 0, 20});  // now behind the camera
+    EXPECT_EQ(EventSystem::RaycastTopmost({400, 300}), nullptr);
 }
