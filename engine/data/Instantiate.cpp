@@ -102,9 +102,10 @@ struct TreeCopy {
             const TypeInfo* type = TypeRegistry::TypeOfObject(c.get());
             std::unique_ptr<Object> made = type && type->CanCreate() ? type->CreateObject() : nullptr;
             auto* comp = dynamic_cast<Component*>(made.get());
-            if (!comp || typeid(*comp) != typeid(*c)) {
+            Component& source = *c;
+            if (!comp || typeid(*comp) != typeid(source)) {
                 Debug::LogError(fmt::format("Copying '{}': its component {} is not registered with a factory and is left out.",
-                                            original->Name(), type ? type->FullName() : std::string(typeid(*c).name())));
+                                            original->Name(), type ? type->FullName() : std::string(typeid(source).name())));
                 continue;
             }
             made.release();
@@ -188,10 +189,14 @@ Component* InstantiateComponent(Component* component, Transform* parent) {
     const std::type_info& want = typeid(*component);
     if (want == typeid(Transform)) return root->transform();
     std::size_t same = 0;
-    for (std::size_t i = 0; i < index; ++i)
-        if (typeid(*original->Components()[i]) == want) ++same;
-    for (auto& c : root->Components())
-        if (typeid(*c) == want && same-- == 0) return c.get();
+    for (std::size_t i = 0; i < index; ++i) {
+        Component& earlier = *original->Components()[i];
+        if (typeid(earlier) == want) ++same;
+    }
+    for (auto& c : root->Components()) {
+        Component& candidate = *c;
+        if (typeid(candidate) == want && same-- == 0) return c.get();
+    }
     return nullptr;
 }
 

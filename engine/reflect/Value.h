@@ -100,12 +100,13 @@ public:
     Value* Find(std::string_view key);
     bool Contains(std::string_view key) const { return Find(key) != nullptr; }
     bool Erase(std::string_view key);
-    std::size_t Size() const { return entries_.size(); }
-    bool Empty() const { return entries_.empty(); }
-    auto begin() const { return entries_.begin(); }
-    auto end() const { return entries_.end(); }
-    auto begin() { return entries_.begin(); }
-    auto end() { return entries_.end(); }
+    // Defined after Value (a map's entries need the complete type).
+    std::size_t Size() const;
+    bool Empty() const;
+    std::vector<Entry>::const_iterator begin() const;
+    std::vector<Entry>::const_iterator end() const;
+    std::vector<Entry>::iterator begin();
+    std::vector<Entry>::iterator end();
     bool operator==(const ValueMap& other) const;
 
 private:
@@ -377,7 +378,14 @@ T ConvertTo(const Value& value) {
 template <typename T>
 std::string TypeNameOf();
 
-// ---- template definitions ----
+// ---- template and inline definitions ----
+
+inline std::size_t ValueMap::Size() const { return entries_.size(); }
+inline bool ValueMap::Empty() const { return entries_.empty(); }
+inline std::vector<ValueMap::Entry>::const_iterator ValueMap::begin() const { return entries_.begin(); }
+inline std::vector<ValueMap::Entry>::const_iterator ValueMap::end() const { return entries_.end(); }
+inline std::vector<ValueMap::Entry>::iterator ValueMap::begin() { return entries_.begin(); }
+inline std::vector<ValueMap::Entry>::iterator ValueMap::end() { return entries_.end(); }
 
 namespace detail {
 std::string RegisteredTypeName(const TypeInfo* type, const std::type_info& cppType);
