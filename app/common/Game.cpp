@@ -2,7 +2,12 @@
 
 #include <cstdlib>
 
+#include "engine/anim/AnimationTypes.h"
+#include "engine/audio/AudioTypes.h"
 #include "engine/core/Log.h"
+#include "engine/graphics/GraphicsTypes.h"
+#include "engine/physics/PhysicsTypes.h"
+#include "engine/view/CameraRigTypes.h"
 #include "engine/data/SceneFile.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/prefs/PreferenceStore.h"
@@ -32,6 +37,11 @@ std::unique_ptr<engine::World> CreateGameWorld(const GameOptions& options) {
     auto world = std::make_unique<engine::World>(settings);
     // Engine types, the scene reader and the build list (assets/Scenes/BuildList.json).
     engine::InstallEngineData(*world);
+    engine::RegisterPhysicsTypes();
+    engine::RegisterAudioTypes();
+    engine::RegisterAnimationTypes();
+    engine::RegisterGraphicsTypes();
+    engine::RegisterCameraRigTypes();
     engine::InstallPlayerPrefs(*world, ResolvePrefsFile(options.prefsFile));
     // The host's part of the storage start-up: the preference store the file tree lives in.
     InnerCore::OfferSubstituteStore(InnerCore::EnginePreferenceStore());

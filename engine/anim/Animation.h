@@ -36,6 +36,7 @@ public:
     explicit AnimationCurve(std::vector<Keyframe> keys);
     float Evaluate(float t) const;
     const std::vector<Keyframe>& Keys() const { return keys_; }
+    void SetKeys(std::vector<Keyframe> keys) { *this = AnimationCurve(std::move(keys)); }
     bool Empty() const { return keys_.empty(); }
 
 private:

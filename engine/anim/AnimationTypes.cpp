@@ -1,0 +1,91 @@
+#include "engine/anim/AnimationTypes.h"
+
+#include "engine/anim/Animation.h"
+#include "engine/data/DataTypes.h"
+#include "engine/reflect/Registration.h"
+
+namespace engine {
+
+void RegisterAnimationTypes() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    RegisterDataTypes();
+
+    Reflect::Struct<Keyframe>("engine.Keyframe").Module("engine").Field("time", &Keyframe::time).Field("value", &Keyframe::value);
+    Reflect::Struct<AnimationCurve>("engine.AnimationCurve")
+        .Module("engine")
+        .Property("keys", [](AnimationCurve& c) { return c.Keys(); },
+                  [](AnimationCurve& c, std::vector<Keyframe> k) { c.SetKeys(std::move(k)); });
+    Reflect::Enum<CurveProperty>("engine.CurveProperty")
+        .Module("engine")
+        .Constant("PositionX", CurveProperty::PositionX)
+        .Constant("PositionY", CurveProperty::PositionY)
+        .Constant("PositionZ", CurveProperty::PositionZ)
+        .Constant("EulerX", CurveProperty::EulerX)
+        .Constant("EulerY", CurveProperty::EulerY)
+        .Constant("EulerZ", CurveProperty::EulerZ)
+        .Constant("ScaleX", CurveProperty::ScaleX)
+        .Constant("ScaleY", CurveProperty::ScaleY)
+        .Constant("ScaleZ", CurveProperty::ScaleZ)
+        .Constant("Active", CurveProperty::Active);
+    Reflect::Struct<AnimationBinding>("engine.AnimationBinding")
+        .Module("engine")
+        .Field("path", &AnimationBinding::path)
+        .Field("property", &AnimationBinding::property)
+        .Field("curve", &AnimationBinding::curve);
+    Reflect::Struct<AnimationEvent>("engine.AnimationEvent")
+        .Module("engine")
+        .Field("time", &AnimationEvent::time)
+        .Field("functionName", &AnimationEvent::functionName);
+    Reflect::Class<AnimationClip>("engine.AnimationClip")
+        .Module("engine")
+        .Base<Object>()
+        .Field("length", &AnimationClip::length)
+        .Field("loop", &AnimationClip::loop)
+        .Field("bindings", &AnimationClip::bindings)
+        .Field("events", &AnimationClip::events);
+
+    Reflect::Struct<AnimatorTransition>("engine.AnimatorTransition")
+        .Module("engine")
+        .Field("to", &AnimatorTransition::to)
+        .Field("duration", &AnimatorTransition::duration)
+        .Field("fixedDuration", &AnimatorTransition::fixedDuration)
+        .Field("exitTime", &AnimatorTransition::exitTime);
+    Reflect::Struct<AnimatorState>("engine.AnimatorState")
+        .Module("engine")
+        .Field("name", &AnimatorState::name)
+        .Field("clip", &AnimatorState::clip)
+        .Field("speed", &AnimatorState::speed)
+        .Field("transitions", &AnimatorState::transitions);
+    Reflect::Struct<AnimatorLayer>("engine.AnimatorLayer")
+        .Module("engine")
+        .Field("name", &AnimatorLayer::name)
+        .Field("states", &AnimatorLayer::states)
+        .Field("defaultState", &AnimatorLayer::defaultState)
+        .Field("weight", &AnimatorLayer::weight);
+    Reflect::Class<AnimatorController>("engine.AnimatorController")
+        .Module("engine")
+        .Base<Object>()
+        .Field("layers", &AnimatorController::layers);
+
+    Reflect::Class<Animator>("engine.Animator")
+        .Module("engine")
+        .Base<Behaviour>()
+        .ExecutionOrder(-500)
+        .Field("runtimeAnimatorController", &Animator::runtimeAnimatorController)
+        .Field("speed", &Animator::speed)
+        .Method("Play", [](Animator& a, std::string state) { a.Play(state); });
+    Reflect::Class<Animation>("engine.Animation")
+        .Module("engine")
+        .Base<Behaviour>()
+        .ExecutionOrder(-500)
+        .Field("clip", &Animation::clip)
+        .Field("playAutomatically", &Animation::playAutomatically)
+        .Field("speed", &Animation::speed)
+        .Method("Play", [](Animation& a) { a.Play(); })
+        .Method("Stop", &Animation::Stop)
+        .Property("isPlaying", &Animation::isPlaying);
+}
+
+}  // namespace engine

@@ -1,0 +1,49 @@
+#include "engine/audio/AudioTypes.h"
+
+#include "engine/audio/Audio.h"
+#include "engine/data/DataTypes.h"
+#include "engine/reflect/Registration.h"
+
+namespace engine {
+
+void RegisterAudioTypes() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    RegisterDataTypes();
+
+    Reflect::Class<AudioClip>("engine.AudioClip")
+        .Module("engine")
+        .Base<Object>()
+        .Property("length", &AudioClip::length)
+        .Property("channels", &AudioClip::channels)
+        .Property("frequency", &AudioClip::frequency)
+        .Property("samples", &AudioClip::samples);
+    Reflect::Class<AudioMixer>("engine.AudioMixer").Module("engine").Base<Object>();
+    Reflect::Class<AudioMixerGroup>("engine.AudioMixerGroup").Module("engine").Base<Object>();
+    Reflect::Class<AudioSource>("engine.AudioSource")
+        .Module("engine")
+        .Base<Behaviour>()
+        .Field("clip", &AudioSource::clip)
+        .Field("volume", &AudioSource::volume)
+        .Field("pitch", &AudioSource::pitch)
+        .Field("loop", &AudioSource::loop)
+        .Field("mute", &AudioSource::mute)
+        .Field("playOnAwake", &AudioSource::playOnAwake)
+        .Field("spatialBlend", &AudioSource::spatialBlend)
+        .Field("minDistance", &AudioSource::minDistance)
+        .Field("maxDistance", &AudioSource::maxDistance)
+        .Field("outputAudioMixerGroup", &AudioSource::outputAudioMixerGroup)
+        .Property("isPlaying", &AudioSource::isPlaying)
+        .Method("Play", &AudioSource::Play)
+        .Method("Stop", &AudioSource::Stop)
+        .Method("Pause", &AudioSource::Pause)
+        .Method("UnPause", &AudioSource::UnPause);
+    Reflect::Class<AudioListener>("engine.AudioListener").Module("engine").Base<Behaviour>();
+    Reflect::Class<AudioDistortionFilter>("engine.AudioDistortionFilter")
+        .Module("engine")
+        .Base<Behaviour>()
+        .Field("distortionLevel", &AudioDistortionFilter::distortionLevel);
+}
+
+}  // namespace engine

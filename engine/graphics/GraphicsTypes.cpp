@@ -1,0 +1,41 @@
+#include "engine/graphics/GraphicsTypes.h"
+
+#include "engine/data/DataTypes.h"
+#include "engine/graphics/Graphics.h"
+#include "engine/reflect/Registration.h"
+
+namespace engine {
+
+void RegisterGraphicsTypes() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    RegisterDataTypes();
+
+    Reflect::Class<Material>("engine.Material")
+        .Module("engine")
+        .Base<Object>()
+        .Field("color", &Material::color)
+        .Field("emission", &Material::emission);
+    Reflect::Class<MeshFilter>("engine.MeshFilter").Module("engine").Base<Component>().Field("sharedMesh", &MeshFilter::sharedMesh);
+    Reflect::Class<MeshRenderer>("engine.MeshRenderer")
+        .Module("engine")
+        .Base<Behaviour>()
+        .Field("sharedMaterials", &MeshRenderer::sharedMaterials)
+        .Field("castShadows", &MeshRenderer::castShadows);
+    Reflect::Enum<Light::Type>("engine.LightType")
+        .Module("engine")
+        .Constant("Directional", Light::Type::Directional)
+        .Constant("Point", Light::Type::Point)
+        .Constant("Spot", Light::Type::Spot);
+    Reflect::Class<Light>("engine.Light")
+        .Module("engine")
+        .Base<Behaviour>()
+        .Field("type", &Light::type)
+        .Field("color", &Light::color)
+        .Field("intensity", &Light::intensity)
+        .Field("range", &Light::range)
+        .Field("spotAngle", &Light::spotAngle);
+}
+
+}  // namespace engine

@@ -1,0 +1,72 @@
+#include <gtest/gtest.h>
+
+#include "engine/anim/Animation.h"
+#include "engine/anim/AnimationTypes.h"
+#include "engine/audio/Audio.h"
+#include "engine/audio/AudioTypes.h"
+#include "engine/core/GameObject.h"
+#include "engine/data/SceneFile.h"
+#include "engine/graphics/Graphics.h"
+#include "engine/graphics/GraphicsTypes.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/PhysicsTypes.h"
+#include "engine/view/CameraRig.h"
+#include "engine/view/CameraRigTypes.h"
+#include "tests/support/TestWorld.h"
+
+using namespace engine;
+using murel::test::WorldTest;
+
+namespace {
+class ComponentsInScenesTest : public WorldTest {
+protected:
+    void SetUp() override {
+        RegisterPhysicsTypes();
+        RegisterAudioTypes();
+        RegisterAnimationTypes();
+        RegisterGraphicsTypes();
+        RegisterCameraRigTypes();
+    }
+    std::vector<GameObject*> Load(std::string_view text) {
+        Scene* scene = world().CreateScene("test");
+        World::CreationScope scope(world());
+        return SceneReader::ReadText(text, *scene, "test.scene");
+    }
+};
+}  // namespace
+
+TEST_F(ComponentsInScenesTest, PhysicsAudioAnimationAndLooksAreSetFromSceneData) {
+    auto roots = Load(R"({"objects": [
+      {"name": "Floor", "transform": {"position": [0, -0.5, 0]},
+       "components": [{"type": "BoxCollider", "fields": {"size": [20, 1, 20]}},
+                      {"type": "MeshRenderer", "fields": {"castShadows": false}},
+                      {"type": "Light", "fields": {"type": "Point", "range": 4.5}}]},
+      {"name": "Ball", "transform": {"position": [0, 3, 0]},
+       "components": [{"type": "SphereCollider", "fields": {"radius": 0.5, "isTrigger": false}},
+                      {"type": "Rigidbody", "fields": {"mass": 2, "drag": 0.5, "collisionDetectionMode": "ContinuousDynamic"}},
+                      {"type": "AudioSource", "fields": {"volume": 0.25, "loop": true, "spatialBlend": 1, "playOnAwake": false}},
+                      {"type": "Animator", "fields": {"speed": 0.5}}]},
+      {"name": "Rig", "components": [{"type": "VirtualCamera", "fields": {"priority": 30, "fieldOfView": 50}},
+                                     {"type": "CameraNoise", "fields": {"amplitudeGain": 0.7}}]}
+    ]})");
+    ASSERT_EQ(roots.size(), 3u);
+    auto* box = roots[0]->GetComponent<BoxCollider>();
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->size, Vector3(20, 1, 20));
+    EXPECT_FALSE(roots[0]->GetComponent<MeshRenderer>()->castShadows);
+    EXPECT_EQ(roots[0]->GetComponent<Light>()->type, Light::Type::Point);
+    EXPECT_FLOAT_EQ(roots[0]->GetComponent<Light>()->range, 4.5f);
+    auto* rb = roots[1]->GetComponent<Rigidbody>();
+    ASSERT_NE(rb, nullptr);
+    EXPECT_FLOAT_EQ(rb->mass, 2.0f);
+    EXPECT_EQ(rb->collisionDetectionMode, CollisionDetectionMode::ContinuousDynamic);
+    EXPECT_FLOAT_EQ(roots[1]->GetComponent<AudioSource>()->volume, 0.25f);
+    EXPECT_TRUE(roots[1]->GetComponent<AudioSource>()->loop);
+    EXPECT_FLOAT_EQ(roots[1]->GetComponent<Animator>()->speed, 0.5f);
+    EXPECT_EQ(roots[2]->GetComponent<VirtualCamera>()->priority, 30);
+    EXPECT_FLOAT_EQ(roots[2]->GetComponent<CameraNoise>()->amplitudeGain, 0.7f);
+
+    // The loaded ball falls onto the loaded floor.
+    Step(150, 0.02f);
+    EXPECT_NEAR(roots[1]->transform()->Position().y, 0.5f, 0.05f);
+}
