@@ -12,6 +12,8 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/Window.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/view/Screen.h"
+#include "input/DesktopControls.h"
 
 #include <chrono>
 
@@ -70,12 +72,17 @@ int RunWindowed(const murel::GameOptions& options, const PlayOptions& play) {
             es->PointerUp(p.pointerId, p.position);
     };
     world->AddRenderHandler([w, &renderer, &world] { renderer.Draw(*world, w->Width(), w->Height()); });
+    engine::Screen::SetSize(window->Width(), window->Height());
     world->Boot();
+    // Without a touch screen the keyboard and mouse post the same input keys as the on-screen
+    // controls; the set lives across scene loads.
+    if (!window->HasTouchScreen()) CreateDesktopControls(world->DontDestroyOnLoadScene());
     using Clock = std::chrono::steady_clock;
     auto last = Clock::now();
     int frame = 0;
     while (!world->QuitRequested()) {
         if (!window->PollEvents(*world)) world->RequestQuit();
+        engine::Screen::SetSize(window->Width(), window->Height());
         auto now = Clock::now();
         float dt = std::chrono::duration<float>(now - last).count();
         last = now;

@@ -148,6 +148,8 @@ public:
 
     void Present() override { SDL_GL_SwapWindow(window_); }
 
+    bool HasTouchScreen() const override { return SDL_GetNumTouchDevices() > 0; }
+
     bool SaveScreenshot(const std::string& file) override {
         int w = Width(), h = Height();
         std::vector<unsigned char> pixels(static_cast<size_t>(w) * h * 4);

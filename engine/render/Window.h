@@ -43,6 +43,8 @@ public:
     virtual int Height() const = 0;
     // Writes the current back buffer as a PNG; false (and a logged error) on failure.
     virtual bool SaveScreenshot(const std::string& file) = 0;
+    // True when a touch screen is attached (fingers then drive the on-screen controls).
+    virtual bool HasTouchScreen() const = 0;
     std::function<void(const PointerSample&)> onPointer;
     // Relative mouse motion since the last poll, in pixels (x right, y up).
     Vector2 mouseDelta{0.0f};
