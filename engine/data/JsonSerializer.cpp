@@ -7,13 +7,7 @@
 namespace engine {
 
 namespace {
-Json Parse(std::string_view text) {
-    try {
-        return Json::parse(text.begin(), text.end());
-    } catch (const Json::exception& e) {
-        throw Error(fmt::format("JSON parse error: {}", e.what()));
-    }
-}
+Json Parse(std::string_view text) { return ParseJsonText(text, "JSON parse error"); }
 std::string Dump(const Json& j, bool pretty) {
     return j.dump(pretty ? 4 : -1, ' ', false, Json::error_handler_t::replace);
 }

@@ -125,6 +125,54 @@ Json FloatJson(double d, bool single) {
 
 }  // namespace
 
+namespace {
+// Builds the document like nlohmann's own reader but refuses nesting past the bound.
+class BoundedSax : public nlohmann::detail::json_sax_dom_parser<Json> {
+public:
+    explicit BoundedSax(Json& root) : json_sax_dom_parser(root, true) {}
+    bool start_object(std::size_t n) { return Enter() && json_sax_dom_parser::start_object(n); }
+    bool start_array(std::size_t n) { return Enter() && json_sax_dom_parser::start_array(n); }
+    bool end_object() { --depth_; return json_sax_dom_parser::end_object(); }
+    bool end_array() { --depth_; return json_sax_dom_parser::end_array(); }
+    bool tooDeep = false;
+
+private:
+    bool Enter() {
+        if (++depth_ > kMaxJsonNesting) tooDeep = true;
+        return !tooDeep;
+    }
+    int depth_ = 0;
+};
+}  // namespace
+
+Json ParseJsonText(std::string_view text, const std::string& source) {
+    Json root;
+    BoundedSax sax(root);
+    bool ok = false;
+    try {
+        ok = Json::sax_parse(text.begin(), text.end(), &sax);
+    } catch (const Json::exception& e) {
+        throw Error(fmt::format("{}: not valid JSON: {}", source, e.what()));
+    }
+    if (sax.tooDeep) throw Error(fmt::format("{}: the JSON is nested more than {} levels deep", source, kMaxJsonNesting));
+    if (!ok || sax.is_errored()) throw Error(fmt::format("{}: not valid JSON", source));
+    return root;
+}
+
+Json ParseCbor(const std::vector<std::uint8_t>& bytes, const std::string& source) {
+    Json root;
+    BoundedSax sax(root);
+    bool ok = false;
+    try {
+        ok = Json::sax_parse(bytes.begin(), bytes.end(), &sax, nlohmann::detail::input_format_t::cbor);
+    } catch (const Json::exception& e) {
+        throw Error(fmt::format("{}: not valid CBOR: {}", source, e.what()));
+    }
+    if (sax.tooDeep) throw Error(fmt::format("{}: the CBOR is nested more than {} levels deep", source, kMaxJsonNesting));
+    if (!ok || sax.is_errored()) throw Error(fmt::format("{}: not valid CBOR", source));
+    return root;
+}
+
 Value JsonToValue(const Json& node, const TypeInfo* declared, const JsonRefs& refs, const std::string& where) {
     if (!declared || (declared->Kind() == TypeKind::Primitive && declared->PrimitiveKind() == ValueKind::Empty))
         return Untyped(node, refs, where);

@@ -5,6 +5,8 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "engine/reflect/Type.h"
 
@@ -22,6 +24,12 @@ struct JsonRefs {
     // Writes a reference; unset: {"instanceID": id} (null for no object).
     std::function<Json(Object* object)> write;
 };
+
+// Parses outside text or CBOR bytes with a bound on nesting, so deep input cannot exhaust the
+// stack. Throws Error "SOURCE: not valid JSON: ..." (or CBOR) on failure.
+constexpr int kMaxJsonNesting = 200;
+Json ParseJsonText(std::string_view text, const std::string& source);
+Json ParseCbor(const std::vector<std::uint8_t>& bytes, const std::string& source);
 
 // Reads `node` as a value of `declared` (null: any, by the node's own shape). Structures are
 // read into maps of their fields (later written by name, so missing fields keep defaults).

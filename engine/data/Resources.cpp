@@ -208,20 +208,16 @@ public:
                 case FileKind::DataJson:
                 case FileKind::DataCbor: {
                     auto bytes = ReadBytes(f.file);
-                    Json doc;
-                    try {
-                        doc = f.kind == FileKind::DataCbor ? Json::from_cbor(bytes) : Json::parse(bytes.begin(), bytes.end());
-                    } catch (const Json::exception& e) {
-                        throw Error(fmt::format("{}: not a readable data asset: {}", source, e.what()));
-                    }
+                    Json doc = f.kind == FileKind::DataCbor
+                                   ? ParseCbor(bytes, source)
+                                   : ParseJsonText(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), source);
                     asset = ReadDataAsset(doc, source);
                     break;
                 }
                 case FileKind::Mesh: {
                     auto bytes = ReadBytes(f.file);
-                    Json doc;
+                    Json doc = ParseJsonText(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), source);
                     try {
-                        doc = Json::parse(bytes.begin(), bytes.end());
                         asset = ReadMeshFile(doc, source);
                     } catch (const Json::exception& e) {
                         throw Error(fmt::format("{}: not a readable mesh: {}", source, e.what()));

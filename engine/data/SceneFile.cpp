@@ -19,7 +19,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int kMaxJsonDepth = 200;      // nesting of the JSON text itself
 constexpr int kMaxObjectDepth = 64;     // nesting of children inside children
 
 [[noreturn]] void Fail(const std::string& source, const std::string& where, const std::string& what) {
@@ -268,13 +267,11 @@ private:
 
 Json SceneReader::Parse(std::string_view text, const std::string& source) {
     try {
-        return Json::parse(text.begin(), text.end(), [&](int depth, Json::parse_event_t, Json&) {
-            if (depth > kMaxJsonDepth)
-                throw SceneFormatError(fmt::format("{}: the JSON is nested more than {} levels deep", source, kMaxJsonDepth));
-            return true;
-        });
-    } catch (const Json::exception& e) {
-        throw SceneFormatError(fmt::format("{}: not valid JSON: {}", source, e.what()));
+        return ParseJsonText(text, source);
+    } catch (const SceneFormatError&) {
+        throw;
+    } catch (const Error& e) {
+        throw SceneFormatError(e.what());
     }
 }
 

@@ -93,8 +93,22 @@ TEST(DataAssetTest, MissingFieldsKeepDefaultsAndBadOnesAreReported) {
     ASSERT_EQ(errors.size(), 4u);
     EXPECT_EQ(errors[0], "Partial.asset.slots: Input string was not in a correct format.");
     EXPECT_EQ(errors[1], "Resource 'NoType' cannot be loaded: NoType.asset: the data asset names no \"type\"");
-    EXPECT_EQ(errors[2].rfind("Resource 'Garbage' cannot be loaded: Garbage.asset: not a readable data asset: ", 0), 0u);
-    EXPECT_EQ(errors[3].rfind("Resource 'Garbage2' cannot be loaded: Garbage2.cbor: not a readable data asset: ", 0), 0u);
+    EXPECT_EQ(errors[2].rfind("Resource 'Garbage' cannot be loaded: Garbage.asset: not valid JSON: ", 0), 0u);
+    EXPECT_EQ(errors[3].rfind("Resource 'Garbage2' cannot be loaded: Garbage2.cbor: not valid CBOR", 0), 0u);
+}
+
+TEST(DataAssetTest, DeeplyNestedFilesAreRefused) {
+    fs::path root = murel::test::TempDir("data-assets-deep");
+    Write(root / "Resources" / "Deep.asset", std::string(100000, '['));
+    Write(root / "Resources" / "Deep.cbor", std::string(100000, '\x81'));  // arrays of one array, and so on
+    murel::test::TestWorld tw(At(root));
+    RegisterFixtureTypes();
+    EXPECT_EQ(Resources::Load<Inventory>("Deep"), nullptr);
+    EXPECT_EQ(tw.Errors(), (std::vector<std::string>{
+                               "Resource 'Deep' cannot be loaded: Deep.asset: the JSON is nested more than 200 levels deep",
+                               "Resource 'Deep' cannot be loaded: Deep.cbor: the CBOR is nested more than 200 levels deep",
+                           }));
+    EXPECT_THROW(JsonSerializer::FromJson<Hinge>(std::string(100000, '[')), Error);
 }
 
 class JsonSerializerTest : public DataTest {};
