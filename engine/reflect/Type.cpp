@@ -435,6 +435,10 @@ void ThrowCannotConvert(const Value& v, const TypeInfo* target) {
     throw ValueTypeError(fmt::format("cannot convert {} to {}", have, target ? target->FullName() : std::string("?")));
 }
 
+void ThrowIndex(std::size_t index, std::size_t count) {
+    throw IndexError(fmt::format("Index {} is outside the {} elements of the list.", index, count));
+}
+
 void AssignFields(const Instance& instance, const ValueMap& fields) {
     if (!instance.type) throw ValueTypeError("cannot assign fields of an unregistered type");
     for (const auto& [name, value] : fields) {

@@ -143,6 +143,19 @@ private:
     std::function<Value(void*, const Value&)> invoke_;
 };
 
+// In-place access to a list (std::vector) or string-keyed map held in a field (reach its storage
+// with MemberInfo::Address). Elements are read as copies and written with conversion, like fields.
+struct ContainerOps {
+    std::size_t (*count)(const void* container) = nullptr;
+    // Lists: by index (IndexError when out of range).
+    Value (*get)(const void* container, std::size_t index) = nullptr;
+    void (*set)(void* container, std::size_t index, const Value& value) = nullptr;
+    // Maps: the keys in the map's order, and access by key (get: empty Value when missing).
+    std::vector<std::string> (*keys)(const void* container) = nullptr;
+    Value (*getKey)(const void* container, const std::string& key) = nullptr;
+    void (*setKey)(void* container, const std::string& key, const Value& value) = nullptr;
+};
+
 struct EnumEntry {
     std::string name;
     std::int64_t value;
@@ -173,6 +186,8 @@ public:
     const std::vector<const TypeInfo*>& Interfaces() const { return interfaceTypes_; }
     // Element type of a list, value type of a map.
     const TypeInfo* ElementType() const { return element_; }
+    // In-place access for list and map types; null for other types.
+    const ContainerOps* Container() const { return container_.count ? &container_ : nullptr; }
     const std::type_info* CppType() const { return cppType_; }
     const std::vector<std::string>& Marks() const { return marks_; }
     bool HasMark(std::string_view mark) const;
@@ -246,6 +261,7 @@ private:
     std::vector<const TypeInfo*> interfaceTypes_;
     std::vector<void* (*)(void*)> toInterface_;
     const TypeInfo* element_ = nullptr;
+    ContainerOps container_;
     const std::type_info* cppType_ = nullptr;
     std::vector<std::string> marks_;
     int executionOrder_ = 0;

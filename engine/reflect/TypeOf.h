@@ -39,7 +39,7 @@ struct IsStringMap<std::unordered_map<std::string, V, H, E, A>> : std::true_type
 // Unknown names are skipped; a value of the wrong kind throws.
 void AssignFields(const Instance& instance, const ValueMap& fields);
 [[noreturn]] void ThrowCannotConvert(const Value& v, const TypeInfo* target);
-float NumberFrom(const Value& v, const TypeInfo* target);
+[[noreturn]] void ThrowIndex(std::size_t index, std::size_t count);
 
 }  // namespace detail
 
@@ -266,9 +266,41 @@ void TypeBuilderBase::InitBuiltin(TypeInfo& t) {
         static std::string ns(f.substr(0, dot));
         InitPrimitive(t, full + dot + 1, ns.c_str(), k);
     } else if constexpr (detail::IsVector<U>::value) {
-        InitContainer(t, TypeKind::List, TypeOf<typename detail::IsVector<U>::Element>());
+        using E = typename detail::IsVector<U>::Element;
+        InitContainer(t, TypeKind::List, TypeOf<E>());
+        t.container_.count = [](const void* c) { return static_cast<const U*>(c)->size(); };
+        t.container_.get = [](const void* c, std::size_t i) -> Value {
+            const U& v = *static_cast<const U*>(c);
+            if (i >= v.size()) detail::ThrowIndex(i, v.size());
+            if constexpr (std::is_same_v<E, bool>) return Value(static_cast<bool>(v[i]));
+            else return Codec<E>::ToValue(v[i]);
+        };
+        t.container_.set = [](void* c, std::size_t i, const Value& value) {
+            U& v = *static_cast<U*>(c);
+            if (i >= v.size()) detail::ThrowIndex(i, v.size());
+            E item{};
+            Codec<E>::FromValue(value, item);
+            v[i] = std::move(item);
+        };
     } else if constexpr (detail::IsStringMap<U>::value) {
-        InitContainer(t, TypeKind::Map, TypeOf<typename detail::IsStringMap<U>::Element>());
+        using E = typename detail::IsStringMap<U>::Element;
+        InitContainer(t, TypeKind::Map, TypeOf<E>());
+        t.container_.count = [](const void* c) { return static_cast<const U*>(c)->size(); };
+        t.container_.keys = [](const void* c) {
+            std::vector<std::string> out;
+            for (const auto& [k, e] : *static_cast<const U*>(c)) out.push_back(k);
+            return out;
+        };
+        t.container_.getKey = [](const void* c, const std::string& key) -> Value {
+            const U& m = *static_cast<const U*>(c);
+            auto it = m.find(key);
+            return it == m.end() ? Value() : Codec<E>::ToValue(it->second);
+        };
+        t.container_.setKey = [](void* c, const std::string& key, const Value& value) {
+            E item{};
+            Codec<E>::FromValue(value, item);
+            (*static_cast<U*>(c))[key] = std::move(item);
+        };
     } else {
         InitUnknown(t, typeid(U));
         if constexpr (std::is_base_of_v<Object, U>) t.isObject_ = true;

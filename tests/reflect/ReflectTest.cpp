@@ -205,6 +205,24 @@ TEST_F(ReflectTest, ValueTypeMembersAreCopiedOnRead) {
     EXPECT_EQ(door->hinge.axis, Vector3(1, 0, 0));
     EXPECT_EQ(door->hinge.angle, 90.0f);
 
+    // Lists and maps can also be reached in place, through the field's storage.
+    const MemberInfo* codesField = TypeOf<Settings>()->FindField("codes");
+    void* storage = codesField->Address(Instance::Of(settings));
+    const ContainerOps* ops = codesField->DeclaredType()->Container();
+    ASSERT_NE(ops, nullptr);
+    EXPECT_EQ(ops->count(storage), 2u);
+    ops->set(storage, 1, Value("20"));
+    EXPECT_EQ(door->settings.codes, (std::vector<int>{1, 20}));
+    EXPECT_EQ(ops->get(storage, 0).As<int>(), 1);
+    EXPECT_THROW(ops->get(storage, 2), IndexError);
+    std::map<std::string, float> weights{{"rope", 1}};
+    const ContainerOps* mapOps = TypeOf<std::map<std::string, float>>()->Container();
+    mapOps->setKey(&weights, "lamp", Value(2));
+    EXPECT_EQ(mapOps->keys(&weights), (std::vector<std::string>{"lamp", "rope"}));
+    EXPECT_EQ(mapOps->getKey(&weights, "lamp").As<float>(), 2.0f);
+    EXPECT_TRUE(mapOps->getKey(&weights, "none").IsEmpty());
+    EXPECT_EQ(TypeOf<Hinge>()->Container(), nullptr);
+
     // A list member is a copy too.
     Value codes = TypeOf<Settings>()->FindField("codes")->GetValue(Instance::Of(settings));
     codes.AsList().push_back(Value(3));
