@@ -31,8 +31,11 @@ enum Record : std::uint8_t {
 };
 
 // Limits far above any save file, so that hostile input cannot make the reader hold much memory.
+// Runs of nulls are the one place where a few bytes stand for many values: all the nulls of a
+// message together may not pass MaxNullsPerMessage.
 constexpr std::size_t MaxPendingFrames = 1 << 16;
-constexpr std::int64_t MaxElements = 1 << 24;
+constexpr std::int64_t MaxElements = 1 << 20;
+constexpr std::int64_t MaxNullsPerMessage = 1 << 20;
 
 class Cursor {
 public:
@@ -122,6 +125,15 @@ PrimitiveType ReadPrimitiveType(Cursor& c) {
     std::uint8_t t = c.U8();
     if (t < 1 || t > 18 || t == 4) c.Fail(fmt::format("unknown primitive type {}", t));
     return static_cast<PrimitiveType>(t);
+}
+
+// Member and array element types: Null and String are not primitive element types (a value of
+// no bytes would let a few bytes claim any number of elements).
+PrimitiveType ReadElementType(Cursor& c) {
+    PrimitiveType t = ReadPrimitiveType(c);
+    if (t == PrimitiveType::Null || t == PrimitiveType::String)
+        c.Fail(fmt::format("primitive type {} cannot type a member or an element", static_cast<int>(t)));
+    return t;
 }
 
 struct MemberTypes {
@@ -216,6 +228,8 @@ private:
         if (r == ObjectNullMultiple256 || r == ObjectNullMultiple) {
             std::int64_t n = r == ObjectNullMultiple256 ? c_.U8() : c_.Count("null count");
             if (n > f.left) c_.Fail("more nulls than the array has elements left");
+            nulls_ += n;
+            if (nulls_ > MaxNullsPerMessage) c_.Fail("more nulls than this reader accepts");
             f.left -= n;
             auto& slots = SlotsOf(id);
             for (std::int64_t k = 0; k < n; ++k) slots.emplace_back();
@@ -241,7 +255,7 @@ private:
         for (std::size_t i = 0; i < t.binary.size(); ++i) {
             switch (t.binary[i]) {
                 case BinaryType::Primitive:
-                case BinaryType::PrimitiveArray: t.primitive[i] = ReadPrimitiveType(c_); break;
+                case BinaryType::PrimitiveArray: t.primitive[i] = ReadElementType(c_); break;
                 case BinaryType::SystemClass: c_.String(); break;
                 case BinaryType::Class:
                     c_.String();
@@ -335,7 +349,7 @@ private:
             case ArraySinglePrimitive: {
                 std::int32_t id = c_.I32();
                 std::int64_t n = ElementCount(c_.Count("array length"));
-                PrimitiveType t = ReadPrimitiveType(c_);
+                PrimitiveType t = ReadElementType(c_);
                 NewObject(id, StoredObject::Kind::Array);
                 Push(Frame{id, n, 0, nullptr, true, t});
                 slot.ref = id;
@@ -364,7 +378,7 @@ private:
                 std::uint8_t bt = c_.U8();
                 if (bt > 7) c_.Fail(fmt::format("unknown binary type {}", bt));
                 PrimitiveType pt = PrimitiveType::Null;
-                if (bt == 0 || bt == 7) pt = ReadPrimitiveType(c_);
+                if (bt == 0 || bt == 7) pt = ReadElementType(c_);
                 else if (bt == 3) c_.String();
                 else if (bt == 4) {
                     c_.String();
@@ -388,6 +402,7 @@ private:
     Message msg_;
     std::map<std::int32_t, std::unique_ptr<ClassMeta>> metas_;
     std::vector<Frame> frames_;
+    std::int64_t nulls_ = 0;
 };
 
 // ---------------------------------------------------------------- writing
@@ -458,6 +473,9 @@ Message Read(std::span<const std::uint8_t> bytes) { return Reader(bytes).Run(); 
 
 std::vector<std::uint8_t> WriteClass(std::string_view library, std::string_view className,
                                      const std::vector<PrimitiveMember>& members) {
+    for (auto& m : members)
+        if (m.type == PrimitiveType::Null || m.type == PrimitiveType::String)
+            throw ArgumentError("a primitive member cannot be of type Null or String", "members");
     std::vector<std::uint8_t> out;
     out.push_back(SerializedStreamHeader);
     PutI32(out, 1);   // root object id

@@ -40,6 +40,8 @@ TEST(NrbfTest, WritesTheSaveRecordLayoutAndReadsItBack) {
     EXPECT_FLOAT_EQ(root->Member("sensitivity")->value.As<float>(), 0.35f);
     EXPECT_EQ(root->Member("playerChosenLanguage")->value.As<std::int32_t>(), -1);
     EXPECT_EQ(root->Member("missing"), nullptr);
+    // Text is not a primitive member type of this format.
+    EXPECT_THROW(WriteClass("Lib", "Bad", {{"name", PrimitiveType::String, Value(std::string("x"))}}), ArgumentError);
 }
 
 TEST(NrbfTest, ReadsNestedObjectsStringsReferencesArraysAndNullRuns) {
