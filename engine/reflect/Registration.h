@@ -7,6 +7,7 @@
 //           .Base<engine::Behaviour>()
 //           .Field("speed", &Door::speed)
 //           .Field("hinge", &Door::hinge, {.isPublic = false, .marks = {"SerializeField"}})
+//           .StaticField("title", &Door::title, {.marks = {"Translate=text"}})
 //           .Property("IsOpen", &Door::IsOpen, &Door::SetOpen)
 //           .Method("Open", &Door::Open)
 //           .Method("SetSpeed", &Door::SetSpeed)
@@ -321,11 +322,13 @@ public:
         return *this;
     }
 
-    // An enum constant (enums only), in declaration order.
-    TypeBuilder& Constant(std::string name, T value)
+    // An enum constant (enums only), in declaration order, with optional marks.
+    TypeBuilder& Constant(std::string name, T value, std::vector<std::string> marks = {})
         requires std::is_enum_v<T>
     {
-        if (!inert_) AddEnumEntry(*type_, std::move(name), static_cast<std::int64_t>(static_cast<std::underlying_type_t<T>>(value)));
+        if (!inert_)
+            AddEnumEntry(*type_, std::move(name), static_cast<std::int64_t>(static_cast<std::underlying_type_t<T>>(value)),
+                         std::move(marks));
         return *this;
     }
 

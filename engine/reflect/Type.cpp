@@ -177,9 +177,19 @@ Instance Instance::Of(Value& boxed) {
 
 // ---- MemberInfo ----
 
-bool MemberInfo::HasMark(std::string_view mark) const {
-    return std::find(marks_.begin(), marks_.end(), mark) != marks_.end();
+bool MarksHave(const std::vector<std::string>& marks, std::string_view mark) { return MarksArgument(marks, mark).has_value(); }
+
+std::optional<std::string> MarksArgument(const std::vector<std::string>& marks, std::string_view mark) {
+    for (const std::string& m : marks) {
+        if (m == mark) return std::string();
+        if (m.size() > mark.size() && m.compare(0, mark.size(), mark) == 0 && m[mark.size()] == '=')
+            return m.substr(mark.size() + 1);
+    }
+    return std::nullopt;
 }
+
+bool MemberInfo::HasMark(std::string_view mark) const { return MarksHave(marks_, mark); }
+std::optional<std::string> MemberInfo::MarkArgument(std::string_view mark) const { return MarksArgument(marks_, mark); }
 
 bool MemberInfo::IsSerialized() const {
     if (kind_ != MemberKind::Field || static_ || constant_ || !get_ || !set_) return false;
@@ -218,9 +228,7 @@ Value MethodInfo::Invoke(const Instance& instance, const Value& argument) const 
 
 // ---- TypeInfo ----
 
-bool TypeInfo::HasMark(std::string_view mark) const {
-    return std::find(marks_.begin(), marks_.end(), mark) != marks_.end();
-}
+bool TypeInfo::HasMark(std::string_view mark) const { return MarksHave(marks_, mark); }
 
 bool TypeInfo::HasMarkInherited(std::string_view mark) const {
     for (const TypeInfo* t = this; t; t = t->base_)
@@ -549,8 +557,8 @@ void TypeBuilderBase::AddInterface(TypeInfo& t, const TypeInfo* iface, void* (*t
 }
 void TypeBuilderBase::AddTypeMark(TypeInfo& t, std::string mark) { t.marks_.push_back(std::move(mark)); }
 void TypeBuilderBase::SetOrder(TypeInfo& t, int order) { t.executionOrder_ = order; }
-void TypeBuilderBase::AddEnumEntry(TypeInfo& t, std::string name, std::int64_t value) {
-    t.enumEntries_.push_back({std::move(name), value});
+void TypeBuilderBase::AddEnumEntry(TypeInfo& t, std::string name, std::int64_t value, std::vector<std::string> marks) {
+    t.enumEntries_.push_back({std::move(name), value, std::move(marks)});
 }
 
 MemberInfo& TypeBuilderBase::InitMember(MemberInfo& m, std::string name, MemberKind kind, bool isStatic, bool isPublic,

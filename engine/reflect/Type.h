@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <typeinfo>
@@ -86,8 +87,13 @@ public:
     const TypeInfo* DeclaredType() const { return declaredType_; }
     // The type that declares the member.
     const TypeInfo* DeclaringType() const { return declaringType_; }
+    // Marks are names, optionally with a text argument written "Name=argument"
+    // (for example "Translate=m_Options.[].m_Text").
     const std::vector<std::string>& Marks() const { return marks_; }
+    // True for a mark "mark" or "mark=...".
     bool HasMark(std::string_view mark) const;
+    // The argument of a mark ("" for a mark without one); nullopt when the mark is absent.
+    std::optional<std::string> MarkArgument(std::string_view mark) const;
     // Stored by the serialisers: an instance field that is public or marked "SerializeField",
     // not marked "NonSerialized", not constant.
     bool IsSerialized() const;
@@ -159,7 +165,12 @@ struct ContainerOps {
 struct EnumEntry {
     std::string name;
     std::int64_t value;
+    std::vector<std::string> marks = {};  // as member marks: "Name" or "Name=argument"
 };
+
+// Mark matching shared by members, types and enum constants.
+bool MarksHave(const std::vector<std::string>& marks, std::string_view mark);
+std::optional<std::string> MarksArgument(const std::vector<std::string>& marks, std::string_view mark);
 
 class TypeInfo {
 public:
@@ -191,6 +202,7 @@ public:
     const std::type_info* CppType() const { return cppType_; }
     const std::vector<std::string>& Marks() const { return marks_; }
     bool HasMark(std::string_view mark) const;
+    std::optional<std::string> MarkArgument(std::string_view mark) const { return MarksArgument(marks_, mark); }
     // Mark on this type or on any base type.
     bool HasMarkInherited(std::string_view mark) const;
     // Execution order declared at registration (0 when none).

@@ -69,7 +69,7 @@ protected:
     static void AddInterface(TypeInfo& t, const TypeInfo* iface, void* (*toInterface)(void*));
     static void AddTypeMark(TypeInfo& t, std::string mark);
     static void SetOrder(TypeInfo& t, int order);
-    static void AddEnumEntry(TypeInfo& t, std::string name, std::int64_t value);
+    static void AddEnumEntry(TypeInfo& t, std::string name, std::int64_t value, std::vector<std::string> marks);
     static MemberInfo& InitMember(MemberInfo& m, std::string name, MemberKind kind, bool isStatic, bool isPublic,
                                   const std::vector<std::string>& marks, const TypeInfo* declared,
                                   const TypeInfo* declaring);

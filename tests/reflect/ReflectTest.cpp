@@ -72,7 +72,7 @@ void RegisterTestTypes() {
     RegisterEngineTypes();
     Reflect::Enum<WireColor>("WireColor")
         .Constant("none", WireColor::none)
-        .Constant("red", WireColor::red)
+        .Constant("red", WireColor::red, {"LoadKey=Translation_Red"})
         .Constant("green", WireColor::green)
         .Constant("blue", WireColor::blue)
         .Constant("yellow", WireColor::yellow);
@@ -91,7 +91,7 @@ void RegisterTestTypes() {
         .Field("color", &Door::color)
         .Field("target", &Door::target)
         .Field("secret", &Door::secret, {.isPublic = false})
-        .StaticField("opened", &Door::opened)
+        .StaticField("opened", &Door::opened, {.marks = {"Translate=a.b", "Preserve"}})
         .Constant("MaxSpeed", 10)
         .Property("IsOpen", &Door::IsOpen, &Door::SetOpen)
         .Method("Open", &Door::Open)
@@ -139,6 +139,15 @@ TEST_F(ReflectTest, DescribesTypesAndMembers) {
     EXPECT_FALSE(maxSpeed->CanWrite());
     EXPECT_EQ(maxSpeed->GetValue(Instance::None()).As<int>(), 10);
     EXPECT_EQ(door->FindMember("MaxSpeed", InstanceMembers | PublicMembers | NonPublicMembers), nullptr);
+
+    const MemberInfo* opened = door->FindField("opened", StaticMembers | PublicMembers);
+    ASSERT_NE(opened, nullptr);
+    EXPECT_TRUE(opened->HasMark("Translate"));
+    EXPECT_EQ(opened->MarkArgument("Translate"), "a.b");
+    EXPECT_EQ(opened->MarkArgument("Preserve"), "");
+    EXPECT_FALSE(opened->MarkArgument("Trans").has_value());
+    EXPECT_FALSE(speed->HasMark("Translate"));
+    EXPECT_EQ(TypeOf<WireColor>()->EnumEntries()[1].marks, (std::vector<std::string>{"LoadKey=Translation_Red"}));
 
     const MemberInfo* isOpen = door->FindProperty("IsOpen");
     ASSERT_NE(isOpen, nullptr);
