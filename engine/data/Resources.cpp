@@ -22,7 +22,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-enum class FileKind { Template, DataJson, DataCbor, Mesh, Text };
+enum class FileKind { Template, DataJson, DataCbor, Mesh, Text, Custom };
 
 struct FileEntry {
     std::string key;    // lower-case path without extension, '/' separated
@@ -36,6 +36,11 @@ std::string Lower(std::string_view s) {
     for (char& c : out)
         if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
     return out;
+}
+
+std::map<std::string, Resources::AssetReader>& Readers() {
+    static std::map<std::string, Resources::AssetReader> readers;
+    return readers;
 }
 
 std::string NormaliseKey(std::string_view path) {
@@ -54,7 +59,11 @@ bool KindOfExtension(const std::string& ext, FileKind& kind) {
         {".yaml", FileKind::Text},       {".html", FileKind::Text},      {".md", FileKind::Text},
     };
     auto it = kinds.find(Lower(ext));
-    if (it == kinds.end()) return false;
+    if (it == kinds.end()) {
+        if (!Readers().count(Lower(ext))) return false;
+        kind = FileKind::Custom;
+        return true;
+    }
     kind = it->second;
     return true;
 }
@@ -214,6 +223,12 @@ public:
                     asset = ReadDataAsset(doc, source);
                     break;
                 }
+                case FileKind::Custom: {
+                    auto bytes = ReadBytes(f.file);
+                    const Resources::AssetReader& reader = Readers().at(Lower(f.file.extension().string()));
+                    asset = Adopt(reader(bytes, f.path));
+                    break;
+                }
                 case FileKind::Mesh: {
                     auto bytes = ReadBytes(f.file);
                     Json doc = ParseJsonText(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), source);
@@ -363,5 +378,8 @@ std::string Resources::PathOf(const Object* asset) {
 }
 Object* Resources::Adopt(std::unique_ptr<Object> asset) { return Store().Adopt(std::move(asset)); }
 Scene* Resources::TemplateScene() { return Store().Templates(); }
+void Resources::RegisterReader(std::string extension, AssetReader reader) {
+    Readers()[Lower(extension)] = std::move(reader);
+}
 
 }  // namespace engine

@@ -15,6 +15,7 @@
 // - Object templates load into the World's template scene: they never wake and are never found
 //   by scene searches. Copy them with Instantiate.
 #include <filesystem>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -104,6 +105,12 @@ public:
     static Object* Adopt(std::unique_ptr<Object> asset);
     // The World's scene of object templates.
     static Scene* TemplateScene();
+
+    // Makes files with `extension` (".wav", with the dot, any case) loadable: the reader turns
+    // the file's bytes into an asset (or throws Error, logged with the path). `path` is the
+    // resource path without extension. For every World, registered once at start.
+    using AssetReader = std::function<std::unique_ptr<Object>(const std::vector<std::uint8_t>& bytes, const std::string& path)>;
+    static void RegisterReader(std::string extension, AssetReader reader);
 };
 
 }  // namespace engine

@@ -62,6 +62,28 @@ TEST_F(ResourcesTest, FindsLoadedObjectsAndUnloads) {
     EXPECT_FALSE(tpl->IsDestroyed());
 }
 
+TEST(ResourceReadersTest, OtherModulesAddFileKinds) {
+    namespace fs = std::filesystem;
+    fs::path root = murel::test::TempDir("resource-readers");
+    fs::create_directories(root / "Resources" / "Sounds");
+    std::ofstream(root / "Resources" / "Sounds" / "Step.beep") << "beep";
+    std::ofstream(root / "Resources" / "Sounds" / "Bad.beep") << "x";
+    Resources::RegisterReader(".BEEP", [](const std::vector<std::uint8_t>& bytes, const std::string& path) {
+        if (bytes.size() < 2) throw Error("too short");
+        auto t = std::make_unique<TextAsset>(std::string(bytes.begin(), bytes.end()) + " from " + path);
+        return std::unique_ptr<Object>(std::move(t));
+    });
+    WorldSettings settings;
+    settings.assetsPath = root;
+    murel::test::TestWorld tw(settings);
+    TextAsset* step = Resources::Load<TextAsset>("Sounds/Step");
+    ASSERT_NE(step, nullptr);
+    EXPECT_EQ(step->text(), "beep from Sounds/Step");
+    EXPECT_EQ(step->Name(), "Step");
+    EXPECT_EQ(Resources::Load<TextAsset>("Sounds/Bad"), nullptr);
+    EXPECT_EQ(tw.Errors(), (std::vector<std::string>{"Resource 'Sounds/Bad' cannot be loaded: too short"}));
+}
+
 TEST_F(ResourcesTest, AsyncRequestsLoadOnFirstAccess) {
     int loads = 0;
     ResourceRequest request([&]() -> Object* {
