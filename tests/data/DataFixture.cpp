@@ -20,6 +20,12 @@ void Door::SetSpeed(float s) {
     speed = s;
     Journal().push_back(gameObject()->Name() + ".SetSpeed " + engine::Value(s).ToString());
 }
+void Door::SetLabel(std::string label) { Journal().push_back(gameObject()->Name() + ".SetLabel " + label); }
+void Door::SetCount(int count) { Journal().push_back(gameObject()->Name() + ".SetCount " + std::to_string(count)); }
+void Door::Link(engine::Ref<engine::GameObject> other) {
+    Journal().push_back(gameObject()->Name() + ".Link " + (other ? other->Name() : "null"));
+}
+void Door::Jam() { throw engine::Error("jammed"); }
 void Switch::Awake() {
     Journal().push_back(gameObject()->Name() + ".Switch.Awake door=" + (door ? door->gameObject()->Name() : "null"));
 }
@@ -38,7 +44,11 @@ void RegisterFixtureTypes() {
         .Field("speed", &Door::speed)
         .Field("target", &Door::target)
         .Method("Open", &Door::Open)
-        .Method("SetSpeed", &Door::SetSpeed);
+        .Method("SetSpeed", &Door::SetSpeed)
+        .Method("SetLabel", &Door::SetLabel)
+        .Method("SetCount", &Door::SetCount)
+        .Method("Link", &Door::Link)
+        .Method("Jam", &Door::Jam);
     Reflect::Class<Switch>("Switch")
         .Base<Behaviour>()
         .Field("door", &Switch::door)

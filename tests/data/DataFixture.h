@@ -30,6 +30,10 @@ public:
     void Awake() override;
     void Open();
     void SetSpeed(float s);
+    void SetLabel(std::string label);
+    void SetCount(int count);
+    void Link(engine::Ref<engine::GameObject> other);
+    void Jam();
 };
 
 class Switch : public engine::Behaviour {

@@ -99,6 +99,35 @@ TEST_F(SceneFileTest, EventListRunsEveryCallAndReportsTheMissingOne) {
     EXPECT_EQ(Journal(), (std::vector<std::string>{"Door.Open", "Door.SetSpeed 2.5"}));
 }
 
+TEST_F(SceneFileTest, EventCallsPassTheirArgument) {
+    Scene* scene = world().CreateScene("Calls");
+    auto roots = SceneReader::ReadText(R"({"objects": [
+        {"id": "gate", "name": "Gate", "components": [{"type": "Door"}]},
+        {"id": "panel", "name": "Panel", "components": [{"type": "Switch", "fields": {"onPress": {"calls": [
+            {"target": {"ref": "gate"}, "type": "Door", "method": "SetLabel", "mode": "String", "stringArgument": "open"},
+            {"target": {"ref": "gate"}, "type": "Door", "method": "SetCount", "mode": "Int", "intArgument": 3},
+            {"target": {"ref": "gate"}, "type": "Door", "method": "Link", "mode": "Object", "objectArgument": {"ref": "panel"}},
+            {"target": {"ref": "gate"}, "type": "Door", "method": "SetCount", "mode": "Float", "floatArgument": 1},
+            {"target": {"ref": "gate"}, "type": "Door", "method": "Jam"},
+            {"target": {"ref": "gate"}, "type": "Door", "method": "Open", "enabled": false},
+            {"target": {"ref": "gate"}, "type": "Lamp", "method": "Open"},
+            {"target": {"ref": "panel"}, "type": "Door", "method": "Open"},
+            {"target": {"ref": "gate"}, "type": "GameObject", "method": "SetActive", "mode": "Bool", "boolArgument": false}
+        ]}}}]}
+    ]})", *scene, "calls.scene");
+    ASSERT_EQ(roots.size(), 2u);
+    Journal().clear();
+    roots[1]->GetComponent<Switch>()->onPress.Invoke();
+    EXPECT_EQ(Journal(), (std::vector<std::string>{"Gate.SetLabel open", "Gate.SetCount 3", "Gate.Link Panel"}));
+    EXPECT_FALSE(roots[0]->activeSelf());  // the last call still ran
+    EXPECT_EQ(tw.Log().Messages(LogLevel::Exception), (std::vector<std::string>{"Event call Door.Jam on 'Gate' failed: jammed"}));
+    EXPECT_EQ(tw.Errors(), (std::vector<std::string>{
+                               "Event call Door.SetCount: Door on 'Gate' has no method SetCount(Single).",
+                               "Event call Lamp.Open on 'Gate': the type Lamp is not registered.",
+                               "Event call Door.Open: 'Panel' has no Door.",
+                           }));
+}
+
 TEST_F(SceneFileTest, TemplateCopiesPointIntoThemselves) {
     LoadCorridor();
     GameObject* original = Resources::Load<GameObject>("Props/Lamp");
