@@ -21,6 +21,8 @@ struct RegistryState {
     // Unregistered object classes resolved to their nearest registered ancestor; cleared
     // whenever a type registers, since the answer may change.
     std::unordered_map<std::type_index, const TypeInfo*> nearest;
+    // Look-ups by name; the first registration of a name wins.
+    std::unordered_map<std::string, const TypeInfo*> byFullName, bySimpleName;
 };
 
 RegistryState& State() {
@@ -76,10 +78,10 @@ TypeInfo* TypeRegistry::Slot(const std::type_info& cppType, const std::function<
 const std::vector<const TypeInfo*>& TypeRegistry::All() { return State().registered; }
 
 const TypeInfo* TypeRegistry::Find(std::string_view name) {
-    for (const TypeInfo* t : State().registered)
-        if (t->FullName() == name) return t;
-    for (const TypeInfo* t : State().registered)
-        if (t->Name() == name) return t;
+    auto& st = State();
+    std::string key(name);
+    if (auto it = st.byFullName.find(key); it != st.byFullName.end()) return it->second;
+    if (auto it = st.bySimpleName.find(key); it != st.bySimpleName.end()) return it->second;
     return nullptr;
 }
 
@@ -525,6 +527,8 @@ void TypeBuilderBase::MarkRegistered(TypeInfo& t) {
     t.registered_ = true;
     State().registered.push_back(&t);
     State().nearest.clear();
+    State().byFullName.emplace(t.fullName_, &t);
+    State().bySimpleName.emplace(t.name_, &t);
 }
 
 void TypeBuilderBase::SetNames(TypeInfo& t, std::string_view name, TypeKind kind) {
