@@ -1,13 +1,12 @@
 #include "engine/core/World.h"
 
-#include <cxxabi.h>
-
 #include <algorithm>
 #include <cstdlib>
 #include <stdexcept>
 #include <unordered_set>
 
 #include "engine/core/Log.h"
+#include "engine/core/TypeName.h"
 
 namespace engine {
 
@@ -26,13 +25,7 @@ World::MethodInvoker& Invoker() {
     return invoker;
 }
 
-std::string TypeName(const std::type_info& t) {
-    int status = 0;
-    char* d = abi::__cxa_demangle(t.name(), nullptr, nullptr, &status);
-    std::string s = (status == 0 && d) ? d : t.name();
-    std::free(d);
-    return s;
-}
+std::string TypeName(const std::type_info& t) { return TypeNameOf(t); }
 
 // Runs one hook; a failing hook is logged and the frame carries on, as in any engine.
 template <typename F>
