@@ -45,6 +45,7 @@ int RunHeadless(const murel::GameOptions& options, int frames, float frameTime) 
 struct PlayOptions {
     int frames = 0;  // 0: until the window closes or the game quits
     std::string screenshot;
+    bool stats = false;
     engine::render::WindowOptions window;
 };
 
@@ -91,6 +92,11 @@ int RunWindowed(const murel::GameOptions& options, const PlayOptions& play) {
         bool last_frame = play.frames > 0 && frame >= play.frames;
         if (last_frame && !play.screenshot.empty() && window->SaveScreenshot(play.screenshot))
             std::printf("murel: screenshot written to %s\n", play.screenshot.c_str());
+        if (last_frame && play.stats) {
+            const auto& s = renderer.LastFrame();
+            std::printf("murel: last frame drew %d mesh(es), %d triangle(s), %d UI quad(s), %d glyph(s)\n", s.meshes,
+                        s.triangles, s.uiQuads, s.glyphs);
+        }
         window->Present();
         if (last_frame) break;
     }
@@ -125,6 +131,7 @@ int main(int argc, char** argv) {
     PlayOptions playOptions;
     play->add_option("--frames", playOptions.frames, "stop after this many frames (default: until closed)");
     play->add_option("--screenshot", playOptions.screenshot, "write the last frame to this PNG file");
+    play->add_flag("--stats", playOptions.stats, "print what the last frame drew");
     play->add_option("--width", playOptions.window.width, "window width in pixels");
     play->add_option("--height", playOptions.window.height, "window height in pixels");
 
