@@ -3,6 +3,7 @@
 #include <fstream>
 
 #include "engine/core/Log.h"
+#include "engine/data/Instantiate.h"
 #include "engine/data/JsonSerializer.h"
 #include "engine/data/Resources.h"
 #include "tests/data/DataFixture.h"
@@ -68,6 +69,15 @@ TEST(DataAssetTest, RoundTripsThroughJsonAndCbor) {
         EXPECT_EQ(inv->note->text(), "a note");
         EXPECT_EQ(inv->secret, "keep");  // not a stored field
         EXPECT_EQ(inv->loads, 1);        // told once that its fields were read
+
+        auto* copy = dynamic_cast<Inventory*>(InstantiateAsset(inv));
+        ASSERT_NE(copy, nullptr);
+        EXPECT_NE(copy, inv);
+        EXPECT_EQ(copy->Name(), inv->Name() + "(Clone)");
+        EXPECT_EQ(copy->hinges[0].axis, Vector3(1, 0, 0));
+        EXPECT_EQ(copy->note.Get(), inv->note.Get());  // references outside the copy stay
+        copy->counts.push_back(1);
+        EXPECT_EQ(inv->counts.size(), 3u);
     }
     EXPECT_TRUE(tw.Errors().empty());
 }
