@@ -6,6 +6,7 @@
 #include "engine/audio/AudioTypes.h"
 #include "engine/core/Log.h"
 #include "engine/graphics/GraphicsTypes.h"
+#include "engine/host/JavaHost.h"
 #include "engine/physics/PhysicsTypes.h"
 #include "engine/view/CameraRigTypes.h"
 #include "engine/data/SceneFile.h"
@@ -47,6 +48,18 @@ std::unique_ptr<engine::World> CreateGameWorld(const GameOptions& options) {
     InnerCore::OfferSubstituteStore(InnerCore::EnginePreferenceStore());
     InnerCore::RegisterStartup(*world);
     InputCtrl::RegisterStartup(*world);
+    // The host application's Java side: commands from it reach scene objects each frame.
+    engine::InstallHostMessages(*world);
+    engine::InstallReflectedMessageInvoker();
+    if (options.startHost && !engine::CurrentHost()) {
+        try {
+            engine::JvmOptions jvm;
+            jvm.executable = options.executable;
+            engine::SetCurrentHost(engine::StartJvmHost(jvm));
+        } catch (const std::exception& e) {
+            engine::Debug::LogWarning(fmt::format("the host application is not available: {}", e.what()));
+        }
+    }
     return world;
 }
 

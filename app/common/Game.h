@@ -11,6 +11,8 @@ namespace murel {
 struct GameOptions {
     std::filesystem::path assets;  // empty: found next to the executable
     std::string prefsFile;         // empty: MUREL_PREFS or the user's data directory
+    std::string executable;        // the program's path, to find files beside it
+    bool startHost = true;         // start the host application's Java side
 };
 
 // The folder of the game's content: MUREL_ASSETS, else "assets" beside or above the executable.

@@ -140,6 +140,7 @@ int main(int argc, char** argv) {
     engine::Debug::SetTerminalEnabled(true);
     options.assets = assets.empty() ? murel::FindAssets(argv[0]) : std::filesystem::path(assets);
     options.prefsFile = murel::ResolvePrefsFile(options.prefsFile);
+    options.executable = argv[0];
 
     if (*play || (!*autoplay && HasDisplay())) return RunWindowed(options, playOptions);
     return RunHeadless(options, frames, frameTime);

@@ -3,6 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/host/JavaHost.h"
+#include "engine/reflect/Type.h"
 
 namespace engine {
 
@@ -53,6 +54,17 @@ void DeliverHostMessages() {
             Debug::LogWarning(fmt::format("host message to '{}.{}' dropped: no receiver has that method",
                                           m.objectName, m.method));
     }
+}
+
+void InstallReflectedMessageInvoker() {
+    SetMessageInvoker([](Behaviour& b, std::string_view method, const std::string& text) {
+        const TypeInfo* type = TypeRegistry::TypeOfObject(&b);
+        if (!type) return false;
+        const MethodInfo* m = type->FindMethod(method, 1);
+        if (!m || m->IsStatic()) return false;
+        m->Invoke(Instance::Of(&b), Value(text));
+        return true;
+    });
 }
 
 void InstallHostMessages(World& world) { world.AddFrameStartHandler([] { DeliverHostMessages(); }); }

@@ -68,6 +68,9 @@ void DeliverHostMessages();
 // Resolves "call method with one text argument" on a behaviour; installed by the reflection layer.
 using MessageInvoker = std::function<bool(Behaviour&, std::string_view method, const std::string& text)>;
 void SetMessageInvoker(MessageInvoker invoker);
+// Installs the invoker that calls a registered method of one parameter with the text, through the
+// reflection layer (as the host's messages to scene objects are delivered in the game).
+void InstallReflectedMessageInvoker();
 // Makes the World deliver host messages at the start of every frame.
 void InstallHostMessages(World& world);
 

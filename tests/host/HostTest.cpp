@@ -2,6 +2,8 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/host/JavaHost.h"
+#include "engine/reflect/EngineTypes.h"
+#include "engine/reflect/Registration.h"
 #include "tests/support/TestWorld.h"
 
 using namespace engine;
@@ -56,6 +58,27 @@ TEST_F(WorldTest, HostMessagesReachTheNamedObjectAtTheNextFrame) {
     EXPECT_EQ(tw.Log().Messages(LogLevel::Warning),
               (std::vector<std::string>{"host message to 'Nobody.Receiver' dropped: no active object of that name",
                                         "host message to 'AutoAdSettings.Unknown' dropped: no receiver has that method"}));
+    SetMessageInvoker(nullptr);
+}
+
+namespace {
+struct CommandReceiver : Behaviour {
+    std::vector<std::string> lines;
+    void Receiver(std::string text) { lines.push_back(std::move(text)); }
+};
+}  // namespace
+
+TEST_F(WorldTest, TheReflectedInvokerCallsARegisteredOneTextMethod) {
+    RegisterEngineTypes();
+    Reflect::Class<CommandReceiver>("HostTest.CommandReceiver").Base<Behaviour>().Method("Receiver", &CommandReceiver::Receiver);
+    InstallReflectedMessageInvoker();
+    InstallHostMessages(world());
+    auto* r = GameObject::Create("AutoAdSettings")->AddComponent<CommandReceiver>();
+    PostHostMessage({"AutoAdSettings", "Receiver", "SetPlatform Harmony"});
+    PostHostMessage({"AutoAdSettings", "Update", "not a one-text method"});
+    Step();
+    EXPECT_EQ(r->lines, (std::vector<std::string>{"SetPlatform Harmony"}));
+    EXPECT_EQ(tw.Log().Messages(LogLevel::Warning).size(), 1u);
     SetMessageInvoker(nullptr);
 }
 
