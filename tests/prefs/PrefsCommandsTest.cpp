@@ -6,38 +6,16 @@
 #include "app/tool/PrefsCommands.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "tests/support/TestWorld.h"
+#include "tests/support/ToolRun.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-struct ToolRun {
-    int exitCode;
-    std::string out, err;
-};
+using murel::test::ToolRun;
 
 // Runs `murel-tool ARGS...` with only the prefs commands registered, capturing its output.
-ToolRun RunTool(std::vector<std::string> args) {
-    CLI::App app{"murel-tool"};
-    app.require_subcommand(1);
-    murel::tool::Context context;
-    app.add_flag("--json", context.json);
-    murel::tool::RegisterPrefsCommands(app, context);
-    std::vector<const char*> argv{"murel-tool"};
-    for (auto& a : args) argv.push_back(a.c_str());
-    testing::internal::CaptureStdout();
-    testing::internal::CaptureStderr();
-    int code;
-    try {
-        app.parse(static_cast<int>(argv.size()), argv.data());
-        code = context.exitCode;
-    } catch (const CLI::ParseError& e) {
-        code = app.exit(e);
-    }
-    std::string out = testing::internal::GetCapturedStdout();
-    std::string err = testing::internal::GetCapturedStderr();
-    return {code, out, err};
-}
+ToolRun RunTool(std::vector<std::string> args) { return murel::test::RunTool(murel::tool::RegisterPrefsCommands, args); }
 
 class PrefsCommandsTest : public ::testing::Test {
 protected:

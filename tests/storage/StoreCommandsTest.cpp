@@ -2,6 +2,7 @@
 
 #include <fstream>
 
+#include "tests/support/ToolRun.h"
 #include "tests/storage/StorageFixture.h"
 
 using namespace storage_test;
@@ -9,10 +10,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct ToolRun {
-    int exitCode;
-    std::string out, err;
-};
+using murel::test::ToolRun;
 
 class StoreCommandsTest : public StorageTest {
 protected:
@@ -28,29 +26,11 @@ protected:
     // Runs `murel-tool store --prefs FILE ARGS...` with only the store commands registered.
     ToolRun Store(std::vector<std::string> args, const std::string& prefs = {}, bool json = false) {
         ResetStoreSlots();
-        CLI::App app{"murel-tool"};
-        app.require_subcommand(1);
-        murel::tool::Context context;
-        app.add_flag("--json", context.json);
-        murel::tool::RegisterStoreCommands(app, context);
-        std::vector<std::string> full{"murel-tool"};
+        std::vector<std::string> full;
         if (json) full.push_back("--json");
         full.insert(full.end(), {"store", "--prefs", prefs.empty() ? file : prefs});
         full.insert(full.end(), args.begin(), args.end());
-        std::vector<const char*> argv;
-        for (auto& a : full) argv.push_back(a.c_str());
-        testing::internal::CaptureStdout();
-        testing::internal::CaptureStderr();
-        int code;
-        try {
-            app.parse(static_cast<int>(argv.size()), argv.data());
-            code = context.exitCode;
-        } catch (const CLI::ParseError& e) {
-            code = app.exit(e);
-        }
-        std::string out = testing::internal::GetCapturedStdout();
-        std::string err = testing::internal::GetCapturedStderr();
-        return {code, out, err};
+        return murel::test::RunTool(murel::tool::RegisterStoreCommands, full);
     }
     std::string HostFile(const std::string& name, const std::string& bytes) {
         std::string path = (fs::path(dir) / name).string();
