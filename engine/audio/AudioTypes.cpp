@@ -2,6 +2,7 @@
 
 #include "engine/audio/Audio.h"
 #include "engine/data/DataTypes.h"
+#include "engine/data/Resources.h"
 #include "engine/reflect/Registration.h"
 
 namespace engine {
@@ -20,6 +21,11 @@ void RegisterAudioTypes() {
         .Property("frequency", &AudioClip::frequency)
         .Property("samples", &AudioClip::samples);
     Reflect::Class<AudioMixer>("engine.AudioMixer").Module("engine").Base<Object>();
+    // Sounds of the resource folder: "Sounds/Step1" reads Resources/Sounds/Step1.wav.
+    Resources::RegisterReader(".wav", [](const std::vector<std::uint8_t>& bytes, const std::string& path) {
+        std::string name = path.substr(path.find_last_of('/') + 1);
+        return std::unique_ptr<Object>(AudioClip::FromWav(name, bytes));
+    });
     Reflect::Class<AudioMixerGroup>("engine.AudioMixerGroup").Module("engine").Base<Object>();
     Reflect::Class<AudioSource>("engine.AudioSource")
         .Module("engine")

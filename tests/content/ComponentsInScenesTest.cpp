@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include "engine/anim/Animation.h"
 #include "engine/anim/AnimationTypes.h"
 #include "engine/audio/Audio.h"
 #include "engine/audio/AudioTypes.h"
 #include "engine/core/GameObject.h"
+#include "engine/data/Resources.h"
 #include "engine/data/SceneFile.h"
 #include "engine/graphics/Graphics.h"
 #include "engine/graphics/GraphicsTypes.h"
@@ -69,4 +73,35 @@ TEST_F(ComponentsInScenesTest, PhysicsAudioAnimationAndLooksAreSetFromSceneData)
     // The loaded ball falls onto the loaded floor.
     Step(150, 0.02f);
     EXPECT_NEAR(roots[1]->transform()->Position().y, 0.5f, 0.05f);
+}
+
+TEST(SoundResourcesTest, WaveFilesOfTheResourceFolderLoadAsClips) {
+    namespace fs = std::filesystem;
+    fs::path dir = murel::test::TempDir("sounds");
+    fs::create_directories(dir / "Resources" / "Sounds");
+    // 16-bit mono, 48 kHz, four samples.
+    const unsigned char wav[] = {'R', 'I', 'F', 'F', 44, 0, 0, 0, 'W', 'A', 'V', 'E', 'f', 'm', 't', ' ', 16, 0, 0, 0,
+                                 1, 0, 1, 0, 0x80, 0xBB, 0, 0, 0, 0x77, 1, 0, 2, 0, 16, 0,
+                                 'd', 'a', 't', 'a', 8, 0, 0, 0, 0, 0, 0, 0x40, 0, 0xC0, 0xFF, 0x7F};
+    std::ofstream(dir / "Resources" / "Sounds" / "Step1.wav", std::ios::binary)
+        .write(reinterpret_cast<const char*>(wav), sizeof wav);
+    std::ofstream(dir / "Resources" / "Sounds" / "Broken.wav") << "not a sound";
+    engine::WorldSettings settings;
+    settings.assetsPath = dir;
+    murel::test::TestWorld tw(settings);
+    RegisterAudioTypes();
+    Scene* scene = tw->CreateScene("s");
+    std::vector<GameObject*> roots;
+    {
+        World::CreationScope scope(tw.world());
+        roots = SceneReader::ReadText(R"({"objects": [{"name": "Steps", "components": [
+            {"type": "AudioSource", "fields": {"clip": {"asset": "Sounds/Step1"}, "playOnAwake": false}}]}]})",
+                                      *scene, "steps.scene");
+    }
+    AudioClip* clip = roots[0]->GetComponent<AudioSource>()->clip;
+    ASSERT_NE(clip, nullptr);
+    EXPECT_EQ(clip->Name(), "Step1");
+    EXPECT_EQ(clip->samples(), 4);
+    EXPECT_EQ(Resources::Load<AudioClip>("Sounds/Broken"), nullptr);
+    fs::remove_all(dir);
 }
