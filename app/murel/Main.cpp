@@ -12,6 +12,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/Window.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/view/QualitySettings.h"
 #include "engine/view/Screen.h"
 #include "input/DesktopControls.h"
 
@@ -84,6 +85,7 @@ int RunWindowed(const murel::GameOptions& options, const PlayOptions& play) {
     while (!world->QuitRequested()) {
         if (!window->PollEvents(*world)) world->RequestQuit();
         engine::Screen::SetSize(window->Width(), window->Height());
+        window->SetSwapInterval(engine::QualitySettings::vSyncCount());
         auto now = Clock::now();
         float dt = std::chrono::duration<float>(now - last).count();
         last = now;

@@ -150,6 +150,13 @@ public:
 
     bool HasTouchScreen() const override { return SDL_GetNumTouchDevices() > 0; }
 
+    void SetSwapInterval(int interval) override {
+        if (interval == swapInterval_) return;
+        swapInterval_ = interval;
+        // Late swap tearing (-1) is not needed; a driver that refuses an interval keeps its own.
+        SDL_GL_SetSwapInterval(interval > 0 ? 1 : 0);
+    }
+
     bool SaveScreenshot(const std::string& file) override {
         int w = Width(), h = Height();
         std::vector<unsigned char> pixels(static_cast<size_t>(w) * h * 4);
@@ -171,6 +178,7 @@ private:
     }
     SDL_Window* window_ = nullptr;
     SDL_GLContext context_ = nullptr;
+    int swapInterval_ = -1;
 };
 
 }  // namespace

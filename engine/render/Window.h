@@ -45,6 +45,8 @@ public:
     virtual bool SaveScreenshot(const std::string& file) = 0;
     // True when a touch screen is attached (fingers then drive the on-screen controls).
     virtual bool HasTouchScreen() const = 0;
+    // 0: present at once; 1 or more: wait for that many screen refreshes.
+    virtual void SetSwapInterval(int interval) = 0;
     std::function<void(const PointerSample&)> onPointer;
     // Relative mouse motion since the last poll, in pixels (x right, y up).
     Vector2 mouseDelta{0.0f};
