@@ -1,0 +1,225 @@
+#include "player/PlayerMovementManagerFirstPerson.h"
+
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "engine/core/World.h"
+#include "input/InputCtrl.h"
+#include "player/StaminaStoreLink.h"
+
+using namespace engine;
+
+namespace {
+// Forces are given per frame and scaled by the frame time; this turns the speed figures of
+// the editor into forces of a useful size for a body of mass 1.
+constexpr float ForceScale = 500.0f;
+
+Vector3 NormalizedOrZero(const Vector3& v) {
+    float len = math::Magnitude(v);
+    return len > 1e-5f ? v / len : Vector3(0.0f);
+}
+}  // namespace
+
+PlayerMovementManagerFirstPerson* PlayerMovementManagerFirstPerson::Instance() {
+    _instance = World::Current().FindObjectOfType<PlayerMovementManagerFirstPerson>();
+    return _instance.Get();
+}
+
+void PlayerMovementManagerFirstPerson::ResetReadyToJump() { readyToJump = true; }
+
+void PlayerMovementManagerFirstPerson::Start() {
+    rb = gameObject()->GetComponent<Rigidbody>();
+    playerConstantForce = gameObject()->GetComponent<ConstantForce>();
+    currentTargetMovementSpeed = walkingSpeed;
+    startYScale = transform()->LocalScale().y;
+}
+
+void PlayerMovementManagerFirstPerson::OnEnable() {
+    for (auto& thing : thingsToTurnOffOnDisableAndDestroyedOnDestroyed)
+        if (thing) thing->SetActive(true);
+}
+
+void PlayerMovementManagerFirstPerson::OnDisable() {
+    for (auto& thing : thingsToTurnOffOnDisableAndDestroyedOnDestroyed)
+        if (thing) thing->SetActive(false);
+}
+
+void PlayerMovementManagerFirstPerson::OnDestroy() {
+    for (auto& thing : thingsToTurnOffOnDisableAndDestroyedOnDestroyed)
+        if (thing) Object::Destroy(thing.Get());
+}
+
+void PlayerMovementManagerFirstPerson::Update() {
+    ReadInput();
+    ManageCurrentSpeedState();
+    EaseSpeed();
+    CheckGround();
+    MovePlayer();
+    if (isCrouchingEnabled) ScaleForCrouch();
+    if (isJumpEnabled && !isHeadStuck) TryJump();
+    if (shoudLimitVelocityToCurrentVelocity) LimitVelocity();
+    if (isHeadBobEnabled) ManageHeadBob();
+}
+
+Vector3 PlayerMovementManagerFirstPerson::RayOrigin() const {
+    return transform()->Position() + positionOffsetForRaycasts;
+}
+
+void PlayerMovementManagerFirstPerson::ReadInput() {
+    Vector2 move = InputCtrl::GetValue<Vector2>("Move");
+    horizontalInput = move.x;
+    verticalInput = move.y;
+    isPressingMoveButton = horizontalInput != 0.0f || verticalInput != 0.0f;
+    isPressingJumpButton = InputCtrl::GetButton("Jump");
+    isPresingRunningButton = InputCtrl::GetButton("Sprint");
+    isPresingCrouchingButton = InputCtrl::GetButton("Crouch");
+}
+
+void PlayerMovementManagerFirstPerson::ManageCurrentSpeedState() {
+    if (currentMovementState == MovementState::crouching) {
+        // Standing up under a ceiling would push the head into it: stay crouched, same speed.
+        if (Physics::Raycast(RayOrigin(), transform()->Up(), nullptr, playerHeadDistance, groundLayerMask)) {
+            isHeadStuck = true;
+            return;
+        }
+    }
+    isHeadStuck = false;
+
+    if (isPresingCrouchingButton && isCrouchingEnabled) {
+        currentTargetMovementSpeed = crouchingSpeed;
+        currentMovementState = MovementState::crouching;
+        return;
+    }
+    currentMovementState = isPressingMoveButton ? MovementState::walking : MovementState::idle;
+    if (!isPresingRunningButton || !isSprintingEnabled || !isPressingMoveButton) {
+        currentTargetMovementSpeed = walkingSpeed;
+        return;
+    }
+    if (isRunningEnabled) {
+        if (Object* store = StaminaStoreLink::Find()) {
+            if (StaminaStoreLink::StaminaLeft(store) <= 0.0f) {
+                currentTargetMovementSpeed = walkingSpeed;
+                currentMovementState = MovementState::walking;
+            } else {
+                StaminaStoreLink::ConsumeStaminaPerFrame(store, 1.0f);
+                currentTargetMovementSpeed = runningSpeed;
+                currentMovementState = MovementState::running;
+            }
+            return;
+        }
+    }
+    currentTargetMovementSpeed = runningSpeed;
+    currentMovementState = MovementState::running;
+}
+
+void PlayerMovementManagerFirstPerson::EaseSpeed() {
+    if (shoudLerpCurrentMovementSpeed) {
+        float goal = isPressingMoveButton ? currentTargetMovementSpeed : 0.0f;
+        currentMovementSpeed = math::Lerp(currentMovementSpeed, goal, lerpSpeed * Time::DeltaTime());
+    } else {
+        currentMovementSpeed = currentTargetMovementSpeed;
+    }
+}
+
+void PlayerMovementManagerFirstPerson::CheckGround() {
+    RaycastHit hit;
+    grounded = Physics::Raycast(RayOrigin(), -transform()->Up(), &hit, playerHeight, groundLayerMask);
+    if (grounded && hit.collider)
+        currentGroundTag = hit.collider->gameObject()->Tag();
+    else
+        currentGroundTag.clear();
+}
+
+bool PlayerMovementManagerFirstPerson::OnSlope() {
+    slopeHit = RaycastHit{};
+    if (!Physics::Raycast(RayOrigin(), -transform()->Up(), &slopeHit, playerHeight)) return false;
+    float angle = math::Angle(math::Up, slopeHit.normal);
+    return angle < maxSlopeAngle && angle != 0.0f;
+}
+
+Vector3 PlayerMovementManagerFirstPerson::GetSlopeMoveDirection() const {
+    return NormalizedOrZero(math::ProjectOnPlane(moveDirection, slopeHit.normal));
+}
+
+void PlayerMovementManagerFirstPerson::MovePlayer() {
+    if (!rb) return;
+    float dt = Time::DeltaTime();
+    if (grounded)
+        rb->drag = (currentMovementState == MovementState::idle && abruptlyStopIfPlayerNotMovingAndOnGround)
+                       ? abruptlyStopDrag
+                       : groundDrag;
+    else
+        rb->drag = airDrag;
+
+    Vector3 forward = orientationTransform ? orientationTransform->Forward() : transform()->Forward();
+    Vector3 right = orientationTransform ? orientationTransform->Right() : transform()->Right();
+    moveDirection = forward * verticalInput + right * horizontalInput;
+
+    if (doSlopeHandling) {
+        if (OnSlope()) {
+            // Gravity would slide the body down the slope when it stands still; the forces below
+            // keep it on the surface instead.
+            rb->useGravity = false;
+            if (playerConstantForce) playerConstantForce->SetEnabled(false);
+            rb->AddForce(GetSlopeMoveDirection() * currentMovementSpeed * ForceScale * dt, ForceMode::Force);
+            if (rb->velocity().y > 0.0f)
+                rb->AddForce(transform()->Up() * downwardsForceOnSlopeUp * -ForceScale * dt, ForceMode::Force);
+        } else {
+            rb->useGravity = true;
+            if (playerConstantForce) playerConstantForce->SetEnabled(true);
+        }
+    }
+
+    float airFactor = grounded ? 1.0f : airSpeedMultiplier;
+    rb->AddForce(NormalizedOrZero(moveDirection) * currentMovementSpeed * ForceScale * airFactor * dt,
+                 ForceMode::Force);
+}
+
+void PlayerMovementManagerFirstPerson::ScaleForCrouch() {
+    Vector3 scale = transform()->LocalScale();
+    float goal = currentMovementState == MovementState::crouching ? crouchYScale : startYScale;
+    Vector3 target(scale.x, goal, scale.z);
+    transform()->SetLocalScale(math::Lerp(scale, target, crouchYScaleLerpSpeed * Time::DeltaTime()));
+}
+
+void PlayerMovementManagerFirstPerson::TryJump() {
+    if (!isPressingJumpButton || !readyToJump || !grounded || !rb) return;
+    readyToJump = false;
+    Invoke("ResetReadyToJump", jumpCooldown);
+    Vector3 v = rb->velocity();
+    rb->SetVelocity(Vector3(v.x, 0.0f, v.z));
+    rb->AddForce(transform()->Up() * jumpForce, ForceMode::Impulse);
+    // The sound component joins through its method name, so the body works without one.
+    if (playerSoundsManager) World::InvokeMethod(*playerSoundsManager, "PlayJumpSound");
+}
+
+void PlayerMovementManagerFirstPerson::LimitVelocity() {
+    if (!rb) return;
+    Vector3 v = rb->velocity();
+    Vector3 flat(v.x, 0.0f, v.z);
+    if (math::Magnitude(flat) > currentTargetMovementSpeed) {
+        Vector3 limited = math::Normalized(flat) * currentTargetMovementSpeed;
+        rb->SetVelocity(Vector3(limited.x, v.y, limited.z));
+    }
+}
+
+void PlayerMovementManagerFirstPerson::ManageHeadBob() {
+    GameObject* chosen = nullptr;
+    if (!isPressingMoveButton && standingStillVirtualCamera) {
+        chosen = standingStillVirtualCamera.Get();
+    } else if (currentMovementState == MovementState::crouching && crouchingVirtualCamera) {
+        chosen = crouchingVirtualCamera.Get();
+    } else if (currentMovementState == MovementState::walking && walkingVirtualCamera) {
+        chosen = walkingVirtualCamera.Get();
+    } else if (currentMovementState == MovementState::running && runningVirtualCamera) {
+        chosen = runningVirtualCamera.Get();
+    }
+    if (!chosen) return;
+    TurnOffAllVirtualCameras(chosen);
+    chosen->SetActive(true);
+}
+
+void PlayerMovementManagerFirstPerson::TurnOffAllVirtualCameras(GameObject* except) {
+    for (GameObject* rig : {standingStillVirtualCamera.Get(), walkingVirtualCamera.Get(), runningVirtualCamera.Get(),
+                            crouchingVirtualCamera.Get()})
+        if (rig && rig != except) rig->SetActive(false);
+}
