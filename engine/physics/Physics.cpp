@@ -62,6 +62,51 @@ void* CapsuleCollider::MakeShape(const Vector3& s) const {
     return new btCapsuleShape(r, cylinder);
 }
 
+namespace {
+
+// Bullet's triangle mesh shape does not own its triangles; this one does.
+struct TriangleStore {
+    std::unique_ptr<btTriangleMesh> triangles;
+};
+class OwnedTriangleMeshShape : private TriangleStore, public btBvhTriangleMeshShape {
+public:
+    explicit OwnedTriangleMeshShape(std::unique_ptr<btTriangleMesh> t)
+        : TriangleStore{std::move(t)}, btBvhTriangleMeshShape(triangles.get(), true) {}
+};
+
+}  // namespace
+
+void MeshCollider::SetSharedMesh(Mesh* mesh) {
+    sharedMesh_ = mesh;
+    ++meshVersion_;
+}
+
+void* MeshCollider::MakeShape(const Vector3& s) const {
+    const Mesh* mesh = sharedMesh_.Get();
+    if (mesh && convex && mesh->vertexCount() > 0) {
+        auto* hull = new btConvexHullShape();
+        for (const Vector3& v : mesh->vertices()) hull->addPoint(ToBt(v * s), false);
+        hull->recalcLocalAabb();
+        return hull;
+    }
+    std::vector<int> indices;
+    if (mesh) {
+        for (int sub = 0; sub < mesh->subMeshCount(); ++sub) {
+            if (mesh->GetSubMesh(sub).topology != MeshTopology::Triangles) continue;
+            std::vector<int> t = mesh->GetTriangles(sub);
+            indices.insert(indices.end(), t.begin(), t.end() - static_cast<std::ptrdiff_t>(t.size() % 3));
+        }
+    }
+    if (indices.empty()) return new btEmptyShape();
+    auto triangles = std::make_unique<btTriangleMesh>();
+    const auto& v = mesh->vertices();
+    for (std::size_t i = 0; i + 2 < indices.size(); i += 3)
+        triangles->addTriangle(ToBt(v[static_cast<std::size_t>(indices[i])] * s),
+                               ToBt(v[static_cast<std::size_t>(indices[i + 1])] * s),
+                               ToBt(v[static_cast<std::size_t>(indices[i + 2])] * s));
+    return static_cast<btCollisionShape*>(new OwnedTriangleMeshShape(std::move(triangles)));
+}
+
 // ---------------------------------------------------------------- bodies
 
 void Rigidbody::OnAttached() { PhysicsScene::Of(World::Current()).Register(this); }

@@ -19,6 +19,7 @@
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/World.h"
+#include "engine/data/Mesh.h"
 #include "engine/math/Math.h"
 
 namespace engine {
@@ -86,6 +87,22 @@ public:
 
 private:
     void* MakeShape(const Vector3& lossyScale) const override;
+};
+
+// A collider shaped by a mesh: its triangles, or the convex hull of its vertices when `convex`.
+// The shape is taken from the mesh when the mesh is assigned; a mesh changed afterwards needs
+// assigning again. Without a mesh (or without triangles) it collides with nothing.
+class MeshCollider : public Collider {
+public:
+    bool convex = false;
+    Mesh* sharedMesh() const { return sharedMesh_.Get(); }
+    void SetSharedMesh(Mesh* mesh);
+
+private:
+    friend class PhysicsScene;
+    void* MakeShape(const Vector3& lossyScale) const override;
+    Ref<Mesh> sharedMesh_;
+    int meshVersion_ = 0;  // raised by every assignment, so the next sync rebuilds the shape
 };
 
 class Rigidbody : public Component {

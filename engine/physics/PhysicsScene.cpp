@@ -110,6 +110,8 @@ std::vector<float> PhysicsScene::ShapeKey(const Collider& c, const Vector3& s) {
     if (auto* sp = dynamic_cast<const SphereCollider*>(&c)) key.insert(key.end(), {2, sp->radius});
     if (auto* cap = dynamic_cast<const CapsuleCollider*>(&c))
         key.insert(key.end(), {3, cap->radius, cap->height, static_cast<float>(cap->direction)});
+    if (auto* m = dynamic_cast<const MeshCollider*>(&c))
+        key.insert(key.end(), {4, static_cast<float>(m->meshVersion_), m->convex ? 1.0f : 0.0f});
     return key;
 }
 

@@ -37,6 +37,12 @@ void RegisterPhysicsTypes() {
         .Module("engine")
         .Base<Collider>()
         .Field("radius", &SphereCollider::radius);
+    Reflect::Class<MeshCollider>("engine.MeshCollider")
+        .Module("engine")
+        .Base<Collider>()
+        .Field("convex", &MeshCollider::convex)
+        .Property("sharedMesh", [](MeshCollider& c) { return Ref<Mesh>(c.sharedMesh()); },
+                  [](MeshCollider& c, Ref<Mesh> m) { c.SetSharedMesh(m.Get()); });
     Reflect::Class<CapsuleCollider>("engine.CapsuleCollider")
         .Module("engine")
         .Base<Collider>()

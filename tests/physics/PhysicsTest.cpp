@@ -194,3 +194,27 @@ TEST(PhysicsDeterminism, TheSameSceneGivesTheSameStateTwice) {
     };
     EXPECT_EQ(run(), run());
 }
+
+TEST_F(WorldTest, MeshCollidersTakeTheirShapeFromTheAssignedMesh) {
+    // One triangle lying flat at y = 0, scaled twice by its object.
+    Mesh* mesh = Mesh::Create("Plate");
+    mesh->SetVertices({{-1, 0, -1}, {1, 0, -1}, {0, 0, 1}});
+    mesh->SetTriangles({0, 2, 1}, 0);
+    GameObject* plate = GameObject::Create("Plate");
+    plate->transform()->SetLocalScale({2, 2, 2});
+    auto* collider = plate->AddComponent<MeshCollider>();
+    EXPECT_FALSE(Physics::Raycast({0, 5, 0}, {0, -1, 0})) << "no mesh, no shape";
+
+    collider->SetSharedMesh(mesh);
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({0, 5, 0}, {0, -1, 0}, &hit));
+    EXPECT_EQ(hit.collider, collider);
+    EXPECT_NEAR(hit.point.y, 0.0f, 1e-4f);
+    EXPECT_TRUE(Physics::Raycast({1.5f, 5, -1.5f}, {0, -1, 0})) << "inside the scaled triangle only";
+
+    collider->SetSharedMesh(nullptr);
+    EXPECT_FALSE(Physics::Raycast({0, 5, 0}, {0, -1, 0}));
+    collider->convex = true;
+    collider->SetSharedMesh(mesh);
+    EXPECT_TRUE(Physics::Raycast({0, 5, 0}, {0, -1, 0}));
+}
