@@ -1,0 +1,85 @@
+#include "compression/HalfPrecision.h"
+
+#include <bit>
+#include <cmath>
+#include <cstring>
+
+#include <immintrin.h>
+
+namespace MeshCompressionTool {
+
+std::uint16_t HalfPrecision::FloatToHalfPrecision(float value) {
+    std::uint32_t bits = std::bit_cast<std::uint32_t>(value);
+    auto sign = static_cast<std::uint16_t>((bits >> 16) & 0x8000u);
+    std::uint32_t exponent = (bits >> 23) & 0xffu;
+    if (exponent >= 143) return static_cast<std::uint16_t>(sign | 0x7c00u);
+    if (exponent <= 112) return sign;
+    return static_cast<std::uint16_t>(sign | ((exponent - 112) << 10) | ((bits >> 13) & 0x3ffu));
+}
+
+std::vector<std::uint16_t> HalfPrecision::FloatToHalfPrecision(const std::vector<float>& values) {
+    std::vector<std::uint16_t> out(values.size());
+    for (std::size_t i = 0; i < values.size(); ++i) out[i] = FloatToHalfPrecision(values[i]);
+    return out;
+}
+
+float HalfPrecision::HalfPrecisionToFloat(std::uint16_t value) {
+    std::uint32_t sign = static_cast<std::uint32_t>(value & 0x8000u) << 16;
+    std::uint32_t exponent = (value >> 10) & 0x1fu;
+    std::uint32_t fraction = value & 0x3ffu;
+    std::uint32_t bits;
+    if (exponent == 31) {
+        bits = sign | 0x7f800000u | (fraction << 13);
+    } else if (exponent != 0) {
+        bits = sign | ((exponent + 112) << 23) | (fraction << 13);
+    } else if (fraction == 0) {
+        bits = sign;
+    } else {
+        // Subnormal half: shift the fraction up to its leading one, lowering the exponent.
+        std::uint32_t e = 113;
+        while ((fraction & 0x400u) == 0) {
+            fraction <<= 1;
+            --e;
+        }
+        bits = sign | (e << 23) | ((fraction & 0x3ffu) << 13);
+    }
+    return std::bit_cast<float>(bits);
+}
+
+std::vector<float> HalfPrecision::HalfPrecisionToFloat(const std::vector<std::uint16_t>& values) {
+    std::vector<float> out(values.size());
+    HalfToFloatArray(values.data(), out.data(), values.size());
+    return out;
+}
+
+void HalfPrecision::HalfToFloatScalar(const std::uint16_t* in, float* out, std::size_t count) {
+    for (std::size_t i = 0; i < count; ++i) out[i] = HalfPrecisionToFloat(in[i]);
+}
+
+__attribute__((target("avx,f16c"))) void HalfPrecision::HalfToFloatF16C(const std::uint16_t* in, float* out,
+                                                                        std::size_t count) {
+    std::size_t i = 0;
+    for (; i + 8 <= count; i += 8) {
+        __m128i h = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i));
+        _mm256_storeu_ps(out + i, _mm256_cvtph_ps(h));
+    }
+    if (i < count) {
+        std::uint16_t tail[8] = {};
+        float wide[8];
+        std::memcpy(tail, in + i, (count - i) * sizeof(std::uint16_t));
+        _mm256_storeu_ps(wide, _mm256_cvtph_ps(_mm_loadu_si128(reinterpret_cast<const __m128i*>(tail))));
+        std::memcpy(out + i, wide, (count - i) * sizeof(float));
+    }
+}
+
+bool HalfPrecision::HasF16C() {
+    static const bool has = __builtin_cpu_supports("avx") && __builtin_cpu_supports("f16c");
+    return has;
+}
+
+void HalfPrecision::HalfToFloatArray(const std::uint16_t* in, float* out, std::size_t count) {
+    if (HasF16C()) HalfToFloatF16C(in, out, count);
+    else HalfToFloatScalar(in, out, count);
+}
+
+}  // namespace MeshCompressionTool

@@ -1,0 +1,9 @@
+#include "compression/MeshCompressor.h"
+
+namespace MeshCompressionTool {
+
+engine::Mesh* MeshCompressor::Unpack(const MeshCompressionAssetEntry& source) {
+    return MeshCompressionAssetEntry::Decompress(source);
+}
+
+}  // namespace MeshCompressionTool
