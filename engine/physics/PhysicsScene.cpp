@@ -194,7 +194,14 @@ void PhysicsScene::Sync() {
             RemoveStandalone(r);
             if (reshape) {
                 if (r.owner)
-                    if (auto b = bodies_.find(r.owner); b != bodies_.end()) RemoveBody(b->second);
+                    if (auto b = bodies_.find(r.owner); b != bodies_.end()) {
+                        // The body is rebuilt around the new shape below; it keeps moving as it was.
+                        if (b->second.body) {
+                            r.owner->pendingVelocity_ = FromBt(b->second.body->getLinearVelocity());
+                            r.owner->pendingAngular_ = FromBt(b->second.body->getAngularVelocity());
+                        }
+                        RemoveBody(b->second);
+                    }
                 r.shape.reset(static_cast<btCollisionShape*>(c->MakeShape(scale)));
                 r.shapeKey = std::move(key);
             }

@@ -218,3 +218,23 @@ TEST_F(WorldTest, MeshCollidersTakeTheirShapeFromTheAssignedMesh) {
     collider->SetSharedMesh(mesh);
     EXPECT_TRUE(Physics::Raycast({0, 5, 0}, {0, -1, 0}));
 }
+
+TEST_F(WorldTest, ABodyWhoseShapeChangesKeepsFallingAndMoving) {
+    // Scaling an object rebuilds its body around the new shape, every step while the scale
+    // changes (a crouching character); the motion must carry over, not the last velocity set.
+    GameObject* capsule = GameObject::Create("Capsule");
+    capsule->transform()->SetPosition({0, 10, 0});
+    capsule->AddComponent<CapsuleCollider>();
+    auto* rb = capsule->AddComponent<Rigidbody>();
+    rb->SetVelocity({2, 0, 0});
+    Step(5);
+    float before = rb->velocity().y;
+    ASSERT_LT(before, -0.5f);
+    for (int i = 0; i < 10; ++i) {
+        Vector3 s = capsule->transform()->LocalScale();
+        capsule->transform()->SetLocalScale({s.x, s.y * 0.95f, s.z});
+        Step();
+    }
+    EXPECT_NEAR(rb->velocity().y, before - 10 * 0.02f * 9.81f, 0.05f);
+    EXPECT_NEAR(rb->velocity().x, 2.0f, 1e-3f);
+}
