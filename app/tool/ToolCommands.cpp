@@ -1,6 +1,7 @@
 #include "app/tool/ToolCommands.h"
 
 #include "app/tool/PrefsCommands.h"
+#include "app/tool/SaveCommands.h"
 #include "app/tool/StoreCommands.h"
 
 namespace murel::tool {
@@ -11,6 +12,7 @@ void RegisterAll(CLI::App& app, Context& context) {
     version->callback([] { std::printf("murel-tool 0.1\n"); });
     RegisterPrefsCommands(app, context);
     RegisterStoreCommands(app, context);
+    RegisterSaveCommands(app, context);
 }
 
 }  // namespace murel::tool

@@ -1,0 +1,103 @@
+#include "menus/SaveSystem.h"
+
+#include <fmt/format.h>
+
+#include "engine/core/Application.h"
+#include "engine/core/Log.h"
+#include "menus/DataToSave.h"
+#include "storage/FileWebGL.h"
+#include "storage/InnerStream.h"
+
+using namespace engine;
+
+namespace {
+
+// The simple name of a library record's text ("Assembly-CSharp, Version=..." -> "Assembly-CSharp").
+std::string_view SimpleLibraryName(std::string_view library) {
+    auto comma = library.find(',');
+    std::string_view name = library.substr(0, comma);
+    while (!name.empty() && name.back() == ' ') name.remove_suffix(1);
+    return name;
+}
+
+const char* PrimitiveName(nrbf::PrimitiveType type) {
+    switch (type) {
+        case nrbf::PrimitiveType::Boolean: return "Boolean";
+        case nrbf::PrimitiveType::Int32: return "Int32";
+        default: return "Single";
+    }
+}
+
+// Closes a stream however the block that uses it ends.
+struct CloseOnExit {
+    std::shared_ptr<InnerStream> stream;
+    ~CloseOnExit() {
+        try {
+            stream->Close();
+        } catch (const std::exception& e) {
+            Debug::LogException(e);
+        }
+    }
+};
+
+}  // namespace
+
+const std::string& SaveSystem::path() {
+    static const std::string value = Application::PersistentDataPath() + "/data.Murel";
+    return value;
+}
+
+std::vector<std::uint8_t> SaveSystem::Serialize(const PlayerData& record) {
+    std::vector<nrbf::PrimitiveMember> members;
+    members.reserve(PlayerData::MemberCount);
+    for (const auto& m : PlayerData::Members()) {
+        Value value = std::visit([&](auto field) { return Value(record.*field); }, m.field);
+        members.push_back({std::string(m.name), m.type, std::move(value)});
+    }
+    return nrbf::WriteClass(LibraryName, ClassName, members);
+}
+
+std::optional<PlayerData> SaveSystem::Deserialize(std::span<const std::uint8_t> bytes) {
+    nrbf::Message message = nrbf::Read(bytes);
+    const nrbf::ClassObject* root = message.RootClass();
+    if (!root || root->name != ClassName || SimpleLibraryName(root->library) != LibraryName) return std::nullopt;
+    PlayerData record;
+    for (const auto& m : PlayerData::Members()) {
+        const nrbf::Slot* slot = root->Member(m.name);
+        bool read = slot && std::visit(
+                                [&](auto field) {
+                                    using T = std::remove_reference_t<decltype(record.*field)>;
+                                    return slot->value.TryGet<T>(record.*field);
+                                },
+                                m.field);
+        if (!read)
+            throw Error(fmt::format("The saved PlayerData has no {} member '{}'.", PrimitiveName(m.type), m.name));
+    }
+    return record;
+}
+
+void SaveSystem::SaveData(const DataToSave& data) { SaveData(PlayerData(data)); }
+
+void SaveSystem::SaveData(const PlayerData& record) {
+    // The bytes are made before the file is opened: a Create stream replaces the stored content
+    // when it closes, so nothing may fail between opening and writing.
+    std::vector<std::uint8_t> bytes = Serialize(record);
+    auto stream = FileWebGL::Open(path(), FileMode::Create, FileAccess::ReadWrite);
+    stream->Write(bytes);
+    stream->Close();
+}
+
+std::optional<PlayerData> SaveSystem::LoadPlayer() {
+    if (!FileWebGL::Exists(path())) {
+        Debug::LogError("Save file not found in " + path());
+        return std::nullopt;
+    }
+    std::vector<std::uint8_t> bytes;
+    {
+        CloseOnExit file{FileWebGL::OpenRead(path())};
+        bytes = file.stream->ReadToEnd();
+    }
+    return Deserialize(bytes);
+}
+
+void SaveSystem::DeletePlayerData() { FileWebGL::Delete(path()); }

@@ -1,0 +1,281 @@
+#include "tests/menus/SaveFixture.h"
+
+#include "engine/core/Behaviour.h"
+#include "engine/core/SceneManager.h"
+#include "engine/reflect/Registration.h"
+#include "storage/InnerStream.h"
+
+using namespace menus_test;
+using namespace engine;
+
+namespace {
+
+class DataToSaveTest : public SaveTest {
+protected:
+    std::optional<PlayerData> Stored() {
+        tw.Log().Clear();
+        return SaveSystem::LoadPlayer();
+    }
+    void HoldChord(bool down) {
+        for (KeyCode k : {KeyCode::LeftControl, KeyCode::LeftShift, KeyCode::L}) world().SetKey(k, down);
+    }
+};
+
+}  // namespace
+
+TEST_F(DataToSaveTest, FirstStartKeepsTheDefaultsAndSetsTheVolumesFromThem) {
+    BootGame();
+    DataToSave* first = &Holder();
+    EXPECT_EQ(Errors(), std::vector<std::string>{NotFound}) << "on creation";
+    Step();
+    EXPECT_EQ(Errors(), (std::vector<std::string>{NotFound, NotFound})) << "and again before the first frame";
+    EXPECT_EQ(&Holder(), first);
+    EXPECT_FALSE(Holder().dataLoaded);
+    EXPECT_EQ(Holder().qualityIndex, 2);
+    EXPECT_EQ(Holder().playerChosenLanguage, -1);
+    for (const char* p : {"MasterVolume", "MusicVolume", "SFXVolume", "AmbianceVolume"}) EXPECT_EQ(Param(p), 0.0f) << p;
+    // Without an options menu in the scene, nothing pushes (and so nothing saves) the settings.
+    EXPECT_FALSE(FileWebGL::Exists(SavePath));
+    EXPECT_EQ(saveWrites, 0);
+}
+
+TEST_F(DataToSaveTest, ASavedRecordLoadsOnCreationAndSetsTheMixer) {
+    BootGame();
+    Step();
+    DataToSave& h = Holder();
+    h.masterVolume = -6.0f;
+    h.musicVolume = -12.0f;
+    h.sfxVolume = -18.0f;
+    h.ambianceVolume = -24.0f;
+    h.playerChosenLanguage = 3;
+    h.SaveData();
+    EXPECT_EQ(Param("AmbianceVolume"), -24.0f) << "saving applies the volumes";
+
+    // The language round trip, -1 included: a new holder in each scene load reads what was saved.
+    for (std::int32_t language : {3, -1}) {
+        Holder().playerChosenLanguage = language;
+        Holder().SaveData();
+        mixer->SetFloat("MusicVolume", 99.0f);
+        tw.Log().Clear();
+        world().LoadSceneNow(1);
+        EXPECT_TRUE(Errors().empty());
+        EXPECT_TRUE(Holder().dataLoaded);
+        EXPECT_EQ(Holder().playerChosenLanguage, language);
+        EXPECT_EQ(Holder().masterVolume, -6.0f);
+        Step();
+        EXPECT_EQ(Param("MusicVolume"), -12.0f);
+        EXPECT_EQ(Param("MasterVolume"), -6.0f);
+    }
+}
+
+TEST_F(DataToSaveTest, DeletingRemovesTheFileAndTheReloadedHolderStartsFromDefaults) {
+    BootGame();
+    Step();
+    Holder().killRizevi = true;
+    Holder().sensitivity = 0.9f;
+    Holder().SaveData();
+    DataToSave* old = &Holder();
+
+    Holder().DeletePlayerData();
+    EXPECT_FALSE(FileWebGL::Exists(SavePath));
+    tw.Log().Clear();
+    Step();  // the scene reloads at the end of the frame
+    ASSERT_NE(DataToSave::Instance(), nullptr);
+    EXPECT_NE(&Holder(), old);
+    EXPECT_EQ(SceneManager::GetActiveScene()->Name(), "Menu");
+    EXPECT_EQ(Errors(), std::vector<std::string>{NotFound});
+    EXPECT_FALSE(Holder().killRizevi);
+    EXPECT_EQ(Holder().sensitivity, 0.2f);
+
+    // Without a save file the store refuses the delete; the failure is logged and the scene
+    // still reloads.
+    tw.Log().Clear();
+    old = &Holder();
+    Holder().DeletePlayerData();
+    ASSERT_EQ(Exceptions().size(), 1u);
+    EXPECT_EQ(Exceptions()[0], "The save file /idbfs/murel/data.Murel cannot be deleted: 文件不存在");
+    Step();
+    EXPECT_NE(&Holder(), old);
+}
+
+TEST_F(DataToSaveTest, TheDeleteChordWorksOnlyInTheFirstSceneOfTheBuildList) {
+    struct Case {
+        int scene;
+        bool deletes;
+    };
+    BootGame();
+    for (Case c : {Case{1, false}, Case{0, true}}) {
+        world().LoadSceneNow(c.scene);
+        Step();
+        Holder().SaveData();
+        HoldChord(true);
+        Step();
+        HoldChord(false);
+        Step(2);
+        EXPECT_EQ(FileWebGL::Exists(SavePath), !c.deletes) << "scene " << c.scene;
+    }
+    // Two of the three keys do nothing.
+    Holder().SaveData();
+    world().SetKey(KeyCode::LeftControl, true);
+    world().SetKey(KeyCode::L, true);
+    Step(2);
+    EXPECT_TRUE(FileWebGL::Exists(SavePath));
+}
+
+TEST_F(DataToSaveTest, EditorSwitchesSaveOrDeleteOnTheNextFrame) {
+    BootGame();
+    Step();
+    Holder().finishedTheGame = true;
+    Holder().saveDataButton = true;
+    Step();
+    EXPECT_FALSE(Holder().saveDataButton);
+    ASSERT_TRUE(Stored());
+    EXPECT_TRUE(Stored()->finishedTheGame);
+
+    // Both in one frame: the delete wins, and the reload means the save is never served.
+    DataToSave* old = &Holder();
+    Holder().deletePlayerDataButton = true;
+    Holder().saveDataButton = true;
+    int writes = saveWrites;
+    Step();
+    EXPECT_FALSE(FileWebGL::Exists(SavePath));
+    EXPECT_EQ(saveWrites, writes);
+    EXPECT_NE(&Holder(), old);
+    EXPECT_FALSE(Holder().saveDataButton);
+    Step(2);
+    EXPECT_FALSE(FileWebGL::Exists(SavePath));
+}
+
+TEST_F(DataToSaveTest, MilestonesCalledByNameSetTheirMemberAndSave) {
+    struct Case {
+        const char* operation;
+        bool PlayerData::*member;
+    };
+    const Case cases[] = {
+        {"PassCinematicAndChangeData", &PlayerData::passedCinematicOnce},
+        {"HasFinishedTheGame", &PlayerData::finishedTheGame},
+        {"HasFinishedScapedEnding", &PlayerData::scapeEnding},
+        {"HasFinishedNukedEnding", &PlayerData::nukedEnding},
+        {"HasFirstTriedTheGame", &PlayerData::firstTry},
+        {"KilledRizevi", &PlayerData::killRizevi},
+        {"AchivedScarecrow", &PlayerData::scarecrow},
+    };
+    BootGame();
+    Step();
+    const TypeInfo* type = TypeRegistry::Find("DataToSave");
+    ASSERT_NE(type, nullptr);
+    for (const Case& c : cases) {
+        PlantSave(RecordBytes());
+        world().LoadSceneNow(1);  // a fresh holder with every milestone false
+        const MethodInfo* op = type->FindMethod(c.operation, 0);
+        ASSERT_NE(op, nullptr) << c.operation;
+
+        int writes = saveWrites;
+        op->Invoke(engine::Instance::Of(&Holder()));
+        auto once = SavedBytes();
+        op->Invoke(engine::Instance::Of(&Holder()));
+        EXPECT_EQ(saveWrites, writes + 2) << c.operation << " writes the file each time";
+        EXPECT_EQ(SavedBytes(), once) << c.operation << " with the same content";
+
+        auto stored = Stored();
+        ASSERT_TRUE(stored);
+        for (const Case& other : cases)
+            EXPECT_EQ((*stored).*other.member, &other == &c) << c.operation << " / " << other.operation;
+    }
+}
+
+TEST_F(DataToSaveTest, ADamagedSaveIsLoggedAndTheHolderStillStarts) {
+    storage_test::StorageTest::Boot(/*offerStore=*/true);  // the store only; no scene yet
+    PlantSave(storage_test::Bytes("\x00\x01garbage"));
+    tw.Log().Clear();
+    world().LoadSceneNow(0);
+    Step();
+    std::vector<std::string> failures = Exceptions();
+    ASSERT_EQ(failures.size(), 2u) << "on creation and before the first frame";
+    EXPECT_EQ(failures[0].rfind("The save file /idbfs/murel/data.Murel cannot be read: ", 0), 0u) << failures[0];
+    EXPECT_FALSE(Holder().dataLoaded);
+    EXPECT_EQ(Holder().qualityIndex, 2);
+    EXPECT_EQ(Param("SFXVolume"), 0.0f) << "the volumes are still set";
+    EXPECT_TRUE(InnerCore::InnerStreams().empty());
+    // The next save replaces the damaged file.
+    Holder().SaveData();
+    ASSERT_TRUE(Stored());
+    EXPECT_EQ(SavedBytes(), RecordBytes());
+}
+
+// --- pushing the settings through the options menu ----------------------------------------------
+
+namespace {
+
+// Stands in for the options menu: each operation records its call, writes the value back into the
+// holder and saves, as the menu's controls do.
+class RecordingOptionsMenu : public Behaviour {
+public:
+    static inline Ref<RecordingOptionsMenu> instance;
+    static inline std::vector<std::string> calls;
+    void Awake() override { instance = this; }
+
+    template <auto Member, typename T>
+    void Apply(const char* name, T value) {
+        calls.push_back(fmt::format("{}({})", name, value));
+        DataToSave::Instance()->*Member = value;
+        DataToSave::Instance()->SaveData();
+    }
+    void ToggleVsync(bool v) { Apply<&DataToSave::vsync>("ToggleVsync", v); }
+    void ToggleOcclusionCulling(bool v) { Apply<&DataToSave::occlusionCulling>("ToggleOcclusionCulling", v); }
+    void SetResolution(int v) { calls.push_back(fmt::format("SetResolution({})", v)); }
+    void ToggleFullScreen(bool v) { calls.push_back(fmt::format("ToggleFullScreen({})", v)); }
+    void SetQualityLevel(int v) { Apply<&DataToSave::qualityIndex>("SetQualityLevel", v); }
+    void OnChangeSensitivity(float v) { Apply<&DataToSave::sensitivity>("OnChangeSensitivity", v); }
+    void ToggleInvertMouseXAxis(bool v) { Apply<&DataToSave::invertMouseXAxis>("ToggleInvertMouseXAxis", v); }
+    void ToggleInvertMouseYAxis(bool v) { Apply<&DataToSave::invertMouseYAxis>("ToggleInvertMouseYAxis", v); }
+};
+
+class WithOptionsMenuTest : public DataToSaveTest {
+protected:
+    void SetUp() override {
+        DataToSaveTest::SetUp();
+        if (const TypeInfo* t = TypeRegistry::Find("OptionsMenuManager"); t && t->CppType() != &typeid(RecordingOptionsMenu))
+            GTEST_SKIP() << "the game's own options menu is registered";
+        Reflect::Class<RecordingOptionsMenu>("OptionsMenuManager")
+            .Base<Behaviour>()
+            .StaticProperty("Instance", [] { return RecordingOptionsMenu::instance; })
+            .Method("ToggleVsync", &RecordingOptionsMenu::ToggleVsync)
+            .Method("ToggleOcclusionCulling", &RecordingOptionsMenu::ToggleOcclusionCulling)
+            .Method("SetResolution", &RecordingOptionsMenu::SetResolution)
+            .Method("ToggleFullScreen", &RecordingOptionsMenu::ToggleFullScreen)
+            .Method("SetQualityLevel", &RecordingOptionsMenu::SetQualityLevel)
+            .Method("OnChangeSensitivity", &RecordingOptionsMenu::OnChangeSensitivity)
+            .Method("ToggleInvertMouseXAxis", &RecordingOptionsMenu::ToggleInvertMouseXAxis)
+            .Method("ToggleInvertMouseYAxis", &RecordingOptionsMenu::ToggleInvertMouseYAxis);
+        RecordingOptionsMenu::calls.clear();
+    }
+    void AddHolder(Scene& scene) override {
+        SaveTest::AddHolder(scene);
+        GameObject::Create("Options", &scene)->AddComponent<RecordingOptionsMenu>();
+    }
+};
+
+}  // namespace
+
+TEST_F(WithOptionsMenuTest, TheLoadedSettingsArePushedInOrderAndAFirstStartLeavesTheDefaultsSaved) {
+    BootGame();
+    Step();
+    EXPECT_EQ(RecordingOptionsMenu::calls,
+              (std::vector<std::string>{"ToggleVsync(true)", "ToggleOcclusionCulling(true)", "SetResolution(0)",
+                                        "ToggleFullScreen(true)", "SetQualityLevel(2)", "OnChangeSensitivity(0.2)",
+                                        "ToggleInvertMouseXAxis(false)", "ToggleInvertMouseYAxis(false)"}));
+    EXPECT_EQ(saveWrites, 6) << "each applying push saves";
+    EXPECT_EQ(SavedBytes(), RecordBytes());
+
+    // The next start pushes what was saved.
+    Holder().qualityIndex = 0;
+    Holder().invertMouseYAxis = true;
+    Holder().SaveData();
+    RecordingOptionsMenu::calls.clear();
+    world().LoadSceneNow(0);
+    Step();
+    ASSERT_EQ(RecordingOptionsMenu::calls.size(), 8u);
+    EXPECT_EQ(RecordingOptionsMenu::calls[4], "SetQualityLevel(0)");
+    EXPECT_EQ(RecordingOptionsMenu::calls[7], "ToggleInvertMouseYAxis(true)");
+}
