@@ -1,0 +1,28 @@
+#pragma once
+// One-shot sounds: a short-lived scene object with its own AudioSource that plays one clip and
+// destroys itself (DestroyAfterXSeconds) once the clip is over plus a margin. Components that
+// play footsteps, doors, menu clicks or ambient calls create one per sound, so overlapping
+// sounds never cut each other off.
+#include <string>
+#include <vector>
+
+#include "engine/audio/Audio.h"
+#include "engine/core/GameObject.h"
+
+class OneShotSound {
+public:
+    // A new object named `name` at the world origin of the active scene whose source copies the
+    // output group, volume, loop flag and spatial blend of `templateSource`, takes a clip drawn
+    // uniformly from `clips` and a pitch drawn uniformly from [defaultPitch - pitchShift,
+    // defaultPitch + pitchShift], and destroys itself after the clip's length plus
+    // `marginSeconds`. The source is not playing yet: place it, then call Play().
+    // Null (and nothing created) when the template is missing or the list is empty.
+    static engine::AudioSource* FromTemplate(const std::string& name, const engine::AudioSource* templateSource,
+                                             const std::vector<engine::Ref<engine::AudioClip>>& clips,
+                                             float defaultPitch, float pitchShift, float marginSeconds);
+
+    // A new object named `name` at `position` whose source holds `clip` (default settings
+    // otherwise) and destroys itself after the clip's length plus `marginSeconds`. Not playing yet.
+    static engine::AudioSource* WithClip(const std::string& name, engine::AudioClip* clip,
+                                         const engine::Vector3& position, float marginSeconds);
+};
