@@ -1,0 +1,84 @@
+#include "tests/player/PlayerFixture.h"
+
+#include <cmath>
+#include <cstring>
+
+#include "engine/audio/AudioTypes.h"
+#include "engine/data/SceneFile.h"
+#include "engine/graphics/GraphicsTypes.h"
+#include "input/DesktopControls.h"
+#include "input/InputTimer.h"
+
+using namespace engine;
+
+namespace playertest {
+
+void PlaygroundTest::SetUp() {
+    InstallEngineData(world());
+    RegisterGraphicsTypes();
+    RegisterAudioTypes();
+    RegisterPlayerTypes();
+    InputTimer::Instance();
+    CreateDesktopControls(world().DontDestroyOnLoadScene());
+    int index = world().BuildIndexOf("Playground");
+    ASSERT_GE(index, 0);
+    world().LoadSceneNow(index);
+    GameObject* player = GameObject::Find("Player");
+    ASSERT_NE(player, nullptr);
+    body_ = player;
+    movement_ = player->GetComponent<PlayerMovementManagerFirstPerson>();
+    ASSERT_NE(movement_, nullptr);
+    Step();
+    Settle();
+    ASSERT_TRUE(Movement()->grounded);
+}
+
+Rigidbody* PlaygroundTest::Rb() const { return body_->GetComponent<Rigidbody>(); }
+
+FirstPersonCameraManager* PlaygroundTest::Camera() const {
+    return GameObject::Find("Head")->GetComponent<FirstPersonCameraManager>();
+}
+
+Transform* PlaygroundTest::Holder() const { return Camera()->cameraTransfrom.Get(); }
+
+void PlaygroundTest::ReleaseAll() {
+    for (KeyCode k : {KeyCode::W, KeyCode::A, KeyCode::S, KeyCode::D, KeyCode::Space, KeyCode::LeftShift,
+                      KeyCode::LeftControl})
+        world().SetKey(k, false);
+}
+
+void PlaygroundTest::Teleport(Vector3 feet) {
+    body_->transform()->SetPosition(feet);
+    Rb()->SetVelocity(Vector3(0.0f));
+    Step();
+    Settle();
+}
+
+float PlaygroundTest::HorizontalSpeed() const {
+    Vector3 v = Rb()->velocity();
+    return std::sqrt(v.x * v.x + v.z * v.z);
+}
+
+void PlaygroundTest::Settle(int maxFrames) {
+    for (int i = 0; i < maxFrames; ++i) {
+        if (movement_->grounded && std::abs(Rb()->velocity().y) < 0.05f) return;
+        Step();
+    }
+}
+
+std::uint64_t PoseHash(Transform* body, Rigidbody* rb, Transform* holder) {
+    std::uint64_t h = 1469598103934665603ull;
+    auto mix = [&](const void* p, std::size_t n) {
+        const auto* b = static_cast<const unsigned char*>(p);
+        for (std::size_t i = 0; i < n; ++i) h = (h ^ b[i]) * 1099511628211ull;
+    };
+    Vector3 pos = body->Position(), vel = rb->velocity(), scale = body->LocalScale();
+    Quaternion rot = holder->Rotation();
+    mix(&pos, sizeof pos);
+    mix(&vel, sizeof vel);
+    mix(&scale, sizeof scale);
+    mix(&rot, sizeof rot);
+    return h;
+}
+
+}  // namespace playertest
