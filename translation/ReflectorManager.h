@@ -1,0 +1,107 @@
+#pragma once
+// ReflectorManager: cached answers to "which members of this type bear this name".
+//
+// The translator asks it for every text member along its token paths, the compressed assets
+// for the fields named in their reference records; both repeat the same questions for every
+// object of a kind, so each keeps the last CacheCount answers in an LRU map. The two copies
+// share this implementation and differ only in what they answer:
+// - ZoZaraderezu::ReflectorManager::Reflect: every matching member, most derived type first.
+// - Fix::AssetCompressor::ReflectorManager::ReflectField / ReflectProp: the first field or
+//   property found along the base chain, or null.
+//
+// Rules every caller keeps: main thread only; caches are created on first use and never
+// cleared; answers for absent types (null) and for missing names are cached like any other.
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/reflect/Type.h"
+#include "translation/LRU.h"
+
+namespace ZoZaraderezu {
+
+namespace detail {
+
+// The cache key: a type, a member name and the filter of the lookup. The four access bits of
+// the filter select nothing but keep keys apart.
+struct MemberKey {
+    const engine::TypeInfo* type = nullptr;
+    std::string token;
+    std::uint32_t flags = 0;
+
+    MemberKey() = default;
+    MemberKey(const engine::TypeInfo* type, std::string_view token, std::uint32_t flags)
+        : type(type), token(token), flags(flags) {}
+
+    bool operator==(const MemberKey& other) const {
+        return type == other.type && token == other.token && flags == other.flags;
+    }
+    // ((h(type) * 397) ^ h(token)) * 397 ^ flags, wrapping 32-bit arithmetic; h(null) = 0.
+    std::int32_t GetHashCode() const;
+    // "type: NAME, token: TOKEN, flags: Instance, Public, NonPublic".
+    std::string ToString() const;
+
+    struct Hasher {
+        std::size_t operator()(const MemberKey& k) const { return static_cast<std::uint32_t>(k.GetHashCode()); }
+    };
+};
+
+// The names of the set bits of a member filter, joined by ", " ("Default" for none).
+std::string FilterNames(std::uint32_t flags);
+
+// One cache of answers keyed by MemberKey; `Ask` computes a missing answer.
+template <typename Answer>
+class MemberCache {
+public:
+    explicit MemberCache(std::int32_t capacity) : cache(capacity) {}
+    template <typename Ask>
+    Answer Get(const engine::TypeInfo* type, std::string_view name, std::uint32_t flags, Ask ask) {
+        MemberKey key(type, name, flags);
+        Answer answer{};
+        if (cache.TryGetValue(key, answer)) return answer;
+        answer = type ? ask(type) : Answer{};
+        cache[key] = answer;
+        return answer;
+    }
+    LRU<MemberKey, Answer, MemberKey::Hasher> cache;
+};
+
+}  // namespace detail
+
+class ReflectorManager {
+public:
+    using Entry = detail::MemberKey;
+    using MemberArray = std::vector<const engine::MemberInfo*>;
+    static constexpr std::int32_t CacheCount = 25;
+
+    // Every member named `name` that passes the scope and visibility bits of `flags`, as each
+    // type of the base chain sees them (its own and its inherited members), the type itself
+    // first. A member that several levels see is listed once per level; callers use the
+    // first. Null type: empty.
+    static MemberArray Reflect(const engine::TypeInfo* type, std::string_view name, std::uint32_t flags);
+
+    // The cache, for inspection (ContainsKey and Count leave the order of use alone).
+    static const LRU<Entry, MemberArray, Entry::Hasher>& Cache();
+};
+
+}  // namespace ZoZaraderezu
+
+namespace Fix::AssetCompressor {
+
+class ReflectorManager {
+public:
+    using Entry = ZoZaraderezu::detail::MemberKey;
+    static constexpr std::int32_t CacheCount = ZoZaraderezu::ReflectorManager::CacheCount;
+
+    // The first field named `name` under `flags` along the base chain, or null (also for a
+    // null type).
+    static const engine::MemberInfo* ReflectField(const engine::TypeInfo* type, std::string_view name, std::uint32_t flags);
+    // As ReflectField, for properties. Fields and properties keep separate caches, so a field
+    // answer is never handed out as a property of the same name.
+    static const engine::MemberInfo* ReflectProp(const engine::TypeInfo* type, std::string_view name, std::uint32_t flags);
+
+    static const ZoZaraderezu::LRU<Entry, const engine::MemberInfo*, Entry::Hasher>& FieldCache();
+};
+
+}  // namespace Fix::AssetCompressor
