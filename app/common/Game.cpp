@@ -14,6 +14,7 @@
 #include "engine/prefs/PreferenceStore.h"
 #include "input/InputCtrl.h"
 #include "storage/InnerCore.h"
+#include "utilities/UtilitiesTypes.h"
 
 namespace murel {
 
@@ -43,6 +44,8 @@ std::unique_ptr<engine::World> CreateGameWorld(const GameOptions& options) {
     engine::RegisterAnimationTypes();
     engine::RegisterGraphicsTypes();
     engine::RegisterCameraRigTypes();
+    // Scene utility behaviours, named by the scenes.
+    RegisterUtilitiesTypes();
     engine::InstallPlayerPrefs(*world, ResolvePrefsFile(options.prefsFile));
     // The host's part of the storage start-up: the preference store the file tree lives in.
     InnerCore::OfferSubstituteStore(InnerCore::EnginePreferenceStore());
