@@ -13,6 +13,7 @@
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "input/InputCtrl.h"
+#include "menus/MenusTypes.h"
 #include "storage/InnerCore.h"
 #include "utilities/UtilitiesTypes.h"
 
@@ -46,6 +47,8 @@ std::unique_ptr<engine::World> CreateGameWorld(const GameOptions& options) {
     engine::RegisterCameraRigTypes();
     // Scene utility behaviours, named by the scenes.
     RegisterUtilitiesTypes();
+    // The settings holder and the save record, so scenes can place DataToSave.
+    RegisterMenusTypes();
     engine::InstallPlayerPrefs(*world, ResolvePrefsFile(options.prefsFile));
     // The host's part of the storage start-up: the preference store the file tree lives in.
     InnerCore::OfferSubstituteStore(InnerCore::EnginePreferenceStore());
