@@ -1,0 +1,149 @@
+// What the movement reaches beyond the body: the stamina store and the sound component (both
+// found by their method names), the objects it switches with itself, its Instance, and the
+// repeatability of a played sequence.
+#include <gtest/gtest.h>
+
+#include "engine/reflect/Registration.h"
+#include "tests/player/PlayerFixture.h"
+
+using namespace engine;
+using playertest::PlaygroundTest;
+
+namespace {
+
+// Stands in for the player's stamina store, with the members the movement uses. Remove it
+// once the real store is part of the player library.
+struct StandInStaminaStore : Behaviour {
+    float currentStaminaLeft = 10.0f;
+    std::vector<float> consumed;
+    void ConsumeStaminaPerFrame(float multiplier) {
+        consumed.push_back(multiplier);
+        currentStaminaLeft -= 0.02f * multiplier;
+    }
+    static inline Ref<StandInStaminaStore> instance;
+};
+
+struct JumpSounds : Behaviour {
+    int jumps = 0;
+    void PlayJumpSound() { ++jumps; }
+};
+
+void RegisterStandIns() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    Reflect::Class<StandInStaminaStore>("StaminaManager")
+        .Base<Behaviour>()
+        .Field("currentStaminaLeft", &StandInStaminaStore::currentStaminaLeft)
+        .StaticProperty("Instance", [] { return StandInStaminaStore::instance; })
+        .Method("ConsumeStaminaPerFrame", &StandInStaminaStore::ConsumeStaminaPerFrame);
+    Reflect::Class<JumpSounds>("playertest.JumpSounds").Base<Behaviour>().Method("PlayJumpSound", &JumpSounds::PlayJumpSound);
+}
+
+class LinkTest : public PlaygroundTest {
+protected:
+    void SetUp() override {
+        RegisterStandIns();
+        PlaygroundTest::SetUp();
+    }
+    void TearDown() override { StandInStaminaStore::instance = nullptr; }
+};
+
+}  // namespace
+
+TEST_F(LinkTest, SprintingDrawsOnTheStaminaStoreAndWalksWhenItIsEmpty) {
+    auto* store = GameObject::Create("Stamina")->AddComponent<StandInStaminaStore>();
+    StandInStaminaStore::instance = store;
+    // Sprint held while standing still drains nothing.
+    Hold(KeyCode::LeftShift, true);
+    Step(10);
+    EXPECT_EQ(Movement()->currentMovementState, MovementState::idle);
+    EXPECT_TRUE(store->consumed.empty());
+    Hold(KeyCode::W, true);
+    Step(11);  // "Move" arrives one frame late: 10 sprinting frames
+    EXPECT_EQ(Movement()->currentMovementState, MovementState::running);
+    EXPECT_EQ(store->consumed, std::vector<float>(10, 1.0f));
+    store->currentStaminaLeft = 0.0f;
+    Step(30);
+    EXPECT_EQ(Movement()->currentMovementState, MovementState::walking);
+    EXPECT_FLOAT_EQ(Movement()->currentTargetMovementSpeed, 5.0f);
+    EXPECT_NEAR(HorizontalSpeed(), 5.0f, 1e-3f);
+    EXPECT_EQ(store->consumed.size(), 10u);
+    // A store that does not limit sprinting is not asked.
+    Movement()->isRunningEnabled = false;
+    Step(30);
+    EXPECT_EQ(Movement()->currentMovementState, MovementState::running);
+    EXPECT_NEAR(HorizontalSpeed(), 9.0f, 0.05f);
+    EXPECT_EQ(store->consumed.size(), 10u);
+}
+
+TEST_F(LinkTest, WithoutAStoreSprintingIsUnlimitedAndJumpsAskForTheirSound) {
+    Hold(KeyCode::W, true);
+    Hold(KeyCode::LeftShift, true);
+    Step(100);
+    EXPECT_EQ(Movement()->currentMovementState, MovementState::running);
+    auto* sounds = GameObject::Create("Sounds")->AddComponent<JumpSounds>();
+    Movement()->playerSoundsManager = sounds;
+    Hold(KeyCode::Space, true);
+    Step();
+    EXPECT_EQ(sounds->jumps, 1);
+    EXPECT_TRUE(tw.Errors().empty());
+}
+
+TEST_F(LinkTest, TheObjectsItSwitchesFollowItsLifecycle) {
+    GameObject* a = GameObject::Create("Arms");
+    GameObject* b = GameObject::Create("Shadow");
+    a->SetActive(false);
+    Movement()->thingsToTurnOffOnDisableAndDestroyedOnDestroyed = {a, b};
+    Movement()->SetEnabled(false);
+    EXPECT_FALSE(a->activeSelf());
+    EXPECT_FALSE(b->activeSelf());
+    Object::Destroy(b);
+    Step();
+    Movement()->SetEnabled(true);  // a destroyed entry is passed over
+    EXPECT_TRUE(a->activeSelf());
+    EXPECT_EQ(PlayerMovementManagerFirstPerson::Instance(), Movement());
+    Ref<GameObject> arms(a);
+    Object::Destroy(Body());
+    Step(2);  // the body goes at the end of the frame, what it destroys at the end of the next
+    EXPECT_FALSE(arms);
+    EXPECT_EQ(PlayerMovementManagerFirstPerson::Instance(), nullptr);
+    EXPECT_EQ(GameObject::Find("CameraHolder"), nullptr);  // the camera took its holder along
+}
+
+namespace {
+std::uint64_t PlayScript() {
+    struct Run : PlaygroundTest {
+        void TestBody() override {}
+        std::uint64_t Go() {
+            SetUp();
+            const struct {
+                int frames;
+                std::vector<KeyCode> keys;
+                Vector2 drag;
+            } script[] = {{40, {KeyCode::W}, {60, 0}},
+                          {30, {KeyCode::W, KeyCode::LeftShift}, {0, -20}},
+                          {20, {KeyCode::D, KeyCode::Space}, {-30, 10}},
+                          {30, {KeyCode::LeftControl, KeyCode::A}, {0, 0}},
+                          {40, {}, {5, 5}}};
+            for (const auto& part : script) {
+                ReleaseAll();
+                for (KeyCode k : part.keys) Hold(k, true);
+                for (int i = 0; i < part.frames; ++i) {
+                    Drag(part.drag);
+                    Step();
+                }
+            }
+            return playertest::PoseHash(Body()->transform(), Rb(), Holder());
+        }
+    };
+    Run run;
+    return run.Go();
+}
+}  // namespace
+
+TEST(PlayerDeterminism, TheSameInputsGiveTheSamePose) {
+    std::uint64_t first = PlayScript();
+    std::uint64_t second = PlayScript();
+    EXPECT_EQ(first, second);
+}
