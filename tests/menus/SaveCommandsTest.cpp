@@ -130,4 +130,10 @@ TEST_F(SaveCommandsTest, DeleteRemovesTheSaveFile) {
     EXPECT_EQ(del.exitCode, 0) << del.err;
     EXPECT_EQ(Run(murel::tool::RegisterStoreCommands, "store", {"exists", SavePath}, false).out, "false\n");
     EXPECT_EQ(Save({"show"}).exitCode, 1);
+
+    // A damaged save can be removed too, so the game starts afresh.
+    Plant(engine::nrbf::WriteClass("Assembly-CSharp", "PlayerData", {}));
+    EXPECT_EQ(Save({"show"}).exitCode, 1);
+    EXPECT_EQ(Save({"delete"}).exitCode, 0);
+    EXPECT_EQ(Run(murel::tool::RegisterStoreCommands, "store", {"exists", SavePath}, false).out, "false\n");
 }
