@@ -13,6 +13,7 @@
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "input/InputCtrl.h"
+#include "player/PlayerTypes.h"
 #include "menus/MenusTypes.h"
 #include "storage/InnerCore.h"
 #include "utilities/UtilitiesTypes.h"
@@ -45,6 +46,7 @@ std::unique_ptr<engine::World> CreateGameWorld(const GameOptions& options) {
     engine::RegisterAnimationTypes();
     engine::RegisterGraphicsTypes();
     engine::RegisterCameraRigTypes();
+    RegisterPlayerTypes();
     // Scene utility behaviours, named by the scenes.
     RegisterUtilitiesTypes();
     // The settings holder and the save record, so scenes can place DataToSave.
