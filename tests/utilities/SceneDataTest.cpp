@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include "engine/audio/Audio.h"
+#include "engine/data/DataAsset.h"
 #include "engine/data/SceneFile.h"
 #include "tests/utilities/UtilitiesFixture.h"
 #include "utilities/PlayRandomSoundFromList.h"
+#include "utilities/Readme.h"
 
 using namespace engine;
 using SceneDataTest = murel::test::UtilitiesTest;
@@ -58,5 +60,24 @@ TEST_F(SceneDataTest, AScenesUtilitiesWireUpByName) {
     ASSERT_NE(sound, nullptr);
     EXPECT_FLOAT_EQ(sound->GetComponent<AudioSource>()->volume, 0.25f);
     EXPECT_FLOAT_EQ(sound->GetComponent<AudioSource>()->pitch, 1.5f);
+    EXPECT_TRUE(tw.Errors().empty());
+}
+
+TEST_F(SceneDataTest, AReadmeAssetReadsItsSectionsAndWritesThemBack) {
+    const Json doc = ParseJsonText(R"({"type": "Readme", "fields": {"title": "Murel", "loadedLayout": true,
+        "sections": [{"heading": "Start", "text": "Open Boot.", "linkText": "Docs", "url": "docs/controls.md"},
+                     {"heading": "Ivy"}]}})", "Readme.asset");
+    auto* readme = dynamic_cast<Readme*>(ReadDataAsset(doc, "Readme.asset"));
+    ASSERT_NE(readme, nullptr);
+    EXPECT_EQ(readme->title, "Murel");
+    EXPECT_TRUE(readme->loadedLayout);
+    ASSERT_EQ(readme->sections.size(), 2u);
+    EXPECT_EQ(readme->sections[0].url, "docs/controls.md");
+    EXPECT_EQ(readme->sections[1].heading, "Ivy");
+    EXPECT_EQ(readme->sections[1].text, "");
+    const Json back = WriteDataAssetDocument(*readme);
+    ASSERT_EQ(back["fields"]["sections"].size(), 2u);
+    EXPECT_EQ(back["fields"]["sections"][1]["heading"], "Ivy");
+    EXPECT_EQ(back["fields"]["sections"][0]["linkText"], "Docs");
     EXPECT_TRUE(tw.Errors().empty());
 }
