@@ -94,9 +94,10 @@ void DataToSave::InicializePlayerSettings() {
     // its operations applies the value, stores it back here, saves and shows it. Without a
     // registered options menu, or without a live instance of it, there is nothing to push to.
     const TypeInfo* menu = TypeRegistry::Find("OptionsMenuManager");
-    const MemberInfo* instanceMember = menu ? menu->FindProperty("Instance") : nullptr;
+    const MemberInfo* instanceMember = menu ? menu->FindMember("Instance") : nullptr;
     if (!instanceMember || !instanceMember->IsStatic()) return;
-    Object* options = instanceMember->GetValue(engine::Instance::None()).AsObject();
+    Value found = instanceMember->GetValue(engine::Instance::None());
+    Object* options = found.Kind() == ValueKind::Object ? found.AsObject() : nullptr;
     if (!options) return;
     engine::Instance target = engine::Instance::Of(options);
     auto push = [&](std::string_view method, const Value& value) {
