@@ -12,10 +12,13 @@
 #include "engine/data/SceneFile.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/prefs/PreferenceStore.h"
+#include "compression/CompressionTypes.h"
 #include "input/InputCtrl.h"
 #include "player/PlayerTypes.h"
 #include "menus/MenusTypes.h"
+#include "platform/PlatformTypes.h"
 #include "storage/InnerCore.h"
+#include "translation/TranslatorManager.h"
 #include "utilities/UtilitiesTypes.h"
 
 namespace murel {
@@ -51,11 +54,17 @@ std::unique_ptr<engine::World> CreateGameWorld(const GameOptions& options) {
     RegisterUtilitiesTypes();
     // The settings holder and the save record, so scenes can place DataToSave.
     RegisterMenusTypes();
+    // Compressed mesh records and the token parsers that refill references to restored assets.
+    RegisterCompressionTypes();
     engine::InstallPlayerPrefs(*world, ResolvePrefsFile(options.prefsFile));
     // The host's part of the storage start-up: the preference store the file tree lives in.
     InnerCore::OfferSubstituteStore(InnerCore::EnginePreferenceStore());
     InnerCore::RegisterStartup(*world);
     InputCtrl::RegisterStartup(*world);
+    // The translation table, filled from the translation files before the first scene loads.
+    ZoZaraderezu::TranslatorManager::RegisterStartup(*world);
+    // The advert layer's components and the host's command executors, named by the first scene.
+    AdEvent::RegisterPlatformTypes();
     // The host application's Java side: commands from it reach scene objects each frame.
     engine::InstallHostMessages(*world);
     engine::InstallReflectedMessageInvoker();
