@@ -47,6 +47,7 @@ struct PlayOptions {
     int frames = 0;  // 0: until the window closes or the game quits
     std::string screenshot;
     bool stats = false;
+    std::string scene;  // open this scene of the build list instead of the first
     engine::render::WindowOptions window;
 };
 
@@ -76,6 +77,7 @@ int RunWindowed(const murel::GameOptions& options, const PlayOptions& play) {
     world->AddRenderHandler([w, &renderer, &world] { renderer.Draw(*world, w->Width(), w->Height()); });
     engine::Screen::SetSize(window->Width(), window->Height());
     world->Boot();
+    if (!play.scene.empty()) world->LoadSceneNow(world->BuildIndexOf(play.scene));
     // Without a touch screen the keyboard and mouse post the same input keys as the on-screen
     // controls; the set lives across scene loads.
     if (!window->HasTouchScreen()) CreateDesktopControls(world->DontDestroyOnLoadScene());
@@ -134,6 +136,7 @@ int main(int argc, char** argv) {
     play->add_option("--frames", playOptions.frames, "stop after this many frames (default: until closed)");
     play->add_option("--screenshot", playOptions.screenshot, "write the last frame to this PNG file");
     play->add_flag("--stats", playOptions.stats, "print what the last frame drew");
+    play->add_option("--scene", playOptions.scene, "open this scene of the build list (for example Playground)");
     play->add_option("--width", playOptions.window.width, "window width in pixels");
     play->add_option("--height", playOptions.window.height, "window height in pixels");
 
