@@ -266,9 +266,3 @@ private:
 };
 
 }  // namespace ZoZaraderezu
-
-namespace Fix::AssetCompressor {
-// The compressed assets use the same map; each subsystem keeps its own instances.
-template <typename TKey, typename TValue, typename Hash = std::hash<TKey>, typename KeyEqual = std::equal_to<TKey>>
-using LRU = ZoZaraderezu::LRU<TKey, TValue, Hash, KeyEqual>;
-}  // namespace Fix::AssetCompressor

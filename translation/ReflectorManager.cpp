@@ -71,34 +71,3 @@ ReflectorManager::Cache() {
 }
 
 }  // namespace ZoZaraderezu
-
-namespace Fix::AssetCompressor {
-
-namespace {
-using Cache = ZoZaraderezu::detail::MemberCache<const engine::MemberInfo*>;
-Cache& Fields() {
-    static Cache cache(ReflectorManager::CacheCount);
-    return cache;
-}
-Cache& Props() {
-    static Cache cache(ReflectorManager::CacheCount);
-    return cache;
-}
-}  // namespace
-
-const engine::MemberInfo* ReflectorManager::ReflectField(const engine::TypeInfo* type, std::string_view name,
-                                                        std::uint32_t flags) {
-    return Fields().Get(type, name, flags, [&](const engine::TypeInfo* t) { return t->FindField(name, flags); });
-}
-
-const engine::MemberInfo* ReflectorManager::ReflectProp(const engine::TypeInfo* type, std::string_view name,
-                                                       std::uint32_t flags) {
-    return Props().Get(type, name, flags, [&](const engine::TypeInfo* t) { return t->FindProperty(name, flags); });
-}
-
-const ZoZaraderezu::LRU<ReflectorManager::Entry, const engine::MemberInfo*, ReflectorManager::Entry::Hasher>&
-ReflectorManager::FieldCache() {
-    return Fields().cache;
-}
-
-}  // namespace Fix::AssetCompressor

@@ -1,13 +1,10 @@
 #pragma once
 // ReflectorManager: cached answers to "which members of this type bear this name".
 //
-// The translator asks it for every text member along its token paths, the compressed assets
-// for the fields named in their reference records; both repeat the same questions for every
-// object of a kind, so each keeps the last CacheCount answers in an LRU map. The two copies
-// share this implementation and differ only in what they answer:
-// - ZoZaraderezu::ReflectorManager::Reflect: every matching member, most derived type first.
-// - Fix::AssetCompressor::ReflectorManager::ReflectField / ReflectProp: the first field or
-//   property found along the base chain, or null.
+// The translator asks it for every text member along its token paths, for every object of a
+// kind, so it keeps the last CacheCount answers in an LRU map. detail::MemberCache is the
+// cache itself, keyed by (type, name, filter) and generic in the answer, for any subsystem that
+// needs its own cache of member lookups (one field, one property, a list of members).
 //
 // Rules every caller keeps: main thread only; caches are created on first use and never
 // cleared; answers for absent types (null) and for missing names are cached like any other.
@@ -86,22 +83,3 @@ public:
 };
 
 }  // namespace ZoZaraderezu
-
-namespace Fix::AssetCompressor {
-
-class ReflectorManager {
-public:
-    using Entry = ZoZaraderezu::detail::MemberKey;
-    static constexpr std::int32_t CacheCount = ZoZaraderezu::ReflectorManager::CacheCount;
-
-    // The first field named `name` under `flags` along the base chain, or null (also for a
-    // null type).
-    static const engine::MemberInfo* ReflectField(const engine::TypeInfo* type, std::string_view name, std::uint32_t flags);
-    // As ReflectField, for properties. Fields and properties keep separate caches, so a field
-    // answer is never handed out as a property of the same name.
-    static const engine::MemberInfo* ReflectProp(const engine::TypeInfo* type, std::string_view name, std::uint32_t flags);
-
-    static const ZoZaraderezu::LRU<Entry, const engine::MemberInfo*, Entry::Hasher>& FieldCache();
-};
-
-}  // namespace Fix::AssetCompressor

@@ -2,8 +2,8 @@
 // The text translator: replaces the texts the game shows by translations, from data.
 //
 // - LRU (LRU.h): a bounded map with least-recently-used eviction; ReflectorManager
-//   (ReflectorManager.h): cached member lookups by name on it. Both are shared with the
-//   compressed assets (namespace Fix::AssetCompressor), each subsystem with its own caches.
+//   (ReflectorManager.h): cached member lookups by name on it. Both are generic: another
+//   subsystem keeps its own caches with them (detail::MemberCache).
 // - The translation files, found by the resource loader: "Translation_Key" (source texts, one
 //   per line), "Translation_Chinese" and "Translation_English" (translations, line by line
 //   parallel to the key file), "Translation_Assets" (the asset list). TranslatorFile reads and

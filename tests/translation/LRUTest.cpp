@@ -195,13 +195,4 @@ TEST(LRUTest, EnumeratorCannotReset) {
     EXPECT_THROW(e.Reset(), engine::NotSupportedError);
 }
 
-TEST(LRUTest, CompressorNamespaceSharesTheMap) {
-    // The compressed assets' map is the same class, with its own instances.
-    static_assert(std::is_same_v<Fix::AssetCompressor::LRU<int, int>, LRU<int, int>>);
-    Fix::AssetCompressor::LRU<int, int> other(1);
-    other.Add(1, 1);
-    other.Add(2, 2);
-    EXPECT_FALSE(other.ContainsKey(1));
-}
-
 }  // namespace

@@ -91,25 +91,4 @@ TEST_F(ReflectorManagerTest, EntryText) {
     EXPECT_EQ(ReflectorManager::Entry(nullptr, "x", 0).ToString(), "type: , token: x, flags: Default");
 }
 
-TEST_F(ReflectorManagerTest, CompressorCopyAnswersOneFieldOrProperty) {
-    namespace AC = Fix::AssetCompressor;
-    const MemberInfo* text = AC::ReflectorManager::ReflectField(TypeOf<FancyLabel>(), "text", AnyInstance);
-    ASSERT_NE(text, nullptr);
-    EXPECT_EQ(text->DeclaringType(), TypeOf<FancyLabel>());
-    EXPECT_EQ(AC::ReflectorManager::ReflectField(TypeOf<FancyLabel>(), "size", AnyInstance)->DeclaringType(),
-              TypeOf<Label>());
-    EXPECT_EQ(AC::ReflectorManager::ReflectField(nullptr, "text", AnyInstance), nullptr);
-    EXPECT_TRUE(AC::ReflectorManager::FieldCache().ContainsKey(AC::ReflectorManager::Entry(nullptr, "text", AnyInstance)));
-
-    // "Title" is a property: the field lookup caches "none", which the property lookup of the
-    // same key does not inherit.
-    EXPECT_EQ(AC::ReflectorManager::ReflectField(TypeOf<Label>(), "Title", AnyInstance), nullptr);
-    const MemberInfo* title = AC::ReflectorManager::ReflectProp(TypeOf<Label>(), "Title", AnyInstance);
-    ASSERT_NE(title, nullptr);
-    EXPECT_TRUE(title->IsProperty());
-
-    // The translator's cache is a different one.
-    EXPECT_FALSE(ReflectorManager::Cache().ContainsKey(AC::ReflectorManager::Entry(TypeOf<FancyLabel>(), "size", AnyInstance)));
-}
-
 }  // namespace
