@@ -1,5 +1,6 @@
 #include "app/tool/ToolCommands.h"
 
+#include "app/tool/HostCommands.h"
 #include "app/tool/PrefsCommands.h"
 #include "app/tool/SaveCommands.h"
 #include "app/tool/StoreCommands.h"
@@ -12,6 +13,7 @@ void RegisterAll(CLI::App& app, Context& context) {
     version->callback([] { std::printf("murel-tool 0.1\n"); });
     RegisterPrefsCommands(app, context);
     RegisterStoreCommands(app, context);
+    RegisterHostCommands(app, context);
     RegisterSaveCommands(app, context);
 }
 
