@@ -1,5 +1,6 @@
 #include "app/tool/ToolCommands.h"
 
+#include "app/tool/AssetCommands.h"
 #include "app/tool/HostCommands.h"
 #include "app/tool/PrefsCommands.h"
 #include "app/tool/SaveCommands.h"
@@ -15,6 +16,7 @@ void RegisterAll(CLI::App& app, Context& context) {
     RegisterStoreCommands(app, context);
     RegisterHostCommands(app, context);
     RegisterSaveCommands(app, context);
+    RegisterAssetCommands(app, context);
 }
 
 }  // namespace murel::tool
