@@ -1,0 +1,149 @@
+// Compressed meshes.
+//  - Restoring a mesh of 16,641 vertices and 32,768 triangles from its record (halves widened,
+//    indices read, normals, tangents and bounds computed), against a memcpy of the record's
+//    bytes. The ratio is printed at the end.
+//  - Widening the record's halves with F16C against the scalar loop (ratio printed too).
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "compression/CompressionTypes.h"
+#include "compression/HalfPrecision.h"
+#include "compression/MeshCompressionAssetEntry.h"
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+
+using MeshCompressionTool::HalfPrecision;
+using MeshCompressionTool::MeshCompressionAssetEntry;
+
+namespace {
+
+constexpr int Cells = 128;  // a (Cells + 1)^2 vertex grid of two triangles per cell
+
+void FillGrid(MeshCompressionAssetEntry& r) {
+    const int side = Cells + 1;
+    r.vertexCount = side * side;
+    r.hasUVs = true;
+    r.use16BitIndex = false;
+    for (int z = 0; z < side; ++z) {
+        for (int x = 0; x < side; ++x) {
+            float h = static_cast<float>((x * 7 + z * 13) % 17) * 0.01f;
+            for (float f : {static_cast<float>(x), h, static_cast<float>(z)})
+                r.compressedVertices.push_back(HalfPrecision::FloatToHalfPrecision(f));
+            for (float f : {static_cast<float>(x) / Cells, static_cast<float>(z) / Cells})
+                r.compressedUVs.push_back(HalfPrecision::FloatToHalfPrecision(f));
+        }
+    }
+    auto put = [&](int i) {
+        for (int b = 0; b < 4; ++b) r.compressedTriangles.push_back(static_cast<std::uint8_t>((i >> (8 * b)) & 0xff));
+    };
+    for (int z = 0; z < Cells; ++z) {
+        for (int x = 0; x < Cells; ++x) {
+            int a = z * side + x, b = a + 1, c = a + side, d = c + 1;
+            for (int i : {a, c, b, b, c, d}) put(i);
+        }
+    }
+}
+
+struct Fixture {
+    engine::World world;
+    MeshCompressionAssetEntry record;
+    Fixture() {
+        RegisterCompressionTypes();
+        FillGrid(record);
+    }
+    std::size_t Bytes() const {
+        return record.compressedVertices.size() * 2 + record.compressedUVs.size() * 2 + record.compressedTriangles.size();
+    }
+};
+
+Fixture& Shared() {
+    static Fixture f;
+    return f;
+}
+
+void BM_RestoreMesh(benchmark::State& state) {
+    Fixture& f = Shared();
+    for (auto _ : state) {
+        engine::Mesh* mesh = MeshCompressionAssetEntry::Decompress(f.record);
+        benchmark::DoNotOptimize(mesh);
+        engine::Object::DestroyImmediate(mesh);
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * f.Bytes()));
+}
+BENCHMARK(BM_RestoreMesh)->Unit(benchmark::kMicrosecond);
+
+void BM_BaselineMemcpyRecord(benchmark::State& state) {
+    Fixture& f = Shared();
+    std::vector<std::uint8_t> out(f.Bytes());
+    for (auto _ : state) {
+        std::uint8_t* p = out.data();
+        std::memcpy(p, f.record.compressedVertices.data(), f.record.compressedVertices.size() * 2);
+        p += f.record.compressedVertices.size() * 2;
+        std::memcpy(p, f.record.compressedUVs.data(), f.record.compressedUVs.size() * 2);
+        p += f.record.compressedUVs.size() * 2;
+        std::memcpy(p, f.record.compressedTriangles.data(), f.record.compressedTriangles.size());
+        benchmark::DoNotOptimize(out.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * f.Bytes()));
+}
+BENCHMARK(BM_BaselineMemcpyRecord)->Unit(benchmark::kMicrosecond);
+
+void BM_HalvesScalar(benchmark::State& state) {
+    const auto& in = Shared().record.compressedVertices;
+    std::vector<float> out(in.size());
+    for (auto _ : state) {
+        HalfPrecision::HalfToFloatScalar(in.data(), out.data(), in.size());
+        benchmark::DoNotOptimize(out.data());
+    }
+    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * in.size()));
+}
+BENCHMARK(BM_HalvesScalar)->Unit(benchmark::kMicrosecond);
+
+void BM_HalvesF16C(benchmark::State& state) {
+    if (!HalfPrecision::HasF16C()) {
+        state.SkipWithError("this processor has no F16C");
+        return;
+    }
+    const auto& in = Shared().record.compressedVertices;
+    std::vector<float> out(in.size());
+    for (auto _ : state) {
+        HalfPrecision::HalfToFloatF16C(in.data(), out.data(), in.size());
+        benchmark::DoNotOptimize(out.data());
+    }
+    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * in.size()));
+}
+BENCHMARK(BM_HalvesF16C)->Unit(benchmark::kMicrosecond);
+
+// Prints the console report, then the ratios against the baselines.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& r : runs)
+            if (r.run_type == Run::RT_Iteration && !r.error_occurred) perIteration[r.benchmark_name()] = r.GetAdjustedRealTime();
+    }
+    std::map<std::string, double> perIteration;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    engine::Debug::SetTerminalEnabled(false);
+    benchmark::Initialize(&argc, argv);
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    auto& t = reporter.perIteration;
+    auto ratio = [&](const char* a, const char* b, const char* text) {
+        if (t.count(a) && t.count(b) && t[b] > 0) std::printf("%s: %.2fx\n", text, t[a] / t[b]);
+    };
+    ratio("BM_RestoreMesh", "BM_BaselineMemcpyRecord", "restoring a mesh / memcpy of its record's bytes");
+    ratio("BM_HalvesScalar", "BM_HalvesF16C", "scalar half widening / F16C (speed-up)");
+    benchmark::Shutdown();
+    return 0;
+}
