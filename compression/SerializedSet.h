@@ -2,6 +2,11 @@
 // A hash set that survives serialisation: the serialisers store `list`, the game uses `set`.
 // Before a write `list` is refilled from the set; after a read the set is rebuilt from `list`,
 // so duplicates in a stored list collapse into one item (the first wins).
+//
+// Register each instantiation that a stored class holds as a structure with its one stored field:
+//   Reflect::Struct<SerializedSet<Entry, EntryHash>>("Fix.AssetCompressor.SerializedSet`Entry")
+//       .Field("list", &SerializedSet<Entry, EntryHash>::list);
+// The serialisers then call BeforeSave and AfterLoad around it.
 #include <algorithm>
 #include <cstddef>
 #include <unordered_set>
