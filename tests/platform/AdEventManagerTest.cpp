@@ -110,3 +110,29 @@ TEST_F(PlatformTest, DisablingTheBusUnregistersEveryEvent) {
     bus->SetEnabled(true);
     EXPECT_TRUE(bus->Events().empty());
 }
+
+// The desktop host in a real JVM answers a reward under its id (one JVM per process).
+TEST_F(PlatformTest, TheJavaHostAnswersARewardUnderItsId) {
+    static std::unique_ptr<JavaHost> jvm;
+    static std::string startError;
+    if (!jvm && startError.empty()) {
+        try {
+            JvmOptions o;
+            o.echoCalls = false;
+            jvm = StartJvmHost(o);
+        } catch (const std::exception& e) {
+            startError = e.what();
+        }
+    }
+    ASSERT_NE(jvm, nullptr) << startError;
+    InstallReflectedMessageInvoker();
+    InstallHostMessages(world());
+    GameEntry::Ad()->SimulatedRewards = false;
+    int granted = 0;
+    AdEventManager::PostReward([&] { ++granted; });
+    jvm->CallActivity("AnswerEvent", {Value(std::string(AdEventManager::RewardEventId))});
+    EXPECT_EQ(granted, 0) << "answers arrive at the next frame";
+    Step();
+    EXPECT_EQ(granted, 1);
+    SetMessageInvoker(nullptr);
+}

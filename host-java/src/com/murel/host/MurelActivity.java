@@ -62,5 +62,11 @@ public class MurelActivity {
         MurelBridge.sendMessage("AutoAdSettings", "Receiver", text);
     }
 
+    /** Reports an advert outcome (a finished reward, say) under the event id the game registered. */
+    public void AnswerEvent(String eventId) {
+        note("AnswerEvent(" + eventId + ")");
+        MurelBridge.sendMessage("GameEntry", "OnNativeMessage", eventId);
+    }
+
     public static String Version() { return "murel-host 1"; }
 }
