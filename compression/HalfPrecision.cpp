@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 
+#include <cpuid.h>
 #include <immintrin.h>
 
 namespace MeshCompressionTool {
@@ -73,7 +74,18 @@ __attribute__((target("avx,f16c"))) void HalfPrecision::HalfToFloatF16C(const st
 }
 
 bool HalfPrecision::HasF16C() {
-    static const bool has = __builtin_cpu_supports("avx") && __builtin_cpu_supports("f16c");
+    // CPUID leaf 1: F16C (ecx bit 29) and AVX (bit 28), and the system must save the YMM
+    // registers (OSXSAVE, bit 27, then XCR0 bits 1 and 2). Asked directly because not every
+    // compiler knows "f16c" as a feature name.
+    static const bool has = [] {
+        unsigned eax = 0, ebx = 0, ecx = 0, edx = 0;
+        if (!__get_cpuid(1, &eax, &ebx, &ecx, &edx)) return false;
+        constexpr unsigned osxsave = 1u << 27, avx = 1u << 28, f16c = 1u << 29;
+        if ((ecx & (osxsave | avx | f16c)) != (osxsave | avx | f16c)) return false;
+        unsigned lo = 0, hi = 0;
+        __asm__("xgetbv" : "=a"(lo), "=d"(hi) : "c"(0));
+        return (lo & 6u) == 6u;
+    }();
     return has;
 }
 
