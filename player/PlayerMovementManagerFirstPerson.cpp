@@ -1,5 +1,7 @@
 #include "player/PlayerMovementManagerFirstPerson.h"
 
+#include <cmath>
+
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
@@ -132,7 +134,10 @@ void PlayerMovementManagerFirstPerson::CheckGround() {
 bool PlayerMovementManagerFirstPerson::OnSlope() {
     slopeHit = RaycastHit{};
     if (!Physics::Raycast(RayOrigin(), -transform()->Up(), &slopeHit, playerHeight)) return false;
-    float angle = math::Angle(math::Up, slopeHit.normal);
+    // Normals come back from the physics with float noise (a 40 degree face measures 39.9998,
+    // a flat one a hair above 0): compare to a thousandth of a degree, so flat ground stays flat
+    // and a face exactly at the limit is not a slope.
+    float angle = std::round(math::Angle(math::Up, slopeHit.normal) * 1000.0f) / 1000.0f;
     return angle < maxSlopeAngle && angle != 0.0f;
 }
 

@@ -182,3 +182,36 @@ TEST_F(PlaygroundTest, AJumpLeavesTheGroundWithTheImpulseAndKeepsTheHorizontalVe
     EXPECT_EQ(Movement()->currentGroundTag, "");
     EXPECT_FLOAT_EQ(Rb()->drag, 0.4f);
 }
+
+namespace {
+
+struct SlopeCase {
+    float degrees;
+    bool slope;
+};
+
+class SlopeAngles : public murel::test::WorldTest, public ::testing::WithParamInterface<SlopeCase> {};
+
+}  // namespace
+
+TEST_P(SlopeAngles, CountAsASlopeBelowTheLimitAndAboveFlat) {
+    RegisterPlayerTypes();
+    float a = GetParam().degrees;
+    GameObject* ground = GameObject::Create("Ground");
+    ground->transform()->SetEulerAngles({a, 0, 0});
+    ground->AddComponent<BoxCollider>()->size = {10, 1, 10};
+    GameObject* body = GameObject::Create("Body");
+    body->transform()->SetPosition(ground->transform()->Rotation() * Vector3(0, 0.5f, 0));
+    auto* movement = body->AddComponent<PlayerMovementManagerFirstPerson>();
+    movement->isHeadBobEnabled = false;
+    Physics::SyncTransforms();
+    EXPECT_EQ(movement->OnSlope(), GetParam().slope) << a;
+    EXPECT_NE(movement->slopeHit.collider, nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(Limit40, SlopeAngles,
+                         ::testing::Values(SlopeCase{0.0f, false}, SlopeCase{20.0f, true}, SlopeCase{39.9f, true},
+                                           SlopeCase{40.0f, false}, SlopeCase{55.0f, false}),
+                         [](const auto& info) {
+                             return "Degrees" + std::to_string(static_cast<int>(info.param.degrees * 10));
+                         });
