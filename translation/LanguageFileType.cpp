@@ -1,9 +1,7 @@
 #include "translation/LanguageFileType.h"
 
 #include "engine/reflect/Type.h"
-#include "translation/TranslateAttribute.h"
 #include "translation/TranslationTypes.h"
-#include "translation/TranslatorUtils.h"
 
 namespace ZoZaraderezu {
 
@@ -27,17 +25,6 @@ std::string ToString(LanguageFileType type) {
     std::string name;
     if (t->EnumName(static_cast<std::int64_t>(type), name)) return name;
     return std::to_string(static_cast<std::int32_t>(type));
-}
-
-bool TranslateAttribute::HasToken() const { return TokenPath && !IsNullOrWhiteSpace(*TokenPath); }
-
-std::optional<TranslateAttribute> TranslateAttribute::Of(const engine::MemberInfo& member) {
-    if (!member.HasMark(MarkName)) return std::nullopt;
-    std::optional<std::string> arg = member.MarkArgument(MarkName);
-    // "Translate" alone has no token path; "Translate=" has an empty one.
-    for (const std::string& m : member.Marks())
-        if (m == MarkName) return TranslateAttribute();
-    return TranslateAttribute(arg.value_or(std::string()));
 }
 
 }  // namespace ZoZaraderezu

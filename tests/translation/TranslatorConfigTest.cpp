@@ -9,6 +9,7 @@
 #include "engine/ui/Text.h"
 #include "tests/support/TestWorld.h"
 #include "tests/translation/TranslationFixture.h"
+#include "translation/TranslateAttribute.h"
 #include "translation/TranslatorConfig.h"
 #include "translation/TranslatorManager.h"
 
@@ -143,6 +144,15 @@ TEST_F(TranslatorConfigTest, MarkedStaticMembers) {
         .StaticField("lines", &gLines, {.marks = {"Translate=[]"}})
         .StaticField("unmarked", &gCount)
         .Field("instance", &GoodStatics::instance, {.marks = {"Translate"}});
+
+    auto markOf = [](const char* name) {
+        return TranslateAttribute::Of(*TypeOf<GoodStatics>()->FindMember(name));
+    };
+    EXPECT_FALSE(markOf("title")->TokenPath.has_value());
+    EXPECT_FALSE(markOf("title")->HasToken());
+    EXPECT_EQ(markOf("lines")->TokenPath, "[]");
+    EXPECT_TRUE(markOf("lines")->HasToken());
+    EXPECT_FALSE(markOf("unmarked").has_value());
 
     auto check = [](const engine::TypeInfo* t) { return ErrorOf([t] { TranslatorConfig::CheckAttribute({t}); }); };
     EXPECT_EQ(check(TypeOf<BadConstant>()), "不可读写的field :System.String Title");
