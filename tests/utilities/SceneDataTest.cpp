@@ -29,7 +29,7 @@ TEST_F(SceneDataTest, AScenesUtilitiesWireUpByName) {
       {"name": "Fade", "components": [{"type": "StartLoweringAudioSourceVolumeAfterXSeconds", "fields": {
          "timeToStartLoweringLisenerVolume": 0.2, "loweringLisenerVolumeSpeed": 10}}]}
     ]})";
-    auto roots = SceneReader::ReadText(scene, *world().ActiveScene(), "Utilities.scene");
+    auto roots = SceneReader::ReadText(scene, *world().CreateScene("Utilities"), "Utilities.scene");
     ASSERT_EQ(roots.size(), 6u);
     ASSERT_TRUE(tw.Errors().empty()) << tw.Errors()[0];
     GameObject* door = roots[0];
