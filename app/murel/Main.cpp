@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include "app/common/Game.h"
+#include "app/murel/AutoPlay.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
@@ -21,26 +22,7 @@
 namespace {
 
 int RunHeadless(const murel::GameOptions& options, int frames, float frameTime) {
-    auto world = murel::CreateGameWorld(options);
-    world->Boot();
-    engine::Scene* scene = world->ActiveScene();
-    std::printf("murel: headless run of %d frames at %.4f s\n", frames, frameTime);
-    std::printf("scene %d '%s' loaded\n", scene ? scene->BuildIndex() : -1, scene ? scene->Name().c_str() : "");
-    int lastScene = scene ? scene->Handle() : 0;
-    for (int i = 0; i < frames && !world->QuitRequested(); ++i) {
-        world->Step(frameTime);
-        engine::Scene* s = world->ActiveScene();
-        if (s && s->Handle() != lastScene) {
-            lastScene = s->Handle();
-            std::printf("frame %d: scene %d '%s' loaded\n", engine::Time::FrameCount(), s->BuildIndex(),
-                        s->Name().c_str());
-        }
-    }
-    world->Quit();
-    world->Shutdown();
-    std::printf("murel: stopped after %d frames, %.2f s of game time\n", engine::Time::FrameCount(),
-                engine::Time::TimeSinceStart());
-    return 0;
+    return murel::RunAutoplay(options, frames, frameTime);
 }
 
 struct PlayOptions {
