@@ -1,4 +1,5 @@
 #include "app/tool/AssetCommands.h"
+#include "app/tool/ToolSupport.h"
 
 #include <cctype>
 #include <cstdio>
@@ -27,16 +28,6 @@ namespace {
 using MeshCompressionTool::MeshCompressionAssetEntry;
 
 constexpr const char* MeshRecordType = "MeshCompressionTool.MeshCompressionAssetEntry";
-
-// Field problems of a record document are reported, not fatal: the field keeps its default.
-class StderrProblemsSink : public engine::LogSink {
-public:
-    void Write(engine::LogLevel level, std::string_view message) override {
-        if (level == engine::LogLevel::Log) return;
-        std::fprintf(stderr, "murel-tool asset: %s: %.*s\n", std::string(engine::LogLevelName(level)).c_str(),
-                     static_cast<int>(message.size()), message.data());
-    }
-};
 
 std::vector<std::uint8_t> ReadAll(const std::string& file) {
     if (file == "-") {
@@ -72,7 +63,8 @@ std::string BoundsText(const engine::Bounds& b) {
 
 template <typename Body>
 void Run(Context& context, Body body) {
-    auto sink = std::make_shared<StderrProblemsSink>();
+    // Field problems of a record document are reported, not fatal: the field keeps its default.
+    auto sink = std::make_shared<StderrProblemsSink>("asset");
     engine::Debug::SetTerminalEnabled(false);
     engine::Debug::AddSink(sink);
     try {

@@ -1,4 +1,5 @@
 #include "app/tool/SaveCommands.h"
+#include "app/tool/ToolSupport.h"
 
 #include <charconv>
 #include <cmath>
@@ -26,46 +27,10 @@ struct SaveArgs {
     std::string name, value;
 };
 
-// Warnings and errors of the store reach stderr; plain progress lines stay out of the output.
-class StderrProblemsSink : public engine::LogSink {
-public:
-    void Write(engine::LogLevel level, std::string_view message) override {
-        if (level == engine::LogLevel::Log) return;
-        std::fprintf(stderr, "murel-tool save: %s: %.*s\n", std::string(engine::LogLevelName(level)).c_str(),
-                     static_cast<int>(message.size()), message.data());
-    }
-};
-
-// Opens the store, starts a world the way the game does, runs `body`, quits (closing open
-// streams) and flushes. Any failure: one line on stderr, exit code 1.
+// One save operation through the real storage start-up.
 template <typename Body>
 void RunSave(Context& context, const SaveArgs& args, Body body) {
-    auto sink = std::make_shared<StderrProblemsSink>();
-    engine::Debug::SetTerminalEnabled(false);
-    engine::Debug::AddSink(sink);
-    try {
-        engine::PlayerPrefs::SetCurrent(engine::OpenSqlitePreferenceStore(engine::ResolvePreferenceFile(args.file)));
-        InnerCore::OfferSubstituteStore(InnerCore::EnginePreferenceStore());
-        engine::World world;
-        InnerCore::RegisterStartup(world);
-        world.Boot();
-        try {
-            body();
-        } catch (...) {
-            world.Quit();
-            engine::PlayerPrefs::Save();
-            throw;
-        }
-        world.Quit();
-        engine::PlayerPrefs::Save();
-        context.exitCode = 0;
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "murel-tool save: %s\n", e.what());
-        context.exitCode = 1;
-    }
-    engine::PlayerPrefs::SetCurrent(nullptr);
-    InnerCore::OfferSubstituteStore(std::nullopt);
-    engine::Debug::RemoveSink(sink);
+    RunInVirtualStore(context, args.file, "save", body);
 }
 
 void RequireSaveFile() {

@@ -1,4 +1,5 @@
 #include "app/tool/StoreCommands.h"
+#include "app/tool/ToolSupport.h"
 
 #include <cstdio>
 #include <fstream>
@@ -30,17 +31,6 @@ struct StoreArgs {
     bool recursive = false, dirs = false, overwrite = false;
 };
 
-// Warnings and errors of the store (a damaged entry at rm, say) reach stderr; the plain progress
-// lines stay out of the output.
-class StderrProblemsSink : public engine::LogSink {
-public:
-    void Write(engine::LogLevel level, std::string_view message) override {
-        if (level == engine::LogLevel::Log) return;
-        std::fprintf(stderr, "murel-tool store: %s: %.*s\n", std::string(engine::LogLevelName(level)).c_str(),
-                     static_cast<int>(message.size()), message.data());
-    }
-};
-
 std::string Describe(const std::exception& e) {
     std::string text = e.what();
     if (text.empty()) text = "(error without a message)";
@@ -58,37 +48,10 @@ std::string Describe(const std::exception& e) {
     return text;
 }
 
-// Opens the store, starts a world the way the game does (the store offered as the host's), runs
-// `body`, quits (closing open streams) and flushes. Any failure: one line on stderr, exit code 1.
+// One store operation through the real start-up; failures print with their causes.
 template <typename Body>
 void RunStore(Context& context, const StoreArgs& args, Body body) {
-    auto sink = std::make_shared<StderrProblemsSink>();
-    engine::Debug::SetTerminalEnabled(false);
-    engine::Debug::AddSink(sink);
-    try {
-        std::string file = engine::ResolvePreferenceFile(args.file);
-        engine::PlayerPrefs::SetCurrent(engine::OpenSqlitePreferenceStore(file));
-        InnerCore::OfferSubstituteStore(InnerCore::EnginePreferenceStore());
-        engine::World world;
-        InnerCore::RegisterStartup(world);
-        world.Boot();
-        try {
-            body();
-        } catch (...) {
-            world.Quit();
-            engine::PlayerPrefs::Save();
-            throw;
-        }
-        world.Quit();
-        engine::PlayerPrefs::Save();
-        context.exitCode = 0;
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "murel-tool store: %s\n", Describe(e).c_str());
-        context.exitCode = 1;
-    }
-    engine::PlayerPrefs::SetCurrent(nullptr);
-    InnerCore::OfferSubstituteStore(std::nullopt);
-    engine::Debug::RemoveSink(sink);
+    RunInVirtualStore(context, args.file, "store", body, Describe);
 }
 
 void PrintLines(const LazySequence<std::string>& paths, bool json) {
