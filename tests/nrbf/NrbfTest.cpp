@@ -105,7 +105,9 @@ TEST(NrbfTest, MalformedMessagesFailWithTheirOffset) {
             Read(c.bytes);
             ADD_FAILURE() << c.what << ": read without error";
         } catch (const NrbfFormatError& e) {
-            if (c.message) EXPECT_STREQ(e.what(), c.message) << c.what;
+            if (c.message) {
+                EXPECT_STREQ(e.what(), c.message) << c.what;
+            }
         }
     }
     // A root that is not a class reads, but has no root class.
