@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "engine/core/Behaviour.h"
+#include "engine/core/Time.h"
 #include "engine/data/Mesh.h"
 #include "engine/math/Math.h"
 
@@ -40,6 +41,22 @@ public:
     float intensity = 1.0f;
     float range = 10.0f;      // point and spot lights
     float spotAngle = 30.0f;  // degrees
+};
+
+// A particle effect (breath puffs, dust). The renderer draws the particles; game code starts a
+// burst with Play() and reads whether one was started.
+class ParticleSystem : public Behaviour {
+public:
+    float duration = 1.0f;  // seconds one burst lasts
+    void Play() { ++playCount_; playedAt_ = Time::TimeSinceStart(); }
+    void Stop() { playedAt_ = -1.0f; }
+    bool isPlaying() const { return playedAt_ >= 0.0f && Time::TimeSinceStart() - playedAt_ < duration; }
+    // How many bursts were started since creation.
+    int playCount() const { return playCount_; }
+
+private:
+    int playCount_ = 0;
+    float playedAt_ = -1.0f;
 };
 
 // The scene's ambient light and distance fog.

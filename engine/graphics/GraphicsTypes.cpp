@@ -36,6 +36,12 @@ void RegisterGraphicsTypes() {
         .Field("intensity", &Light::intensity)
         .Field("range", &Light::range)
         .Field("spotAngle", &Light::spotAngle);
+    Reflect::Class<ParticleSystem>("engine.ParticleSystem")
+        .Module("engine")
+        .Base<Behaviour>()
+        .Field("duration", &ParticleSystem::duration)
+        .Method("Play", &ParticleSystem::Play)
+        .Method("Stop", &ParticleSystem::Stop);
 }
 
 }  // namespace engine
