@@ -1,6 +1,8 @@
 #include "compression/CompressionTypes.h"
 
+#include "compression/CompressionAssetDB.h"
 #include "compression/CompressionAssetEntry.h"
+#include "compression/TypeAssets.h"
 #include "compression/ITokenParser.h"
 #include "compression/MeshCompressionAssetEntry.h"
 #include "compression/MeshCompressor.h"
@@ -23,6 +25,23 @@ void RegisterCompressionTypes() {
         .Base<DataAsset>()
         .Field("assetName", &CompressionAssetEntry::assetName);
 
+    using Entry = CompressionAssetDB::Entry;
+    using EntrySet = SerializedSet<Entry, CompressionAssetDB::EntryHash>;
+    Reflect::Struct<Entry>("Fix.AssetCompressor.CompressionAssetDB.Entry")
+        .Field("resourcePath", &Entry::resourcePath)
+        .Field("assetId", &Entry::assetId);
+    Reflect::Struct<EntrySet>("Fix.AssetCompressor.SerializedSet`Entry").Field("list", &EntrySet::list);
+    Reflect::Class<CompressionAssetDB>("Fix.AssetCompressor.CompressionAssetDB")
+        .Base<DataAsset>()
+        .Field("entries", &CompressionAssetDB::entries);
+    Reflect::Struct<TypeAssets::Asm>("Fix.AssetCompressor.TypeAssets.Asm")
+        .Field("asmName", &TypeAssets::Asm::asmName)
+        .Field("typeNames", &TypeAssets::Asm::typeNames);
+    Reflect::Class<TypeAssets>("Fix.AssetCompressor.TypeAssets").Base<DataAsset>().Field("asms", &TypeAssets::asms);
+    Reflect::Struct<FieldEntry>("Fix.AssetCompressor.FieldEntry")
+        .Field("field", &FieldEntry::field)
+        .Field("assetType", &FieldEntry::assetType)
+        .Field("resourcePath", &FieldEntry::resourcePath);
     Reflect::Struct<MeshCompressionTool::SubMeshDescriptor>("MeshCompressionTool.SubMeshDescriptor")
         .Field("indexStart", &MeshCompressionTool::SubMeshDescriptor::indexStart)
         .Field("indexCount", &MeshCompressionTool::SubMeshDescriptor::indexCount)
