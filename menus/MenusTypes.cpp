@@ -2,9 +2,12 @@
 
 #include "engine/audio/AudioTypes.h"
 #include "engine/reflect/Registration.h"
+#include "engine/ui/UITypes.h"
 #include "menus/DataToSave.h"
+#include "menus/OptionsMenuManager.h"
 #include "menus/PlayerData.h"
 #include "menus/SaveSystem.h"
+#include "player/PlayerTypes.h"
 
 using namespace engine;
 
@@ -15,6 +18,8 @@ MemberOptions Header(const char* title) { return {.marks = {std::string("Header=
 
 void RegisterMenusTypes() {
     RegisterAudioTypes();
+    RegisterUITypes();
+    RegisterPlayerTypes();
 
     Reflect::Class<DataToSave>("DataToSave")
         .Base<Behaviour>()
@@ -55,6 +60,43 @@ void RegisterMenusTypes() {
         .Method("HasFirstTriedTheGame", &DataToSave::HasFirstTriedTheGame)
         .Method("KilledRizevi", &DataToSave::KilledRizevi)
         .Method("AchivedScarecrow", &DataToSave::AchivedScarecrow);
+
+    using M = OptionsMenuManager;
+    Reflect::Class<M>("OptionsMenuManager")
+        .Base<Behaviour>()
+        .Field("masterMixer", &M::masterMixer)
+        .Field("musicSlider", &M::musicSlider)
+        .Field("SFXSlider", &M::SFXSlider)
+        .Field("ambianceSlider", &M::ambianceSlider)
+        .Field("masterSlider", &M::masterSlider)
+        .Field("masterVolumeMultiplier", &M::masterVolumeMultiplier)
+        .Field("invertMouseXAxisToggle", &M::invertMouseXAxisToggle)
+        .Field("invertMouseYAxisToggle", &M::invertMouseYAxisToggle)
+        .Field("sensitivitySlider", &M::sensitivitySlider)
+        .Field("firstSelectedButtonOnStart", &M::firstSelectedButtonOnStart)
+        .Field("allOptionsBrackgrounds", &M::allOptionsBrackgrounds)
+        .Field("vsyncToggle", &M::vsyncToggle)
+        .Field("occlusionCullingToggle", &M::occlusionCullingToggle)
+        .Field("qualityDropdown", &M::qualityDropdown)
+        .Field("languageDropdown", &M::languageDropdown, Header("Localization"))
+        .StaticProperty("Instance", [] { return Ref<M>(M::Instance()); })
+        .Method("ToggleVsync", &M::ToggleVsync)
+        .Method("ToggleOcclusionCulling", &M::ToggleOcclusionCulling)
+        .Method("SetResolution", &M::SetResolution)
+        .Method("ToggleFullScreen", &M::ToggleFullScreen)
+        .Method("SetQualityLevel", &M::SetQualityLevel)
+        .Method("OnChangeSensitivity", &M::OnChangeSensitivity)
+        .Method("ToggleInvertMouseXAxis", &M::ToggleInvertMouseXAxis)
+        .Method("ToggleInvertMouseYAxis", &M::ToggleInvertMouseYAxis)
+        .Method("ChangeLanguageFromDropdown", &M::ChangeLanguageFromDropdown)
+        .Method("OnChangeMusicSlider", &M::OnChangeMusicSlider)
+        .Method("OnChangeSFXSlider", &M::OnChangeSFXSlider)
+        .Method("OnChangeAmbianceSlider", &M::OnChangeAmbianceSlider)
+        .Method("OnChangeMasterSlider", &M::OnChangeMasterSlider)
+        .Method("ChangedVolume", &M::ChangedVolume)
+        .Method("TurnOffAllOptionsBackgrounds", &M::TurnOffAllOptionsBackgrounds)
+        .Method("SetSlidersValuesToSavedData", &M::SetSlidersValuesToSavedData)
+        .Method("InicializeLanguageDropdown", &M::InicializeLanguageDropdown);
 
     auto record = Reflect::Class<PlayerData>("PlayerData");
     record.Field("vsync", &PlayerData::vsync)

@@ -1,0 +1,181 @@
+#include "menus/OptionsMenuManager.h"
+
+#include <cmath>
+
+#include "engine/core/World.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/view/Camera.h"
+#include "engine/view/QualitySettings.h"
+#include "player/PlayerStatsManager.h"
+
+using namespace engine;
+
+OptionsMenuManager* OptionsMenuManager::Instance() {
+    if (!instance_) instance_ = World::Current().FindObjectOfType<OptionsMenuManager>();
+    return instance_.Get();
+}
+
+float OptionsMenuManager::LinearToDecibels(float value) { return 20.0f * std::log10(value); }
+float OptionsMenuManager::DecibelsToLinear(float decibels) { return std::pow(10.0f, decibels / 20.0f); }
+
+void OptionsMenuManager::Awake() { BindControls(); }
+
+void OptionsMenuManager::BindControls() {
+    // The menu may be destroyed before its controls: each listener checks that it still lives.
+    Ref<OptionsMenuManager> self(this);
+    auto call = [self](auto fn) {
+        return [self, fn](auto... args) {
+            if (OptionsMenuManager* m = self.Get()) (m->*fn)(args...);
+        };
+    };
+    auto volume = [self](void (OptionsMenuManager::*fn)()) {
+        return [self, fn](float) {
+            if (OptionsMenuManager* m = self.Get()) (m->*fn)();
+        };
+    };
+    if (musicSlider) musicSlider->onValueChanged.AddListener(volume(&OptionsMenuManager::OnChangeMusicSlider));
+    if (SFXSlider) SFXSlider->onValueChanged.AddListener(volume(&OptionsMenuManager::OnChangeSFXSlider));
+    if (ambianceSlider) ambianceSlider->onValueChanged.AddListener(volume(&OptionsMenuManager::OnChangeAmbianceSlider));
+    if (masterSlider) masterSlider->onValueChanged.AddListener(volume(&OptionsMenuManager::OnChangeMasterSlider));
+    if (sensitivitySlider)
+        sensitivitySlider->onValueChanged.AddListener(call(&OptionsMenuManager::OnChangeSensitivity));
+    if (invertMouseXAxisToggle)
+        invertMouseXAxisToggle->onValueChanged.AddListener(call(&OptionsMenuManager::ToggleInvertMouseXAxis));
+    if (invertMouseYAxisToggle)
+        invertMouseYAxisToggle->onValueChanged.AddListener(call(&OptionsMenuManager::ToggleInvertMouseYAxis));
+    if (vsyncToggle) vsyncToggle->onValueChanged.AddListener(call(&OptionsMenuManager::ToggleVsync));
+    if (occlusionCullingToggle)
+        occlusionCullingToggle->onValueChanged.AddListener(call(&OptionsMenuManager::ToggleOcclusionCulling));
+    if (qualityDropdown) qualityDropdown->onValueChanged.AddListener(call(&OptionsMenuManager::SetQualityLevel));
+    if (languageDropdown)
+        languageDropdown->onValueChanged.AddListener(call(&OptionsMenuManager::ChangeLanguageFromDropdown));
+}
+
+void OptionsMenuManager::OnEnable() {
+    if (EventSystem* events = EventSystem::current()) events->SetSelectedGameObject(firstSelectedButtonOnStart.Get());
+}
+
+void OptionsMenuManager::Start() {
+    SetSlidersValuesToSavedData();
+    InicializeLanguageDropdown();
+}
+
+void OptionsMenuManager::Update() {
+    EventSystem* events = EventSystem::current();
+    if (events && !events->currentSelectedGameObject())
+        events->SetSelectedGameObject(firstSelectedButtonOnStart.Get());
+}
+
+void OptionsMenuManager::SetSlidersValuesToSavedData() {
+    DataToSave* data = DataToSave::Instance();
+    if (!data) return;
+    if (masterSlider) masterSlider->SetValue(DecibelsToLinear(data->masterVolume) / masterVolumeMultiplier);
+    if (musicSlider) musicSlider->SetValue(DecibelsToLinear(data->musicVolume));
+    if (SFXSlider) SFXSlider->SetValue(DecibelsToLinear(data->sfxVolume));
+    if (ambianceSlider) ambianceSlider->SetValue(DecibelsToLinear(data->ambianceVolume));
+    // Read after the volumes: each of their change events saves, which leaves sensitivity as is.
+    if (sensitivitySlider) sensitivitySlider->SetValue(data->sensitivity);
+}
+
+void OptionsMenuManager::InicializeLanguageDropdown() {
+    DataToSave* data = DataToSave::Instance();
+    if (data && data->playerChosenLanguage != -1 && languageDropdown)
+        languageDropdown->SetValue(data->playerChosenLanguage);
+}
+
+void OptionsMenuManager::ToggleVsync(bool value) {
+    // Frame pacing is left to the platform: the front end applies the sync count to the window.
+    QualitySettings::SetVSyncCount(value ? 1 : 0);
+    if (DataToSave* data = DataToSave::Instance()) {
+        data->vsync = value;
+        data->SaveData();
+    }
+    if (vsyncToggle) vsyncToggle->SetIsOn(value);
+}
+
+void OptionsMenuManager::ToggleOcclusionCulling(bool value) {
+    if (Camera* camera = Camera::main()) camera->useOcclusionCulling = value;
+    if (DataToSave* data = DataToSave::Instance()) {
+        data->occlusionCulling = value;
+        data->SaveData();
+    }
+    if (occlusionCullingToggle) occlusionCullingToggle->SetIsOn(value);
+}
+
+void OptionsMenuManager::SetResolution(int) {}
+void OptionsMenuManager::ToggleFullScreen(bool) {}
+
+void OptionsMenuManager::SetQualityLevel(int index) {
+    if (index < 0 || index >= static_cast<int>(QualitySettings::names().size())) return;
+    QualitySettings::SetQualityLevel(index);
+    if (DataToSave* data = DataToSave::Instance()) {
+        data->qualityIndex = index;
+        data->SaveData();
+    }
+    if (qualityDropdown) qualityDropdown->SetValue(index);
+}
+
+void OptionsMenuManager::OnChangeSensitivity(float value) {
+    if (DataToSave* data = DataToSave::Instance()) {
+        data->sensitivity = value;
+        data->SaveData();
+    }
+    if (sensitivitySlider) sensitivitySlider->SetValue(value);
+    if (PlayerStatsManager* stats = PlayerStatsManager::Instance()) stats->sensitivity = value;
+}
+
+void OptionsMenuManager::ToggleInvertMouseXAxis(bool value) {
+    if (DataToSave* data = DataToSave::Instance()) {
+        data->invertMouseXAxis = value;
+        data->SaveData();
+    }
+    if (invertMouseXAxisToggle) invertMouseXAxisToggle->SetIsOn(value);
+    if (PlayerStatsManager* stats = PlayerStatsManager::Instance()) stats->invertMouseXAxis = value;
+}
+
+void OptionsMenuManager::ToggleInvertMouseYAxis(bool value) {
+    if (DataToSave* data = DataToSave::Instance()) {
+        data->invertMouseYAxis = value;
+        data->SaveData();
+    }
+    if (invertMouseYAxisToggle) invertMouseYAxisToggle->SetIsOn(value);
+    if (PlayerStatsManager* stats = PlayerStatsManager::Instance()) stats->invertMouseYAxis = value;
+}
+
+void OptionsMenuManager::ChangeLanguageFromDropdown(int index) {
+    if (DataToSave* data = DataToSave::Instance()) {
+        data->playerChosenLanguage = index;
+        data->SaveData();
+    }
+}
+
+void OptionsMenuManager::SetVolume(const char* parameter, float decibels, float DataToSave::* member) {
+    if (masterMixer) masterMixer->SetFloat(parameter, decibels);
+    if (DataToSave* data = DataToSave::Instance()) data->*member = decibels;
+    ChangedVolume();
+}
+
+void OptionsMenuManager::OnChangeMusicSlider() {
+    if (musicSlider) SetVolume("MusicVolume", LinearToDecibels(musicSlider->value()), &DataToSave::musicVolume);
+}
+void OptionsMenuManager::OnChangeSFXSlider() {
+    if (SFXSlider) SetVolume("SFXVolume", LinearToDecibels(SFXSlider->value()), &DataToSave::sfxVolume);
+}
+void OptionsMenuManager::OnChangeAmbianceSlider() {
+    if (ambianceSlider)
+        SetVolume("AmbianceVolume", LinearToDecibels(ambianceSlider->value()), &DataToSave::ambianceVolume);
+}
+void OptionsMenuManager::OnChangeMasterSlider() {
+    if (masterSlider)
+        SetVolume("MasterVolume", LinearToDecibels(masterSlider->value() * masterVolumeMultiplier),
+                  &DataToSave::masterVolume);
+}
+
+void OptionsMenuManager::ChangedVolume() {
+    if (DataToSave* data = DataToSave::Instance()) data->SaveData();
+}
+
+void OptionsMenuManager::TurnOffAllOptionsBackgrounds() {
+    for (auto& background : allOptionsBrackgrounds)
+        if (background) background->SetActive(false);
+}
