@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/reflect/Type.h"
+#include "translation/GSWalk.h"
 #include "translation/LanguageFileType.h"
 
 namespace ZoZaraderezu {
@@ -32,6 +33,28 @@ public:
     // The resource path of a language file ("Translation_Chinese"). Throws
     // ArgumentOutOfRangeError for a value that is not a LanguageFileType constant.
     static std::string GetLanguageFilePath(LanguageFileType fileType);
+
+    // The text places that `tokenPath` reaches from `obj`: segments split at "." name members,
+    // "[]" every element of a list, "{}" every value of a map. The walk is depth-first; the
+    // elements of one list are taken last-first. An empty object yields nothing.
+    static GSWalk PackObject(const engine::Instance& obj, std::string_view tokenPath);
+    static GSWalk PackObject(engine::Object* obj, std::string_view tokenPath) {
+        return PackObject(obj ? engine::Instance::Of(obj) : engine::Instance::None(), tokenPath);
+    }
+    // As PackObject, from the static member named by the first segment of `tokenPath`.
+    static GSWalk PackType(const engine::TypeInfo* type, std::string_view tokenPath);
+    // The static members of the game's classes marked Translate: the member itself when the
+    // mark has no path, else the places its path reaches from the member's value.
+    static GSWalk PackAttribute();
+    // As PackAttribute over the given classes, in their order.
+    static GSWalk PackAttribute(std::vector<const engine::TypeInfo*> classes);
+
+    // One new instance of every concrete class that derives from T, in registration order;
+    // empty when any of them cannot be created.
+    template <typename T>
+    static std::vector<std::shared_ptr<T>> GetInstanceOfSubClass() {
+        return engine::CreateInstancesOf<T>();
+    }
 };
 
 }  // namespace ZoZaraderezu

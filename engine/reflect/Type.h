@@ -156,6 +156,9 @@ struct ContainerOps {
     // Lists: by index (IndexError when out of range).
     Value (*get)(const void* container, std::size_t index) = nullptr;
     void (*set)(void* container, std::size_t index, const Value& value) = nullptr;
+    // Lists: the address of an element, to reach its members in place (null for lists of bool;
+    // IndexError when out of range).
+    void* (*at)(void* container, std::size_t index) = nullptr;
     // Maps: the keys in the map's order, and access by key (get: empty Value when missing).
     std::vector<std::string> (*keys)(const void* container) = nullptr;
     Value (*getKey)(const void* container, const std::string& key) = nullptr;

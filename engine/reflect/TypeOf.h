@@ -282,6 +282,12 @@ void TypeBuilderBase::InitBuiltin(TypeInfo& t) {
             Codec<E>::FromValue(value, item);
             v[i] = std::move(item);
         };
+        if constexpr (!std::is_same_v<E, bool>)
+            t.container_.at = [](void* c, std::size_t i) -> void* {
+                U& v = *static_cast<U*>(c);
+                if (i >= v.size()) detail::ThrowIndex(i, v.size());
+                return static_cast<void*>(&v[i]);
+            };
     } else if constexpr (detail::IsStringMap<U>::value) {
         using E = typename detail::IsStringMap<U>::Element;
         InitContainer(t, TypeKind::Map, TypeOf<E>());
