@@ -1,6 +1,6 @@
 #pragma once
 // The player character on foot: movement of the physical body, the first-person cameras and
-// the look settings.
+// the look settings, the stamina store, the body's animation and the step and jump sounds.
 //
 // Rules callers rely on:
 //  - Every script here runs at the default execution order, after the input controls have
@@ -17,5 +17,8 @@
 #include "player/InLadderFirstPersonCameraManager.h"
 #include "player/MovementState.h"
 #include "player/PlayerMovementManagerFirstPerson.h"
+#include "player/PlayerSoundsManager.h"
+#include "player/PlayerVisualsController.h"
 #include "player/PlayerStatsManager.h"
 #include "player/PlayerTypes.h"
+#include "player/StaminaManager.h"

@@ -1,10 +1,14 @@
 #include "player/PlayerTypes.h"
 
+#include "engine/anim/AnimationTypes.h"
+#include "engine/audio/AudioTypes.h"
+#include "engine/graphics/GraphicsTypes.h"
 #include "engine/physics/PhysicsTypes.h"
 #include "engine/reflect/Registration.h"
 #include "engine/view/CameraRigTypes.h"
 #include "input/InputTypes.h"
 #include "player/Player.h"
+#include "utilities/UtilitiesTypes.h"
 
 using namespace engine;
 
@@ -20,6 +24,10 @@ void RegisterPlayerTypes() {
     RegisterPhysicsTypes();
     RegisterCameraRigTypes();
     RegisterInputTypes();
+    RegisterAudioTypes();
+    RegisterAnimationTypes();
+    RegisterGraphicsTypes();
+    RegisterUtilitiesTypes();
 
     Reflect::Enum<MovementState>("MovementState")
         .Constant("idle", MovementState::idle)
@@ -114,4 +122,81 @@ void RegisterPlayerTypes() {
         .Field("rotationToAplyOnEnable", &Ladder::rotationToAplyOnEnable)
         .Field("timeToStartMoving", &Ladder::timeToStartMoving)
         .StaticProperty("Instance", [] { return Ref<Ladder>(Ladder::Instance()); });
+
+    Reflect::Class<StaminaManager>("StaminaManager")
+        .Base<Behaviour>()
+        .Field("maxStamina", &StaminaManager::maxStamina)
+        .Field("timeToWaitToStartRechargingStamina", &StaminaManager::timeToWaitToStartRechargingStamina)
+        .Field("staminaReloadSpeed", &StaminaManager::staminaReloadSpeed)
+        .Field("staminaUsedPerSecond", &StaminaManager::staminaUsedPerSecond)
+        .Field("porcentageToExitTiredState", &StaminaManager::porcentageToExitTiredState)
+        .Field("tiredVolume", &StaminaManager::tiredVolume)
+        .Field("volumeLerpSpeed", &StaminaManager::volumeLerpSpeed)
+        .Field("targetVolumeWeight", &StaminaManager::targetVolumeWeight)
+        .Field("porcentageToStartShowingTiredness", &StaminaManager::porcentageToStartShowingTiredness)
+        .Field("breathParticles", &StaminaManager::breathParticles)
+        .Field("timeBetweenBreathsIfNotRunning", &StaminaManager::timeBetweenBreathsIfNotRunning)
+        .Field("timeBetweenBreathsIfRunning", &StaminaManager::timeBetweenBreathsIfRunning)
+        .Field("timeBetweenBreathsIftired", &StaminaManager::timeBetweenBreathsIftired)
+        .Field("timeLeftForNextBreath", &StaminaManager::timeLeftForNextBreath)
+        .Field("isRunning", &StaminaManager::isRunning)
+        .Field("wasRunning", &StaminaManager::wasRunning)
+        .Field("tiredSoundPlayer", &StaminaManager::tiredSoundPlayer)
+        .Field("smallBreathSoundPlayer", &StaminaManager::smallBreathSoundPlayer)
+        .Field("idleBreathSoundPlayer", &StaminaManager::idleBreathSoundPlayer)
+        .Field("timeToRechargeStamina", &StaminaManager::timeToRechargeStamina)
+        .Field("isTired", &StaminaManager::isTired)
+        .Field("currentStaminaLeft", &StaminaManager::currentStaminaLeft)
+        .Field("isExausted", &StaminaManager::isExausted)
+        .StaticProperty("Instance", [] { return Ref<StaminaManager>(StaminaManager::Instance()); })
+        .Method("ConsumeStaminaPerFrame", &StaminaManager::ConsumeStaminaPerFrame)
+        .Method("ManageTiredState", &StaminaManager::ManageTiredState)
+        .Method("ManageVisuals", &StaminaManager::ManageVisuals)
+        .Method("TakeOneBearth", &StaminaManager::TakeOneBearth);
+
+    using Sounds = PlayerSoundsManager;
+    Reflect::Class<Sounds>("PlayerSoundsManager")
+        .Base<Behaviour>()
+        .Field("stepsSource", &Sounds::stepsSource)
+        .Field("stepClips", &Sounds::stepClips)
+        .Field("cementTagName", &Sounds::cementTagName)
+        .Field("cementVolume", &Sounds::cementVolume)
+        .Field("cementStepClips", &Sounds::cementStepClips)
+        .Field("cementSpatialBlend", &Sounds::cementSpatialBlend)
+        .Field("jumpClips", &Sounds::jumpClips)
+        .Field("jumpVolume", &Sounds::jumpVolume)
+        .Field("stepsDeffautPitch", &Sounds::stepsDeffautPitch)
+        .Field("stepsPitchShift", &Sounds::stepsPitchShift)
+        .Field("jumpSpatialBlend", &Sounds::jumpSpatialBlend)
+        .Field("positionParent", &Sounds::positionParent)
+        .Field("changeParentToPositionAndZeroLocal", &Sounds::changeParentToPositionAndZeroLocal)
+        .Field("audioSourcesNames", &Sounds::audioSourcesNames)
+        .Field("stopSoundsComplitly", &Sounds::stopSoundsComplitly)
+        .Field("shoudAddDistortionFilter", &Sounds::shoudAddDistortionFilter)
+        .Field("distortionForDistortionFilter", &Sounds::distortionForDistortionFilter)
+        .Field("invokeStepShakeOnStep", &Sounds::invokeStepShakeOnStep)
+        .Field("shakeSource", &Sounds::shakeSource)
+        .Method("PlayStepSound", &Sounds::PlayStepSound)
+        .Method("PlayJumpSound", &Sounds::PlayJumpSound)
+        .Method("MakeItStopProducingAnySounds", &Sounds::MakeItStopProducingAnySounds);
+
+    using Visuals = PlayerVisualsController;
+    Reflect::Class<Visuals>("PlayerVisualsController")
+        .Base<Behaviour>()
+        .Field("animationTransitionTime", &Visuals::animationTransitionTime)
+        .Field("playerYoffsetWhenCrouching", &Visuals::playerYoffsetWhenCrouching)
+        .Field("idleAnimationName", &Visuals::idleAnimationName)
+        .Field("walkingAnimationName", &Visuals::walkingAnimationName)
+        .Field("runningAnimationName", &Visuals::runningAnimationName)
+        .Field("crouchingAnimationName", &Visuals::crouchingAnimationName)
+        .Field("crouchingIdleAnimationName", &Visuals::crouchingIdleAnimationName)
+        .Field("interactAnimationName", &Visuals::interactAnimationName)
+        .Field("grabAnimationName", &Visuals::grabAnimationName)
+        .Field("animator", &Visuals::animator)
+        .Field("shadowsAnimator", &Visuals::shadowsAnimator)
+        .Field("playerMovement", &Visuals::playerMovement)
+        .Field("oldParentPlayer", &Visuals::oldParentPlayer)
+        .StaticProperty("Instance", [] { return Ref<Visuals>(Visuals::Instance()); })
+        .Method("PlayInteractAnimation", &Visuals::PlayInteractAnimation)
+        .Method("PlayGrabAnimation", &Visuals::PlayGrabAnimation);
 }

@@ -11,18 +11,6 @@ using playertest::PlaygroundTest;
 
 namespace {
 
-// Stands in for the player's stamina store, with the members the movement uses. Remove it
-// once the real store is part of the player library.
-struct StandInStaminaStore : Behaviour {
-    float currentStaminaLeft = 10.0f;
-    std::vector<float> consumed;
-    void ConsumeStaminaPerFrame(float multiplier) {
-        consumed.push_back(multiplier);
-        currentStaminaLeft -= 0.02f * multiplier;
-    }
-    static inline Ref<StandInStaminaStore> instance;
-};
-
 struct JumpSounds : Behaviour {
     int jumps = 0;
     void PlayJumpSound() { ++jumps; }
@@ -32,11 +20,6 @@ void RegisterStandIns() {
     static bool done = false;
     if (done) return;
     done = true;
-    Reflect::Class<StandInStaminaStore>("StaminaManager")
-        .Base<Behaviour>()
-        .Field("currentStaminaLeft", &StandInStaminaStore::currentStaminaLeft)
-        .StaticProperty("Instance", [] { return StandInStaminaStore::instance; })
-        .Method("ConsumeStaminaPerFrame", &StandInStaminaStore::ConsumeStaminaPerFrame);
     Reflect::Class<JumpSounds>("playertest.JumpSounds").Base<Behaviour>().Method("PlayJumpSound", &JumpSounds::PlayJumpSound);
 }
 
@@ -46,38 +29,40 @@ protected:
         RegisterStandIns();
         PlaygroundTest::SetUp();
     }
-    void TearDown() override { StandInStaminaStore::instance = nullptr; }
 };
 
 }  // namespace
 
 TEST_F(LinkTest, SprintingDrawsOnTheStaminaStoreAndWalksWhenItIsEmpty) {
-    auto* store = GameObject::Create("Stamina")->AddComponent<StandInStaminaStore>();
-    StandInStaminaStore::instance = store;
+    StaminaManager* store = StaminaManager::Instance();
+    ASSERT_NE(store, nullptr);
+    ASSERT_EQ(store->gameObject(), Body());
     // Sprint held while standing still drains nothing.
     Hold(KeyCode::LeftShift, true);
     Step(10);
     EXPECT_EQ(Movement()->currentMovementState, MovementState::idle);
-    EXPECT_TRUE(store->consumed.empty());
+    EXPECT_FLOAT_EQ(store->currentStaminaLeft, 10.0f);
     Hold(KeyCode::W, true);
-    Step(11);  // "Move" arrives one frame late: 10 sprinting frames
+    Step(11);  // "Move" arrives one frame late: 10 sprinting frames of 0.02 s at 1 per second
     EXPECT_EQ(Movement()->currentMovementState, MovementState::running);
-    EXPECT_EQ(store->consumed, std::vector<float>(10, 1.0f));
+    EXPECT_NEAR(store->currentStaminaLeft, 9.8f, 1e-4f);
     store->currentStaminaLeft = 0.0f;
     Step(30);
     EXPECT_EQ(Movement()->currentMovementState, MovementState::walking);
     EXPECT_FLOAT_EQ(Movement()->currentTargetMovementSpeed, 5.0f);
     EXPECT_NEAR(HorizontalSpeed(), 5.0f, 1e-3f);
-    EXPECT_EQ(store->consumed.size(), 10u);
+    EXPECT_EQ(store->currentStaminaLeft, 0.0f);  // still inside the pause before refilling
     // A store that does not limit sprinting is not asked.
     Movement()->isRunningEnabled = false;
     Step(30);
     EXPECT_EQ(Movement()->currentMovementState, MovementState::running);
     EXPECT_NEAR(HorizontalSpeed(), 9.0f, 0.05f);
-    EXPECT_EQ(store->consumed.size(), 10u);
+    EXPECT_EQ(store->currentStaminaLeft, 0.0f);
 }
 
 TEST_F(LinkTest, WithoutAStoreSprintingIsUnlimitedAndJumpsAskForTheirSound) {
+    Object::DestroyImmediate(StaminaManager::Instance());
+    ASSERT_EQ(StaminaManager::Instance(), nullptr);
     Hold(KeyCode::W, true);
     Hold(KeyCode::LeftShift, true);
     Step(100);
