@@ -2,6 +2,8 @@
 
 #include "compression/CompressionAssetDB.h"
 #include "compression/CompressionAssetEntry.h"
+#include "compression/LoaderAPIWrapper.h"
+#include "compression/TextDataCompressor.h"
 #include "compression/TypeAssets.h"
 #include "compression/ITokenParser.h"
 #include "compression/MeshCompressionAssetEntry.h"
@@ -63,7 +65,14 @@ void RegisterCompressionTypes() {
         .Field("subMeshCount", &MeshCompressionAssetEntry::subMeshCount, hidden)
         .Field("subMeshDescriptors", &MeshCompressionAssetEntry::subMeshDescriptors, hidden);
 
-    Reflect::Class<MeshCompressor>("MeshCompressionTool.MeshCompressor").Mark("Preserve");
+    Reflect::Class<ByteCompressionAssetEntry>("Fix.AssetCompressor.ByteCompressionAssetEntry")
+        .Base<CompressionAssetEntry>()
+        .Field("compressedData", &ByteCompressionAssetEntry::compressedData);
+    Reflect::Interface<IAssetCompressor>("Fix.AssetCompressor.IAssetCompressor");
+    Reflect::Interface<IAssetInit>("Fix.AssetCompressor.IAssetInit");
+    // Discovery order decides which compressor serves a type: meshes first, then texts.
+    Reflect::Class<MeshCompressor>("MeshCompressionTool.MeshCompressor").Implements<IAssetCompressor>().Mark("Preserve");
+    Reflect::Class<TextDataCompressor>("Fix.AssetCompressor.TextDataCompressor").Implements<IAssetCompressor>().Mark("Preserve");
 
     Reflect::Interface<ITokenParser>("Fix.AssetCompressor.ITokenParser");
     Reflect::Class<DefaultParser>("Fix.AssetCompressor.DefaultParser").Implements<ITokenParser>();

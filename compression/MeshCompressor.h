@@ -1,15 +1,14 @@
 #pragma once
-// Restores mesh records for the converting compressor that serves the resource loader's mesh
-// requests. It keeps no state of its own.
+// Serves the resource loader's mesh requests from mesh records.
+#include "compression/AssetCompressor.h"
 #include "compression/MeshCompressionAssetEntry.h"
 
 namespace MeshCompressionTool {
 
-class MeshCompressor {
+class MeshCompressor : public Fix::AssetCompressor::ConvertAssetCompressor<MeshCompressionAssetEntry, engine::Mesh> {
 public:
-    virtual ~MeshCompressor() = default;
     // The restored mesh of a record (see MeshCompressionAssetEntry::Decompress).
-    virtual engine::Mesh* Unpack(const MeshCompressionAssetEntry& source);
+    engine::Mesh* Unpack(const MeshCompressionAssetEntry& source) override;
 };
 
 }  // namespace MeshCompressionTool
