@@ -13,6 +13,7 @@
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "compression/CompressionTypes.h"
+#include "compression/LoaderAPIWrapper.h"
 #include "input/InputCtrl.h"
 #include "player/PlayerTypes.h"
 #include "menus/MenusTypes.h"
@@ -56,6 +57,8 @@ std::unique_ptr<engine::World> CreateGameWorld(const GameOptions& options) {
     RegisterMenusTypes();
     // Compressed mesh records and the token parsers that refill references to restored assets.
     RegisterCompressionTypes();
+    // Meshes and text assets come from their compressed records from the first start-up phase on.
+    Fix::AssetCompressor::LoaderAPIWrapper::RegisterStartup(*world);
     engine::InstallPlayerPrefs(*world, ResolvePrefsFile(options.prefsFile));
     // The host's part of the storage start-up: the preference store the file tree lives in.
     InnerCore::OfferSubstituteStore(InnerCore::EnginePreferenceStore());
