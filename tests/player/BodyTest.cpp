@@ -7,6 +7,7 @@
 #include "engine/anim/Animation.h"
 #include "engine/core/World.h"
 #include "engine/view/Camera.h"
+#include "engine/view/CameraRig.h"
 #include "tests/player/PlayerFixture.h"
 #include "utilities/DestroyAfterXSeconds.h"
 
@@ -39,7 +40,12 @@ TEST_F(SoundsTest, AStepPlaysARandomClipAtAVariedPitchAndGoesAwayAfterIt) {
     sounds->stepsPitchShift = 0.2f;
     sounds->shoudAddDistortionFilter = true;
     sounds->distortionForDistortionFilter = 0.3f;
+    sounds->invokeStepShakeOnStep = true;
+    sounds->shakeSource = GameObject::Create("Shake")->AddComponent<ImpulseSource>();
+    auto* listener = GameObject::Create("Listener")->AddComponent<ImpulseListener>();
+    EXPECT_EQ(listener->Displacement(), Vector3(0.0f));
     for (int i = 0; i < 20; ++i) sounds->PlayStepSound();
+    EXPECT_GT(glm::length(listener->Displacement()), 0.0f);  // each step shakes the view
     std::vector<AudioSource*> steps = Named("StepSound");
     ASSERT_EQ(steps.size(), 20u);
     std::set<std::string> clips;
