@@ -1,6 +1,7 @@
 #include "compression/CompressionTypes.h"
 
 #include "compression/CompressionAssetDB.h"
+#include "compression/AssetReferences.h"
 #include "compression/CompressionAssetEntry.h"
 #include "compression/LoaderAPIWrapper.h"
 #include "compression/TextDataCompressor.h"
@@ -44,6 +45,19 @@ void RegisterCompressionTypes() {
         .Field("field", &FieldEntry::field)
         .Field("assetType", &FieldEntry::assetType)
         .Field("resourcePath", &FieldEntry::resourcePath);
+    Reflect::Struct<ComponentWrapper>("Fix.AssetCompressor.ComponentWrapper")
+        .Field("source", &ComponentWrapper::source)
+        .Field("fieldEntries", &ComponentWrapper::fieldEntries);
+    Reflect::Struct<SOWrapper>("Fix.AssetCompressor.SOWrapper")
+        .Field("source", &SOWrapper::source)
+        .Field("fieldEntries", &SOWrapper::fieldEntries);
+    Reflect::Struct<GOWrapper>("Fix.AssetCompressor.GOWrapper").Field("source", &GOWrapper::source);
+    Reflect::Class<GOAssets>("Fix.AssetCompressor.GOAssets").Base<DataAsset>().Field("gos", &GOAssets::gos);
+    Reflect::Class<SOAssets>("Fix.AssetCompressor.SOAssets").Base<DataAsset>().Field("sos", &SOAssets::sos);
+    Reflect::Class<CompressionAssetReference>("Fix.AssetCompressor.CompressionAssetReference")
+        .Base<Behaviour>()
+        .ExecutionOrder(CompressionAssetReference::Order)
+        .Field("components", &CompressionAssetReference::components);
     Reflect::Struct<MeshCompressionTool::SubMeshDescriptor>("MeshCompressionTool.SubMeshDescriptor")
         .Field("indexStart", &MeshCompressionTool::SubMeshDescriptor::indexStart)
         .Field("indexCount", &MeshCompressionTool::SubMeshDescriptor::indexCount)
@@ -70,6 +84,9 @@ void RegisterCompressionTypes() {
         .Field("compressedData", &ByteCompressionAssetEntry::compressedData);
     Reflect::Interface<IAssetCompressor>("Fix.AssetCompressor.IAssetCompressor");
     Reflect::Interface<IAssetInit>("Fix.AssetCompressor.IAssetInit");
+    // Start-up initialisers run in this order: templates first, then data assets.
+    Reflect::Class<GOInit>("Fix.AssetCompressor.GOInit").Implements<IAssetInit>().Mark("Preserve");
+    Reflect::Class<SOInit>("Fix.AssetCompressor.SOInit").Implements<IAssetInit>().Mark("Preserve");
     // Discovery order decides which compressor serves a type: meshes first, then texts.
     Reflect::Class<MeshCompressor>("MeshCompressionTool.MeshCompressor").Implements<IAssetCompressor>().Mark("Preserve");
     Reflect::Class<TextDataCompressor>("Fix.AssetCompressor.TextDataCompressor").Implements<IAssetCompressor>().Mark("Preserve");
