@@ -93,7 +93,12 @@ TEST(LoaderOverrideTest, RoutesOnlyExactServedTypesAndNeverFallsBack) {
     EXPECT_EQ(Resources::Load<Mesh>("Loose"), nullptr);
     EXPECT_NE(Resources::Load("Loose", TypeOf<Object>()), nullptr);
     EXPECT_TRUE(Resources::LoadAll<TextAsset>("Notes").empty());
-    EXPECT_NE(Resources::Load("Notes/Plain", nullptr), nullptr);
+    Ref<Object> plain(Resources::Load("Notes/Plain", nullptr));
+    ASSERT_NE(plain.Get(), nullptr);
+    // Not restored by a compressor: the engine's own unloading frees it.
+    Resources::UnloadAsset(plain.Get());
+    tw.Step();
+    EXPECT_EQ(plain.Get(), nullptr);
 
     auto* abc = Resources::Load<TextAsset>("Texts/Abc");
     ASSERT_NE(abc, nullptr);
