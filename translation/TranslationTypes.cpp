@@ -4,6 +4,8 @@
 #include "engine/reflect/Registration.h"
 #include "engine/ui/UITypes.h"
 #include "translation/LanguageFileType.h"
+#include "translation/Processors.h"
+#include "translation/TranslateMark.h"
 #include "translation/TranslationAssets.h"
 
 namespace ZoZaraderezu {
@@ -23,6 +25,15 @@ void RegisterTranslationTypes() {
     engine::Reflect::Class<TranslationAssets>("ZoZaraderezu.TranslationAssets")
         .Base<engine::DataAsset>()
         .Field("items", &TranslationAssets::items);
+    using engine::Reflect::Class;
+    Class<TranslateMark>("ZoZaraderezu.TranslateMark").Base<engine::Behaviour>().ExecutionOrder(TranslateMark::Order);
+    // The processors, in the order the manager makes them.
+    Class<AssetTranslator>("ZoZaraderezu.AssetTranslator").Abstract();
+    Class<Translator>("ZoZaraderezu.Translator").Abstract();
+    Class<SceneObjectProcessor>("ZoZaraderezu.SceneObjectProcessor").Base<AssetTranslator>();
+    Class<SceneProcessor>("ZoZaraderezu.SceneProcessor").Base<AssetTranslator>();
+    Class<DataAssetProcessor>("ZoZaraderezu.DataAssetProcessor").Base<AssetTranslator>();
+    Class<StaticRegionProcessor>("ZoZaraderezu.StaticRegionProcessor").Base<Translator>();
 }
 
 }  // namespace ZoZaraderezu

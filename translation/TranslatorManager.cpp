@@ -1,6 +1,7 @@
 #include "translation/TranslatorManager.h"
 
 #include "engine/core/World.h"
+#include "engine/data/Resources.h"
 #include "engine/ui/Dropdown.h"
 #include "engine/ui/Text.h"
 #include "translation/TranslationTypes.h"
@@ -28,7 +29,83 @@ std::unordered_map<std::string, std::string>& TranslatorManager::TranDictionary(
     return table;
 }
 
-void TranslatorManager::Init() { FillTable(); }
+namespace {
+// The processors live until the program ends and are never destroyed at exit: their
+// destructors unsubscribe from notifications that may already be gone by then.
+std::vector<std::shared_ptr<Translator>>& TranslatorList() {
+    static auto* list = new std::vector<std::shared_ptr<Translator>>();
+    return *list;
+}
+std::vector<std::shared_ptr<AssetTranslator>>& AssetTranslatorList() {
+    static auto* list = new std::vector<std::shared_ptr<AssetTranslator>>();
+    return *list;
+}
+engine::Ref<TranslationAssets>& AssetsRef() {
+    static engine::Ref<TranslationAssets> assets;
+    return assets;
+}
+}  // namespace
+
+void TranslatorManager::Init() {
+    struct End {
+        ~End() { OnTranslatorInitEnd().Raise(); }
+    } end;
+    OnTranslatorInitStart().Raise();
+    FillTable();
+    engine::World::Current().AddSceneLoadedHandler([](engine::Scene& scene) { OnSceneLoaded().Raise(scene); });
+    LozoZaraderezu();
+    OnTranslatorLoaded().Raise();
+    LoadAssets();
+}
+
+void TranslatorManager::LozoZaraderezu() {
+    TranslatorList().clear();
+    AssetTranslatorList().clear();
+    TranslatorList() = TranslatorUtils::GetInstanceOfSubClass<Translator>();
+    AssetTranslatorList() = TranslatorUtils::GetInstanceOfSubClass<AssetTranslator>();
+}
+
+void TranslatorManager::LoadAssets() {
+    auto* assets = dynamic_cast<TranslationAssets*>(engine::Resources::Load(
+        TranslatorUtils::GetLanguageFilePath(LanguageFileType::Assets), engine::TypeOf<TranslationAssets>()));
+    AssetsRef() = assets;
+    if (!assets) return;
+    std::vector<const engine::TypeInfo*> types;
+    for (const auto& t : AssetTranslatorList()) types.push_back(t->Type());
+    assets->Mapper(types);
+    OnAssetsLoaded().Raise(*assets);
+}
+
+Notification<>& TranslatorManager::OnTranslatorInitStart() {
+    static Notification<> n;
+    return n;
+}
+Notification<>& TranslatorManager::OnTranslatorInitEnd() {
+    static Notification<> n;
+    return n;
+}
+Notification<>& TranslatorManager::OnTranslatorLoaded() {
+    static Notification<> n;
+    return n;
+}
+Notification<TranslationAssets&>& TranslatorManager::OnAssetsLoaded() {
+    static Notification<TranslationAssets&> n;
+    return n;
+}
+Notification<engine::Scene&>& TranslatorManager::OnSceneLoaded() {
+    static Notification<engine::Scene&> n;
+    return n;
+}
+int TranslatorManager::AddOnTranslateFailure(std::function<void(const std::string&)> handler) {
+    return TranslatorUtils::OnTranslateExtFailure().Add(std::move(handler));
+}
+void TranslatorManager::RemoveOnTranslateFailure(int id) { TranslatorUtils::OnTranslateExtFailure().Remove(id); }
+
+const std::vector<std::shared_ptr<Translator>>& TranslatorManager::Translators() { return TranslatorList(); }
+const std::vector<std::shared_ptr<AssetTranslator>>& TranslatorManager::AssetTranslators() {
+    return AssetTranslatorList();
+}
+TranslationAssets* TranslatorManager::Assets() { return AssetsRef().Get(); }
 
 void TranslatorManager::FillTable() {
     auto& table = TranDictionary();

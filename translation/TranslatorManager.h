@@ -5,17 +5,23 @@
 // file of the configuration; lookups then answer from it. The table is filled once and never
 // changes; the language is the configuration's and does not follow the options menu.
 //
-// The processors that translate object templates, data assets and static members, and the
-// start-up notifications, plug into Init.
+// Start-up also makes the processors, which translate the static text members of the game's
+// classes and the object templates and data assets of the translation asset list; scene
+// objects are translated when they are created, by their TranslateMark.
+#include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
 
+#include "translation/Notification.h"
+#include "translation/Processors.h"
+#include "translation/TranslationAssets.h"
 #include "translation/TranslatorConfig.h"
 
 namespace engine {
+class Scene;
 class World;
-}
+}  // namespace engine
 
 namespace ZoZaraderezu {
 
@@ -33,8 +39,33 @@ public:
     // Source text (trimmed, as in the key file) -> translation. Ordinal keys.
     static std::unordered_map<std::string, std::string>& TranDictionary();
 
-    // Start-up: fills the table. Registered by RegisterStartup.
+    // Start-up, in this order: OnTranslatorInitStart; fill the table; forward the engine's
+    // scene loads to OnSceneLoaded; make the processors (LozoZaraderezu); OnTranslatorLoaded
+    // (static members are translated); LoadAssets (templates, then data assets). Whatever
+    // happens, OnTranslatorInitEnd is raised last; an error then goes on to the caller.
+    // Registered by RegisterStartup.
     static void Init();
+    // Makes one of every processor class: Translators, then AssetTranslators (a kind whose
+    // processors cannot all be made gets an empty list). Replaces the processors of an earlier
+    // call, which unsubscribe.
+    static void LozoZaraderezu();
+    // Loads the translation asset list (Assets) and, when there is one, sorts it by the asset
+    // translators' types and raises OnAssetsLoaded with it.
+    static void LoadAssets();
+
+    static Notification<>& OnTranslatorInitStart();
+    static Notification<>& OnTranslatorInitEnd();
+    static Notification<>& OnTranslatorLoaded();
+    static Notification<TranslationAssets&>& OnAssetsLoaded();
+    static Notification<engine::Scene&>& OnSceneLoaded();
+    // Kept by TranslatorUtils (OnTranslateExtFailure): a text for code without translation.
+    static int AddOnTranslateFailure(std::function<void(const std::string&)> handler);
+    static void RemoveOnTranslateFailure(int id);
+
+    static const std::vector<std::shared_ptr<Translator>>& Translators();
+    static const std::vector<std::shared_ptr<AssetTranslator>>& AssetTranslators();
+    // The loaded translation asset list, or null.
+    static TranslationAssets* Assets();
     // Adds every entry of TranslatorEntry::Link(Config().Type()) whose key is not in the table
     // yet: the first occurrence of a key wins, and empty translations are kept.
     static void FillTable();

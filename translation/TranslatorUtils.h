@@ -11,6 +11,11 @@
 #include "engine/reflect/Type.h"
 #include "translation/GSWalk.h"
 #include "translation/LanguageFileType.h"
+#include "translation/Notification.h"
+
+namespace engine {
+class GameObject;
+}
 
 namespace ZoZaraderezu {
 
@@ -51,6 +56,20 @@ public:
 
     // One new instance of every concrete class that derives from T, in registration order;
     // empty when any of them cannot be created.
+    // Translates every place of a walk: a place holding a text gets that text's translation (a
+    // text without one is written back unchanged); places holding anything else stay as they are.
+    static void WriteAll(GSWalk walk);
+    // The configured components of `go` (the first of each configured type), or of `go` and all
+    // its descendants, inactive ones included (every component of each configured type). Null
+    // objects are ignored.
+    static void Translate(engine::GameObject* go);
+    static void TranslateRoot(engine::GameObject* go);
+    // The translation of one text for code. A text without translation raises
+    // OnTranslateExtFailure with it and comes back unchanged; empty and white-space-only texts
+    // come back unchanged without it.
+    static std::string Translate(const std::string& source);
+    static Notification<const std::string&>& OnTranslateExtFailure();
+
     template <typename T>
     static std::vector<std::shared_ptr<T>> GetInstanceOfSubClass() {
         return engine::CreateInstancesOf<T>();

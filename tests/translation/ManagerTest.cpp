@@ -1,0 +1,186 @@
+// Start-up of the translator and translation of scene objects, templates and texts for code.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/World.h"
+#include "engine/data/Instantiate.h"
+#include "engine/data/Resources.h"
+#include "engine/data/SceneFile.h"
+#include "engine/ui/Dropdown.h"
+#include "engine/ui/Text.h"
+#include "tests/support/TestWorld.h"
+#include "tests/translation/TranslationFixture.h"
+#include "translation/TranslateMark.h"
+#include "translation/TranslationTypes.h"
+#include "translation/TranslatorEntry.h"
+#include "translation/TranslatorManager.h"
+#include "translation/TranslatorUtils.h"
+
+namespace {
+
+using namespace ZoZaraderezu;
+namespace fs = std::filesystem;
+
+engine::WorldSettings At(const fs::path& assets) {
+    engine::WorldSettings s;
+    s.assetsPath = assets;
+    return s;
+}
+
+void Write(const fs::path& file, const std::string& text) {
+    fs::create_directories(file.parent_path());
+    std::ofstream(file, std::ios::binary) << text;
+}
+
+// Records the order of the start-up notifications while it lives.
+struct InitEvents {
+    std::vector<std::string> seen;
+    std::vector<int> ids;
+    InitEvents() {
+        ids.push_back(TranslatorManager::OnTranslatorInitStart().Add([this] { seen.push_back("start"); }));
+        ids.push_back(TranslatorManager::OnTranslatorLoaded().Add([this] { seen.push_back("loaded"); }));
+        ids.push_back(TranslatorManager::OnTranslatorInitEnd().Add([this] { seen.push_back("end"); }));
+        assetsId = TranslatorManager::OnAssetsLoaded().Add([this](TranslationAssets&) { seen.push_back("assets"); });
+    }
+    ~InitEvents() {
+        TranslatorManager::OnTranslatorInitStart().Remove(ids[0]);
+        TranslatorManager::OnTranslatorLoaded().Remove(ids[1]);
+        TranslatorManager::OnTranslatorInitEnd().Remove(ids[2]);
+        TranslatorManager::OnAssetsLoaded().Remove(assetsId);
+    }
+    int assetsId = 0;
+};
+
+engine::GameObject* Labelled(const std::string& name, const std::string& text) {
+    auto* go = engine::GameObject::Create(name);
+    go->AddComponent<engine::Text>()->SetText(text);
+    return go;
+}
+
+TEST(TranslatorStartupTest, WithoutAssetListStaticMembersAreTranslatedAndNoAssetsAreRaised) {
+    murel::test::TestWorld tw(At(murel::test::TempDir("translator-empty")));
+    translationtest::RegisterFixtureTypes();
+    const engine::TypeInfo* statics = engine::TypeRegistry::Find("Tests.Statics");
+    TranslatorUtils::PackType(statics, "banner.text").Next()->SetValue(engine::Value(std::string("旗帜")));
+    TranslatorManager::TranDictionary()["旗帜"] = "Banner";
+    InitEvents events;
+    TranslatorManager::Init();
+    EXPECT_EQ(events.seen, (std::vector<std::string>{"start", "loaded", "end"}));
+    EXPECT_EQ(TranslatorManager::Assets(), nullptr);
+    std::string banner;
+    ASSERT_TRUE(TranslatorUtils::PackType(statics, "banner.text").Next()->TryGet(banner));
+    EXPECT_EQ(banner, "Banner");
+    // One processor of each class, in order; a second start-up replaces them.
+    ASSERT_EQ(TranslatorManager::AssetTranslators().size(), 3u);
+    EXPECT_EQ(TranslatorManager::AssetTranslators()[0]->Type(), engine::TypeOf<engine::GameObject>());
+    EXPECT_EQ(TranslatorManager::AssetTranslators()[2]->Type(), engine::TypeOf<engine::DataAsset>());
+    ASSERT_EQ(TranslatorManager::Translators().size(), 1u);
+    TranslatorManager::Init();
+    EXPECT_EQ(TranslatorManager::OnAssetsLoaded().Count(), 3u);  // two processors and the recorder
+    TranslatorManager::TranDictionary().erase("旗帜");
+}
+
+TEST(TranslatorStartupTest, AssetListTemplatesAreTranslatedInEveryDescendantAndTheirCopies) {
+    fs::path assets = murel::test::TempDir("translator-assets");
+    Write(assets / "Resources" / "Menus" / "Pause.prefab", R"({"objects": [{"name": "Pause",
+        "components": [{"type": "Text", "fields": {"text": " 暂停 "}}],
+        "children": [{"name": "Hidden", "active": false,
+                      "components": [{"type": "Text", "fields": {"text": "继续"}}]}]}]})");
+    Write(assets / "Resources" / "Words.txt", "继续");
+    Write(assets / "Resources" / "Translation_Assets.asset",
+          R"({"type": "ZoZaraderezu.TranslationAssets", "fields": {"items": [{"asset": "Words"}, {"asset": "Menus/Pause"}]}})");
+    murel::test::TestWorld tw(At(assets));
+    engine::InstallEngineData(tw.world());
+    RegisterTranslationTypes();
+    TranslatorManager::TranDictionary()["暂停"] = "Pause";
+    TranslatorManager::TranDictionary()["继续"] = "Resume";
+    InitEvents events;
+    TranslatorManager::Init();
+    EXPECT_EQ(events.seen, (std::vector<std::string>{"start", "loaded", "assets", "end"}));
+    ASSERT_NE(TranslatorManager::Assets(), nullptr);
+    auto* pause = engine::Resources::Load<engine::GameObject>("Menus/Pause");
+    ASSERT_NE(pause, nullptr);
+    auto texts = pause->GetComponentsInChildren<engine::Text>(true);
+    ASSERT_EQ(texts.size(), 2u);
+    EXPECT_EQ(texts[0]->text(), " Pause ");
+    EXPECT_EQ(texts[1]->text(), "Resume");
+    auto* copy = engine::Instantiate(pause);
+    EXPECT_EQ(copy->GetComponentsInChildren<engine::Text>(true)[1]->text(), "Resume");
+    // The text asset in the list is neither a template nor a data asset: left alone.
+    EXPECT_EQ(TranslatorManager::Assets()->Of(engine::TypeOf<engine::GameObject>())->size(), 1u);
+    TranslatorManager::TranDictionary().erase("暂停");
+    TranslatorManager::TranDictionary().erase("继续");
+}
+
+class TranslateMarkTest : public murel::test::WorldTest {
+protected:
+    void SetUp() override {
+        RegisterTranslationTypes();
+        auto& t = TranslatorManager::TranDictionary();
+        t["一"] = "one";
+        t["二"] = "two";
+    }
+    void TearDown() override {
+        TranslatorManager::TranDictionary().erase("一");
+        TranslatorManager::TranDictionary().erase("二");
+    }
+};
+
+TEST_F(TranslateMarkTest, MarkTranslatesItsOwnObjectOnlyAndGoesAway) {
+    auto* marked = Labelled("Marked", "一");
+    auto* child = Labelled("Child", "一");
+    child->transform()->SetParent(marked->transform(), false);
+    auto* plain = Labelled("Plain", "一");
+    marked->AddComponent<TranslateMark>();
+    EXPECT_EQ(marked->GetComponent<engine::Text>()->text(), "one");
+    EXPECT_EQ(child->GetComponent<engine::Text>()->text(), "一");
+    EXPECT_EQ(plain->GetComponent<engine::Text>()->text(), "一");
+    Step();
+    EXPECT_EQ(marked->GetComponent<TranslateMark>(), nullptr);
+
+    auto* dd = engine::GameObject::Create("List")->AddComponent<engine::RichDropdown>();
+    dd->options() = {engine::OptionData("一"), engine::OptionData("二"), engine::OptionData("三")};
+    dd->gameObject()->AddComponent<TranslateMark>();
+    EXPECT_EQ(dd->options()[0].m_Text, "one");
+    EXPECT_EQ(dd->options()[1].m_Text, "two");
+    EXPECT_EQ(dd->options()[2].m_Text, "三");
+}
+
+TEST_F(TranslateMarkTest, TextsForCodeReportMissingTranslations) {
+    std::vector<std::string> failed;
+    int id = TranslatorManager::AddOnTranslateFailure([&](const std::string& s) { failed.push_back(s); });
+    EXPECT_EQ(TranslatorUtils::Translate(" 二"), " two");
+    EXPECT_EQ(TranslatorUtils::Translate("  "), "  ");
+    EXPECT_EQ(TranslatorUtils::Translate("四"), "四");
+    TranslatorManager::RemoveOnTranslateFailure(id);
+    EXPECT_EQ(TranslatorUtils::Translate("五"), "五");
+    EXPECT_EQ(failed, std::vector<std::string>{"四"});
+}
+
+// The game's title scene, started with the English file in the table.
+TEST(BootSceneTranslationTest, TitleSceneShowsTheTableLanguage) {
+    murel::test::TestWorld tw(At(murel::test::AssetsDir()));
+    engine::World& world = tw.world();
+    engine::InstallEngineData(world);
+    TranslatorManager::RegisterStartup(world);
+    world.Startup().Register(engine::StartupPhase::BeforeSceneLoad, 1, "English table", [] {
+        auto& table = TranslatorManager::TranDictionary();
+        for (const TranslatorEntry& e : TranslatorEntry::Link(LanguageFileType::English)) table[e.key] = e.value;
+    });
+    world.Boot();
+    engine::GameObject* hint = engine::GameObject::Find("Hint");
+    ASSERT_NE(hint, nullptr);
+    EXPECT_EQ(hint->GetComponent<engine::Text>()->text(), "WASD move · Mouse look · Esc pause");
+    EXPECT_EQ(engine::GameObject::Find("Title")->GetComponent<engine::Text>()->text(), "MUREL");
+    tw.Step();
+    EXPECT_EQ(hint->GetComponent<TranslateMark>(), nullptr);
+    // Back to the configured language for the other tests.
+    auto& table = TranslatorManager::TranDictionary();
+    table.clear();
+    TranslatorManager::FillTable();
+}
+
+}  // namespace

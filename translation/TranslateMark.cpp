@@ -1,0 +1,12 @@
+#include "translation/TranslateMark.h"
+
+#include "translation/TranslatorUtils.h"
+
+namespace ZoZaraderezu {
+
+void TranslateMark::Tran() {
+    TranslatorUtils::Translate(gameObject());
+    engine::Object::Destroy(this);
+}
+
+}  // namespace ZoZaraderezu
