@@ -3,11 +3,13 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/data/SceneFile.h"
 #include "engine/reflect/Type.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/view/Camera.h"
 #include "engine/view/QualitySettings.h"
+#include "menus/GameMixer.h"
 #include "menus/OptionsMenuManager.h"
 #include "player/PlayerStatsManager.h"
 #include "tests/menus/SaveFixture.h"
@@ -259,4 +261,75 @@ TEST_F(OptionsMenuTest, AFirstStartSavesTheDefaultsThroughTheScreen) {
     EXPECT_TRUE(Menu().vsyncToggle->isOn());
     EXPECT_TRUE(Menu().occlusionCullingToggle->isOn());
     EXPECT_FLOAT_EQ(Menu().sensitivitySlider->value(), 0.2f);
+}
+
+// The game's code-made mixer reaches holders and menus that the scene left without one.
+class GameMixerTest : public OptionsMenuTest {
+protected:
+    void AddHolder(Scene& scene) override {
+        OptionsMenuTest::AddHolder(scene);
+        for (GameObject* root : scene.RootGameObjects()) {
+            if (auto* h = root->GetComponent<DataToSave>()) h->masterMixer = nullptr;
+            if (auto* m = root->GetComponent<OptionsMenuManager>()) m->masterMixer = nullptr;
+        }
+    }
+};
+
+TEST_F(GameMixerTest, TheGameMixerIsHandedToHoldersAndMenusWithoutOne) {
+    PlantSave(RecordBytes({{"musicVolume", Value(-12.0f)}}));
+    AudioMixer* game = InstallGameMixer(world());
+    Open();
+    ASSERT_EQ(Holder().masterMixer.Get(), game);
+    ASSERT_EQ(Menu().masterMixer.Get(), game);
+    float music = 0;
+    ASSERT_TRUE(game->GetFloat("MusicVolume", music));
+    EXPECT_NEAR(music, -12.0f, 1e-4) << "the holder's volumes reach it before the first frame";
+    EXPECT_NEAR(game->FindGroup("Music")->Gain(), DecibelsToLinear(-12.0f), 1e-5) << "the group follows its parameter";
+    GameObject::Find("Master")->GetComponent<Slider>()->SetValue(0.4f);
+    float master = 0;
+    ASSERT_TRUE(game->GetFloat("MasterVolume", master));
+    EXPECT_NEAR(master, -6.0206f, 1e-3);
+    EXPECT_TRUE(tw.Log().Messages(LogLevel::Warning).empty()) << "no holder without a mixer";
+}
+
+// The game's options scene, read from the assets folder by the real scene reader.
+class OptionsSceneTest : public SaveTest {};
+
+TEST_F(OptionsSceneTest, TheOptionsSceneWiresEveryControlAndTheGameMixer) {
+    world().BuildList().clear();
+    world().MutableSettings().assetsPath = murel::test::AssetsDir();
+    InstallEngineData(world());
+    AudioMixer* game = InstallGameMixer(world());
+    BootGame();
+    int index = -1;
+    for (std::size_t i = 0; i < world().BuildList().size(); ++i)
+        if (world().BuildList()[i].name == "Options") index = static_cast<int>(i);
+    ASSERT_GE(index, 0) << "the build list names the options scene";
+    tw.Log().Clear();
+    world().LoadSceneNow(index);
+    Step();
+    std::vector<std::string> problems = Errors();
+    std::erase(problems, NotFound);
+    EXPECT_TRUE(problems.empty()) << problems.front();
+    EXPECT_TRUE(tw.Log().Messages(LogLevel::Warning).empty());
+
+    OptionsMenuManager* m = OptionsMenuManager::Instance();
+    ASSERT_NE(m, nullptr);
+    ASSERT_TRUE(m->masterSlider && m->musicSlider && m->SFXSlider && m->ambianceSlider && m->sensitivitySlider);
+    ASSERT_TRUE(m->invertMouseXAxisToggle && m->invertMouseYAxisToggle && m->vsyncToggle && m->occlusionCullingToggle);
+    ASSERT_TRUE(m->qualityDropdown && m->languageDropdown && m->firstSelectedButtonOnStart);
+    EXPECT_EQ(m->masterMixer.Get(), game);
+    EXPECT_EQ(DataToSave::Instance()->masterMixer.Get(), game);
+    EXPECT_NEAR(m->masterSlider->value(), 0.8f, 1e-5);
+    EXPECT_EQ(m->qualityDropdown->options().size(), QualitySettings::names().size());
+    EXPECT_EQ(m->qualityDropdown->value(), 2);
+
+    m->musicSlider->SetValue(0.5f);
+    m->languageDropdown->SetValue(1);
+    float music = 0;
+    ASSERT_TRUE(game->GetFloat("MusicVolume", music));
+    EXPECT_NEAR(music, -6.0206f, 1e-3);
+    auto saved = SaveSystem::LoadPlayer();
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(saved->playerChosenLanguage, 1);
 }
