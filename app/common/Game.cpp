@@ -17,6 +17,7 @@
 #include "input/InputCtrl.h"
 #include "player/PlayerTypes.h"
 #include "menus/MenusTypes.h"
+#include "menus/GameMixer.h"
 #include "platform/PlatformTypes.h"
 #include "storage/InnerCore.h"
 #include "translation/TranslatorManager.h"
@@ -55,6 +56,8 @@ std::unique_ptr<engine::World> CreateGameWorld(const GameOptions& options) {
     RegisterUtilitiesTypes();
     // The settings holder and the save record, so scenes can place DataToSave.
     RegisterMenusTypes();
+    // The audio mixer that the scenes' settings holders and options menus set the volumes on.
+    InstallGameMixer(*world);
     // Compressed mesh records and the token parsers that refill references to restored assets.
     RegisterCompressionTypes();
     // Meshes and text assets come from their compressed records from the first start-up phase on.
