@@ -144,7 +144,7 @@ public:
     void CrossFade(std::string_view stateName, float normalizedDuration, int layer = 0, float normalizedTime = 0.0f);
     void CrossFadeInFixedTime(std::string_view stateName, float seconds, int layer = 0, float fixedTime = 0.0f);
     AnimatorStateInfo GetCurrentAnimatorStateInfo(int layer) const;
-    // The target of the running transition, or the current state when none runs.
+    // The target of the running transition; an empty info (no name) when none runs.
     AnimatorStateInfo GetNextAnimatorStateInfo(int layer) const;
     bool IsInTransition(int layer) const;
     bool HasState(int layer, std::string_view stateName) const;
