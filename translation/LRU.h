@@ -201,7 +201,7 @@ public:
             return true;
         }
         KeyValuePair Current() const { return KeyValuePair(current_->key, current_->value); }
-        [[noreturn]] void Reset() { throw engine::NotSupportedError("Specified method is not supported."); }
+        [[noreturn]] void Reset() { throw engine::NotSupportedError("An LRU enumerator cannot be reset."); }
 
     private:
         friend class LRU;
