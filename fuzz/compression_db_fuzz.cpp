@@ -9,22 +9,13 @@
 #include "compression/TypeAssets.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "fuzz/FuzzWorld.h"
 #include "engine/data/DataAsset.h"
 #include "engine/data/JsonValue.h"
 
 namespace {
 
-engine::World& FuzzWorld() {
-    static engine::World* world = [] {
-        engine::Debug::SetTerminalEnabled(false);
-        engine::WorldSettings settings;
-        settings.assetsPath = "/nonexistent-fuzz-assets";
-        auto* w = new engine::World(settings);
-        RegisterCompressionTypes();
-        return w;
-    }();
-    return *world;
-}
+engine::World& FuzzWorld() { return murel::fuzz::FuzzWorld([] { RegisterCompressionTypes(); }); }
 
 }  // namespace
 

@@ -11,6 +11,7 @@
 #include "engine/data/EventList.h"
 #include "engine/data/SceneFile.h"
 #include "engine/reflect/Registration.h"
+#include "fuzz/FuzzWorld.h"
 
 namespace {
 
@@ -40,11 +41,7 @@ public:
 };
 
 engine::World& FuzzWorld() {
-    static engine::World* world = [] {
-        engine::Debug::SetTerminalEnabled(false);
-        engine::WorldSettings settings;
-        settings.assetsPath = "/nonexistent-fuzz-assets";
-        auto* w = new engine::World(settings);
+    return murel::fuzz::FuzzWorld([] {
         engine::RegisterDataTypes();
         engine::Reflect::Enum<Mode>("Mode").Constant("off", Mode::off).Constant("on", Mode::on);
         engine::Reflect::Struct<Part>("Part").Field("weight", &Part::weight).Field("tags", &Part::tags);
@@ -63,9 +60,7 @@ engine::World& FuzzWorld() {
             .Field("part", &Probe::part)
             .Field("parts", &Probe::parts)
             .Field("onHit", &Probe::onHit);
-        return w;
-    }();
-    return *world;
+    });
 }
 
 }  // namespace
