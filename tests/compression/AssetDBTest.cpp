@@ -16,26 +16,15 @@ namespace fs = std::filesystem;
 
 namespace {
 
-void Write(const fs::path& file, const std::string& text) {
-    fs::create_directories(file.parent_path());
-    std::ofstream(file, std::ios::binary) << text;
-}
-
-WorldSettings At(const fs::path& assets) {
-    WorldSettings s;
-    s.assetsPath = assets;
-    return s;
-}
-
 TEST(AssetDBTest, StoredEntriesCollapseByIdAndShareLowerCasedPaths) {
     fs::path root = murel::test::TempDir("assetdb");
-    Write(root / "Resources" / "CompressionAssetDB.asset", R"({"type": "Fix.AssetCompressor.CompressionAssetDB", "name": "CompressionAssetDB",
+    murel::test::WriteFile(root / "Resources" / "CompressionAssetDB.asset", R"({"type": "Fix.AssetCompressor.CompressionAssetDB", "name": "CompressionAssetDB",
       "fields": {"entries": {"list": [
         {"resourcePath": "Models/Rock", "assetId": "a1"},
         {"resourcePath": "Other/Path", "assetId": "a1"},
         {"resourcePath": "models/ROCK", "assetId": "b2"},
         {"resourcePath": "Texts/Note", "assetId": "c3"}]}}})");
-    murel::test::TestWorld tw(At(root));
+    murel::test::TestWorld tw(murel::test::AssetsAt(root));
     RegisterCompressionTypes();
     CompressionAssetDB* db = CompressionAssetDB::Instance();
     ASSERT_EQ(db->entries.Count(), 3);
@@ -50,7 +39,7 @@ TEST(AssetDBTest, StoredEntriesCollapseByIdAndShareLowerCasedPaths) {
 }
 
 TEST(AssetDBTest, MissingSingletonIsANewEmptyOneOnEveryRequest) {
-    murel::test::TestWorld tw(At(murel::test::TempDir("assetdb-none")));
+    murel::test::TestWorld tw(murel::test::AssetsAt(murel::test::TempDir("assetdb-none")));
     RegisterCompressionTypes();
     CompressionAssetDB* a = CompressionAssetDB::Instance();
     CompressionAssetDB* b = CompressionAssetDB::Instance();

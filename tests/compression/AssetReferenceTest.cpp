@@ -33,11 +33,6 @@ public:
 
 namespace {
 
-void Write(const fs::path& file, const std::string& text) {
-    fs::create_directories(file.parent_path());
-    std::ofstream(file, std::ios::binary) << text;
-}
-
 // The gzip of "abc".
 const char* kAbc = "[31,139,8,0,0,0,0,0,2,255,75,76,74,6,0,194,65,36,53,3,0,0,0]";
 
@@ -45,26 +40,26 @@ TEST(AssetReferenceTest, StartUpFillsDataAssetsAndTemplatesAndCopiesFillThemselv
     fs::path root = murel::test::TempDir("asset-refs");
     fs::path res = root / "Resources";
     std::string code = std::to_string(TypeAssets::Encode("engine", "engine.TextAsset"));
-    Write(res / "CompressionAssetDB.asset", R"({"type": "Fix.AssetCompressor.CompressionAssetDB",
+    murel::test::WriteFile(res / "CompressionAssetDB.asset", R"({"type": "Fix.AssetCompressor.CompressionAssetDB",
       "fields": {"entries": {"list": [{"resourcePath": "Texts/Abc", "assetId": "abc"}]}}})");
-    Write(res / "TextAsset" / "abc.asset",
+    murel::test::WriteFile(res / "TextAsset" / "abc.asset",
           std::string(R"({"type": "Fix.AssetCompressor.ByteCompressionAssetEntry", "fields": {"assetName": "Abc", "compressedData": )") + kAbc + "}}");
-    Write(res / "TypeAssets.asset", R"({"type": "Fix.AssetCompressor.TypeAssets",
+    murel::test::WriteFile(res / "TypeAssets.asset", R"({"type": "Fix.AssetCompressor.TypeAssets",
       "fields": {"asms": [{"asmName": "engine", "typeNames": ["engine.TextAsset"]}]}})");
-    Write(res / "Notes" / "Holder.asset", R"({"type": "NoteHolder", "fields": {}})");
+    murel::test::WriteFile(res / "Notes" / "Holder.asset", R"({"type": "NoteHolder", "fields": {}})");
     // The first entry names a missing field and the second an unknown type code: both are
     // skipped and the third still fills note2.
-    Write(res / "SOAssets.asset", R"({"type": "Fix.AssetCompressor.SOAssets", "fields": {"sos": [
+    murel::test::WriteFile(res / "SOAssets.asset", R"({"type": "Fix.AssetCompressor.SOAssets", "fields": {"sos": [
       {"source": {"asset": "Notes/Holder"}, "fieldEntries": [
         {"field": "noSuchField", "assetType": )" + code + R"(, "resourcePath": "Texts/Abc"},
         {"field": "note", "assetType": 12345, "resourcePath": "Texts/Abc"},
         {"field": "note2", "assetType": )" + code + R"(, "resourcePath": "Texts/Abc"}]}]}})");
-    Write(res / "Props" / "Thing.prefab", R"({"objects": [{"name": "Thing", "children": [{"name": "Inner", "active": false,
+    murel::test::WriteFile(res / "Props" / "Thing.prefab", R"({"objects": [{"name": "Thing", "children": [{"name": "Inner", "active": false,
       "components": [{"id": "user", "type": "NoteUser"},
                      {"type": "Fix.AssetCompressor.CompressionAssetReference", "fields": {"components": [
                         {"source": {"ref": "user"}, "fieldEntries": [{"field": "note", "assetType": )" + code +
                                           R"(, "resourcePath": "Texts/Abc"}]}]}}]}]}]})");
-    Write(res / "GOAssets.asset", R"({"type": "Fix.AssetCompressor.GOAssets", "fields": {"gos": [{"source": {"asset": "Props/Thing"}}]}})");
+    murel::test::WriteFile(res / "GOAssets.asset", R"({"type": "Fix.AssetCompressor.GOAssets", "fields": {"gos": [{"source": {"asset": "Props/Thing"}}]}})");
 
     WorldSettings s;
     s.assetsPath = root;

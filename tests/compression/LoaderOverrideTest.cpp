@@ -20,17 +20,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-WorldSettings At(const fs::path& assets) {
-    WorldSettings s;
-    s.assetsPath = assets;
-    return s;
-}
-
-void Write(const fs::path& file, const std::string& text) {
-    fs::create_directories(file.parent_path());
-    std::ofstream(file, std::ios::binary) << text;
-}
-
 std::string Bytes(const std::vector<std::uint8_t>& b) {
     std::string out = "[";
     for (std::size_t i = 0; i < b.size(); ++i) out += (i ? "," : "") + std::to_string(b[i]);
@@ -49,7 +38,7 @@ void Boot(murel::test::TestWorld& tw) {
 
 // The game's own resource folder: the cube mesh and the translation texts are compressed records.
 TEST(LoaderOverrideTest, GameContentLoadsRestoredThroughTheOverride) {
-    murel::test::TestWorld tw(At(murel::test::AssetsDir()));
+    murel::test::TestWorld tw(murel::test::AssetsAt(murel::test::AssetsDir()));
     Boot(tw);
     ASSERT_NE(LoaderAPIWrapper::Wrapper(), nullptr);
     EXPECT_EQ(Resources::Override(), LoaderAPIWrapper::Wrapper());
@@ -79,14 +68,14 @@ TEST(LoaderOverrideTest, GameContentLoadsRestoredThroughTheOverride) {
 
 TEST(LoaderOverrideTest, RoutesOnlyExactServedTypesAndNeverFallsBack) {
     fs::path root = murel::test::TempDir("override-routing");
-    Write(root / "Resources" / "Loose.mesh", R"({"vertices": [[0,0,0],[1,0,0],[0,1,0]], "triangles": [0,1,2]})");
-    Write(root / "Resources" / "Notes" / "Plain.txt", "plain");
-    Write(root / "Resources" / "CompressionAssetDB.asset", R"({"type": "Fix.AssetCompressor.CompressionAssetDB",
+    murel::test::WriteFile(root / "Resources" / "Loose.mesh", R"({"vertices": [[0,0,0],[1,0,0],[0,1,0]], "triangles": [0,1,2]})");
+    murel::test::WriteFile(root / "Resources" / "Notes" / "Plain.txt", "plain");
+    murel::test::WriteFile(root / "Resources" / "CompressionAssetDB.asset", R"({"type": "Fix.AssetCompressor.CompressionAssetDB",
       "fields": {"entries": {"list": [{"resourcePath": "Texts/Abc", "assetId": "abc"}, {"resourcePath": "Texts/Missing", "assetId": "gone"}]}}})");
-    Write(root / "Resources" / "TextAsset" / "abc.asset",
+    murel::test::WriteFile(root / "Resources" / "TextAsset" / "abc.asset",
           R"({"type": "Fix.AssetCompressor.ByteCompressionAssetEntry", "fields": {"assetName": "Abc", "compressedData": )" +
               Bytes(kAbcGzip) + "}}");
-    murel::test::TestWorld tw(At(root));
+    murel::test::TestWorld tw(murel::test::AssetsAt(root));
     Boot(tw);
 
     // A mesh without a record is nothing, although the engine has one at that path.
@@ -127,11 +116,11 @@ TEST(LoaderOverrideTest, RoutesOnlyExactServedTypesAndNeverFallsBack) {
 
 TEST(LoaderOverrideTest, DamagedRecordFailsTheLoadAndCachesNothing) {
     fs::path root = murel::test::TempDir("override-damaged");
-    Write(root / "Resources" / "CompressionAssetDB.asset", R"({"type": "Fix.AssetCompressor.CompressionAssetDB",
+    murel::test::WriteFile(root / "Resources" / "CompressionAssetDB.asset", R"({"type": "Fix.AssetCompressor.CompressionAssetDB",
       "fields": {"entries": {"list": [{"resourcePath": "Bad", "assetId": "bad"}]}}})");
-    Write(root / "Resources" / "TextAsset" / "bad.asset",
+    murel::test::WriteFile(root / "Resources" / "TextAsset" / "bad.asset",
           R"({"type": "Fix.AssetCompressor.ByteCompressionAssetEntry", "fields": {"compressedData": [1,2,3]}})");
-    murel::test::TestWorld tw(At(root));
+    murel::test::TestWorld tw(murel::test::AssetsAt(root));
     Boot(tw);
     EXPECT_THROW(Resources::Load<TextAsset>("Bad"), Error);
     auto* text = dynamic_cast<TextDataCompressor*>(LoaderAPIWrapper::Wrapper()->wrapper().at(TypeOf<TextAsset>()).get());

@@ -14,22 +14,11 @@ namespace fs = std::filesystem;
 
 namespace {
 
-WorldSettings At(const fs::path& assets) {
-    WorldSettings s;
-    s.assetsPath = assets;
-    return s;
-}
-
-void Write(const fs::path& file, const std::string& text) {
-    fs::create_directories(file.parent_path());
-    std::ofstream(file, std::ios::binary) << text;
-}
-
 TEST(DataAssetTest, RoundTripsThroughJsonAndCbor) {
     fs::path root = murel::test::TempDir("data-assets");
-    Write(root / "Resources" / "Texts" / "Note.txt", "a note");
+    murel::test::WriteFile(root / "Resources" / "Texts" / "Note.txt", "a note");
     {
-        murel::test::TestWorld tw(At(root));
+        murel::test::TestWorld tw(murel::test::AssetsAt(root));
         RegisterFixtureTypes();
         auto* inv = DataAsset::CreateInstance<Inventory>();
         ASSERT_NE(inv, nullptr);
@@ -48,7 +37,7 @@ TEST(DataAssetTest, RoundTripsThroughJsonAndCbor) {
         SaveDataAsset(*inv, root / "Resources" / "Saved" / "Compact.cbor");
         EXPECT_TRUE(tw.Errors().empty());
     }
-    murel::test::TestWorld tw(At(root));
+    murel::test::TestWorld tw(murel::test::AssetsAt(root));
     RegisterFixtureTypes();
     for (const char* path : {"Saved/Backpack", "Saved/Compact"}) {
         SCOPED_TRACE(path);
@@ -84,12 +73,12 @@ TEST(DataAssetTest, RoundTripsThroughJsonAndCbor) {
 
 TEST(DataAssetTest, MissingFieldsKeepDefaultsAndBadOnesAreReported) {
     fs::path root = murel::test::TempDir("data-assets-bad");
-    Write(root / "Resources" / "Partial.asset",
+    murel::test::WriteFile(root / "Resources" / "Partial.asset",
           R"({"type": "Murel.Inventory", "fields": {"title": "partial", "slots": "many", "unknown": 1}})");
-    Write(root / "Resources" / "NoType.asset", R"({"fields": {}})");
-    Write(root / "Resources" / "Garbage.asset", "{not json");
-    Write(root / "Resources" / "Garbage2.cbor", "\xff\x01");
-    murel::test::TestWorld tw(At(root));
+    murel::test::WriteFile(root / "Resources" / "NoType.asset", R"({"fields": {}})");
+    murel::test::WriteFile(root / "Resources" / "Garbage.asset", "{not json");
+    murel::test::WriteFile(root / "Resources" / "Garbage2.cbor", "\xff\x01");
+    murel::test::TestWorld tw(murel::test::AssetsAt(root));
     RegisterFixtureTypes();
     auto* inv = Resources::Load<Inventory>("Partial");
     ASSERT_NE(inv, nullptr);
@@ -109,9 +98,9 @@ TEST(DataAssetTest, MissingFieldsKeepDefaultsAndBadOnesAreReported) {
 
 TEST(DataAssetTest, DeeplyNestedFilesAreRefused) {
     fs::path root = murel::test::TempDir("data-assets-deep");
-    Write(root / "Resources" / "Deep.asset", std::string(100000, '['));
-    Write(root / "Resources" / "Deep.cbor", std::string(100000, '\x81'));  // arrays of one array, and so on
-    murel::test::TestWorld tw(At(root));
+    murel::test::WriteFile(root / "Resources" / "Deep.asset", std::string(100000, '['));
+    murel::test::WriteFile(root / "Resources" / "Deep.cbor", std::string(100000, '\x81'));  // arrays of one array, and so on
+    murel::test::TestWorld tw(murel::test::AssetsAt(root));
     RegisterFixtureTypes();
     EXPECT_EQ(Resources::Load<Inventory>("Deep"), nullptr);
     EXPECT_EQ(tw.Errors(), (std::vector<std::string>{

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <random>
 
 namespace murel::test {
@@ -35,6 +36,17 @@ std::string TempDir(const std::string& tag) {
                ("murel-" + tag + "-" + std::to_string(rd()) + std::to_string(rd()));
     std::filesystem::create_directories(dir);
     return dir.string();
+}
+
+engine::WorldSettings AssetsAt(const std::filesystem::path& assets) {
+    engine::WorldSettings s;
+    s.assetsPath = assets;
+    return s;
+}
+
+void WriteFile(const std::filesystem::path& file, const std::string& text) {
+    std::filesystem::create_directories(file.parent_path());
+    std::ofstream(file, std::ios::binary) << text;
 }
 
 }  // namespace murel::test

@@ -2,6 +2,8 @@
 // A headless World for tests: steps frames with a fixed frame time and captures the log.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -41,5 +43,9 @@ protected:
 std::string AssetsDir();
 // A fresh temporary directory, removed by the caller or at exit.
 std::string TempDir(const std::string& tag);
+// World settings whose assets folder is `assets` (tests that lay out their own resource folder).
+engine::WorldSettings AssetsAt(const std::filesystem::path& assets);
+// Writes `text` to `file`, making the folders above it.
+void WriteFile(const std::filesystem::path& file, const std::string& text);
 
 }  // namespace murel::test

@@ -24,17 +24,6 @@ namespace {
 using namespace ZoZaraderezu;
 namespace fs = std::filesystem;
 
-engine::WorldSettings At(const fs::path& assets) {
-    engine::WorldSettings s;
-    s.assetsPath = assets;
-    return s;
-}
-
-void Write(const fs::path& file, const std::string& text) {
-    fs::create_directories(file.parent_path());
-    std::ofstream(file, std::ios::binary) << text;
-}
-
 // Records the order of the start-up notifications while it lives.
 struct InitEvents {
     std::vector<std::string> seen;
@@ -61,7 +50,7 @@ engine::GameObject* Labelled(const std::string& name, const std::string& text) {
 }
 
 TEST(TranslatorStartupTest, WithoutAssetListStaticMembersAreTranslatedAndNoAssetsAreRaised) {
-    murel::test::TestWorld tw(At(murel::test::TempDir("translator-empty")));
+    murel::test::TestWorld tw(murel::test::AssetsAt(murel::test::TempDir("translator-empty")));
     translationtest::RegisterFixtureTypes();
     const engine::TypeInfo* statics = engine::TypeRegistry::Find("Tests.Statics");
     TranslatorUtils::PackType(statics, "banner.text").Next()->SetValue(engine::Value(std::string("旗帜")));
@@ -85,14 +74,14 @@ TEST(TranslatorStartupTest, WithoutAssetListStaticMembersAreTranslatedAndNoAsset
 
 TEST(TranslatorStartupTest, AssetListTemplatesAreTranslatedInEveryDescendantAndTheirCopies) {
     fs::path assets = murel::test::TempDir("translator-assets");
-    Write(assets / "Resources" / "Menus" / "Pause.prefab", R"({"objects": [{"name": "Pause",
+    murel::test::WriteFile(assets / "Resources" / "Menus" / "Pause.prefab", R"({"objects": [{"name": "Pause",
         "components": [{"type": "Text", "fields": {"text": " 暂停 "}}],
         "children": [{"name": "Hidden", "active": false,
                       "components": [{"type": "Text", "fields": {"text": "继续"}}]}]}]})");
-    Write(assets / "Resources" / "Words.txt", "继续");
-    Write(assets / "Resources" / "Translation_Assets.asset",
+    murel::test::WriteFile(assets / "Resources" / "Words.txt", "继续");
+    murel::test::WriteFile(assets / "Resources" / "Translation_Assets.asset",
           R"({"type": "ZoZaraderezu.TranslationAssets", "fields": {"items": [{"asset": "Words"}, {"asset": "Menus/Pause"}]}})");
-    murel::test::TestWorld tw(At(assets));
+    murel::test::TestWorld tw(murel::test::AssetsAt(assets));
     engine::InstallEngineData(tw.world());
     RegisterTranslationTypes();
     TranslatorManager::TranDictionary()["暂停"] = "Pause";
@@ -162,7 +151,7 @@ TEST_F(TranslateMarkTest, TextsForCodeReportMissingTranslations) {
 
 // The game's title scene, started with the English file in the table.
 TEST(BootSceneTranslationTest, TitleSceneShowsTheTableLanguage) {
-    murel::test::TestWorld tw(At(murel::test::AssetsDir()));
+    murel::test::TestWorld tw(murel::test::AssetsAt(murel::test::AssetsDir()));
     engine::World& world = tw.world();
     engine::InstallEngineData(world);
     TranslatorManager::RegisterStartup(world);
