@@ -5,6 +5,8 @@
 //  - Widening the record's halves with F16C against the scalar loop (ratio printed too).
 #include <benchmark/benchmark.h>
 
+#include "bench/RatioReporter.h"
+
 #include <cstdio>
 #include <cstring>
 #include <map>
@@ -121,29 +123,16 @@ void BM_HalvesF16C(benchmark::State& state) {
 BENCHMARK(BM_HalvesF16C)->Unit(benchmark::kMicrosecond);
 
 // Prints the console report, then the ratios against the baselines.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& r : runs)
-            if (r.run_type == Run::RT_Iteration && !r.error_occurred) perIteration[r.benchmark_name()] = r.GetAdjustedRealTime();
-    }
-    std::map<std::string, double> perIteration;
-};
 
 }  // namespace
 
 int main(int argc, char** argv) {
     engine::Debug::SetTerminalEnabled(false);
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
+    murel::bench::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    auto& t = reporter.perIteration;
-    auto ratio = [&](const char* a, const char* b, const char* text) {
-        if (t.count(a) && t.count(b) && t[b] > 0) std::printf("%s: %.2fx\n", text, t[a] / t[b]);
-    };
-    ratio("BM_RestoreMesh", "BM_BaselineMemcpyRecord", "restoring a mesh / memcpy of its record's bytes");
-    ratio("BM_HalvesScalar", "BM_HalvesF16C", "scalar half widening / F16C (speed-up)");
+    reporter.PrintRatio("BM_RestoreMesh", "BM_BaselineMemcpyRecord", "restoring a mesh / memcpy of its record's bytes");
+    reporter.PrintRatio("BM_HalvesScalar", "BM_HalvesF16C", "scalar half widening / F16C (speed-up)");
     benchmark::Shutdown();
     return 0;
 }

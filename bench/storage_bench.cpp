@@ -4,6 +4,8 @@
 //    bytes on the same database file. The ratio is printed at the end.
 //  - A tree of 1,000 directories and 10,000 files: create, enumerate and read, as time per operation.
 #include <benchmark/benchmark.h>
+
+#include "bench/RatioReporter.h"
 #include <sqlite3.h>
 #include <unistd.h>
 
@@ -136,27 +138,16 @@ void BM_Tree(benchmark::State& state) {
 BENCHMARK(BM_Tree)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // Prints the console report, then the ratio of the save to its baseline.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (auto& r : runs)
-            if (r.run_type == Run::RT_Iteration) perIteration[r.benchmark_name()] = r.GetAdjustedRealTime();
-    }
-    std::map<std::string, double> perIteration;
-};
 
 }  // namespace
 
 int main(int argc, char** argv) {
     engine::Debug::SetTerminalEnabled(false);  // the store logs every tree write
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
+    murel::bench::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    auto& t = reporter.perIteration;
-    if (t.count("BM_SaveThroughStream") && t.count("BM_BaselineSqliteUpsert") && t["BM_BaselineSqliteUpsert"] > 0)
-        std::printf("save through a stream / plain SQLite upsert and commit: %.2fx\n",
-                    t["BM_SaveThroughStream"] / t["BM_BaselineSqliteUpsert"]);
+    reporter.PrintRatio("BM_SaveThroughStream", "BM_BaselineSqliteUpsert",
+                        "save through a stream / plain SQLite upsert and commit");
     benchmark::Shutdown();
     return 0;
 }
