@@ -84,7 +84,9 @@ TEST_F(StaminaTest, SprintingDryTiresAndTheGateLetsThePlayerSprintWhileItRefills
         int before = Breaths();
         Step();
         ++frames;
-        if (store->isTired) EXPECT_EQ(Breaths(), before + 1);  // one breath at once
+        if (store->isTired) {
+            EXPECT_EQ(Breaths(), before + 1);  // one breath at once
+        }
     }
     EXPECT_NEAR(frames, 500, 1);  // 10 seconds at 1 per second
     EXPECT_LE(store->currentStaminaLeft, 0.0f);
