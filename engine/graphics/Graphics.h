@@ -2,6 +2,7 @@
 // What scenes say about how things look: meshes with materials, lights and the scene's ambient
 // light and fog. The window's renderer draws from these; headless runs and tests read them only.
 #include <memory>
+#include <vector>
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Time.h"
@@ -41,6 +42,36 @@ public:
     float intensity = 1.0f;
     float range = 10.0f;      // point and spot lights
     float spotAngle = 30.0f;  // degrees
+};
+
+// A line through a list of points (wires, cables, beams). The renderer draws it as a flat strip
+// facing the camera, `startWidth` wide at the first point narrowing or widening linearly to
+// `endWidth` at the last, its colour blended from `startColor` to `endColor` along the line and
+// multiplied by the material's colour (white when no material is set). Points are world
+// positions when `useWorldSpace`, otherwise local to the object's Transform (they then move,
+// turn and scale with it). Fewer than two points draw nothing.
+class LineRenderer : public Behaviour {
+public:
+    std::vector<Vector3> positions;
+    bool useWorldSpace = true;
+    float startWidth = 0.1f;  // world units
+    float endWidth = 0.1f;
+    Color startColor = Color::White();
+    Color endColor = Color::White();
+    Ref<Material> sharedMaterial;
+    bool castShadows = false;
+
+    int positionCount() const { return static_cast<int>(positions.size()); }
+    // Grows with points at the origin or drops points from the end; negative counts as 0.
+    void SetPositionCount(int count);
+    // Out-of-range indices are ignored (set) or read as the zero vector (get).
+    void SetPosition(int index, const Vector3& position);
+    Vector3 GetPosition(int index) const;
+    void SetPositions(std::vector<Vector3> points) { positions = std::move(points); }
+    // Sets both widths.
+    void SetWidth(float width) { startWidth = endWidth = width; }
+    // The points in world space, as the renderer draws them.
+    std::vector<Vector3> WorldPositions() const;
 };
 
 // A particle effect (breath puffs, dust). The renderer draws the particles; game code starts a

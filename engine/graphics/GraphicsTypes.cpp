@@ -36,6 +36,18 @@ void RegisterGraphicsTypes() {
         .Field("intensity", &Light::intensity)
         .Field("range", &Light::range)
         .Field("spotAngle", &Light::spotAngle);
+    Reflect::Class<LineRenderer>("engine.LineRenderer")
+        .Module("engine")
+        .Base<Behaviour>()
+        .Field("positions", &LineRenderer::positions)
+        .Field("useWorldSpace", &LineRenderer::useWorldSpace)
+        .Field("startWidth", &LineRenderer::startWidth)
+        .Field("endWidth", &LineRenderer::endWidth)
+        .Field("startColor", &LineRenderer::startColor)
+        .Field("endColor", &LineRenderer::endColor)
+        .Field("sharedMaterial", &LineRenderer::sharedMaterial)
+        .Field("castShadows", &LineRenderer::castShadows)
+        .Method("SetWidth", &LineRenderer::SetWidth);
     Reflect::Class<ParticleSystem>("engine.ParticleSystem")
         .Module("engine")
         .Base<Behaviour>()

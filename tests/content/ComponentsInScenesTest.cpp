@@ -105,3 +105,28 @@ TEST(SoundResourcesTest, WaveFilesOfTheResourceFolderLoadAsClips) {
     EXPECT_EQ(Resources::Load<AudioClip>("Sounds/Broken"), nullptr);
     fs::remove_all(dir);
 }
+
+TEST_F(ComponentsInScenesTest, LineReadFromSceneDataDrawsLocalPointsThroughItsTransform) {
+    auto roots = Load(R"({"objects": [
+      {"name": "Box", "transform": {"position": [10, 0, 0], "rotation": [0, 90, 0], "scale": [2, 2, 2]},
+       "children": [{"name": "Wire",
+         "components": [{"type": "LineRenderer", "fields": {
+           "positions": [[0, 0, 0], [1, 0, 0]], "useWorldSpace": false, "startWidth": 0.02,
+           "endWidth": 0.04, "startColor": [1, 0, 0, 1], "endColor": [0, 0, 1, 1]}}]}]}]})");
+    auto* line = roots[0]->transform()->Find("Wire")->gameObject()->GetComponent<LineRenderer>();
+    ASSERT_NE(line, nullptr);
+    ASSERT_EQ(line->positionCount(), 2);
+    EXPECT_FLOAT_EQ(line->endWidth, 0.04f);
+    EXPECT_EQ(line->endColor, Color(0, 0, 1, 1));
+    // Local (1, 0, 0) under a parent turned 90 degrees about Y and scaled 2 lands 2 units along -Z.
+    auto world = line->WorldPositions();
+    EXPECT_NEAR(glm::distance(world[0], Vector3(10, 0, 0)), 0.0f, 1e-4f);
+    EXPECT_NEAR(glm::distance(world[1], Vector3(10, 0, -2)), 0.0f, 1e-4f);
+
+    line->useWorldSpace = true;
+    EXPECT_EQ(line->WorldPositions()[1], Vector3(1, 0, 0));
+    line->SetPositionCount(3);
+    line->SetPosition(5, Vector3(9.0f));  // out of range: ignored
+    EXPECT_EQ(line->GetPosition(2), Vector3(0.0f));
+    EXPECT_EQ(line->GetPosition(-1), Vector3(0.0f));
+}
