@@ -32,7 +32,12 @@ void InputCtrl::Register(InputBase* input) {
     S().inputs.emplace_back(input);
 }
 
-void InputCtrl::Post(InputBase* input, const engine::Value& value) { SetValue(input->InputKey(), value); }
+void InputCtrl::Post(InputBase* input, const engine::Value& value) {
+    SetValue(input->InputKey(), value);
+    if (const PostObserver& observer = S().observer) observer(input->InputKey(), value);
+}
+
+void InputCtrl::SetPostObserver(PostObserver observer) { S().observer = std::move(observer); }
 
 void InputCtrl::SetValue(const std::string& inputKey, const engine::Value& value) {
     int frame = CurrentFrame();

@@ -16,6 +16,7 @@
 //    is no error for it.
 //  - FindAll's result list is shared and reused: never keep it across calls.
 //  - Everything runs on the main thread.
+#include <functional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -64,6 +65,11 @@ public:
     // Diagnostics: the text form of a key's entry, "" for a key never posted.
     static std::string EntryText(const std::string& inputKey);
 
+    // Called with every value any control posts, in posting order (input recording). One
+    // observer per World; an empty function removes it.
+    using PostObserver = std::function<void(const std::string& inputKey, const engine::Value& value)>;
+    static void SetPostObserver(PostObserver observer);
+
 private:
     friend class InputBase;
 
@@ -81,6 +87,7 @@ private:
         std::vector<engine::Ref<InputBase>> inputs;
         std::unordered_map<std::string, Entry> memo;
         std::vector<InputBase*> result;
+        PostObserver observer;
     };
     static State& S();
 

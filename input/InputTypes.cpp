@@ -10,6 +10,7 @@
 #include "input/InputJoystickFourDirect.h"
 #include "input/InputTimer.h"
 #include "input/InputTouchPad.h"
+#include "input/ReplayInput.h"
 
 using namespace engine;
 
@@ -105,4 +106,5 @@ void RegisterInputTypes() {
         .ExecutionOrder(-1000000)
         .Field("key", &MouseLook::key)
         .Field("sensitivity", &MouseLook::sensitivity);
+    Reflect::Class<ReplayInput>("ReplayInput").Base<InputBase>().ExecutionOrder(-1000000);
 }

@@ -7,6 +7,7 @@
 
 #include "app/common/Game.h"
 #include "app/murel/AutoPlay.h"
+#include "app/murel/InputRecording.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
@@ -18,6 +19,7 @@
 #include "input/DesktopControls.h"
 
 #include <chrono>
+#include <random>
 
 namespace {
 
@@ -30,6 +32,7 @@ struct PlayOptions {
     std::string screenshot;
     bool stats = false;
     std::string scene;  // open this scene of the build list instead of the first
+    std::string record;  // write the session's input to this file
     engine::render::WindowOptions window;
 };
 
@@ -44,8 +47,17 @@ int RunWindowed(const murel::GameOptions& options, const PlayOptions& play) {
     auto world = murel::CreateGameWorld(options);
     engine::render::Window* w = window.get();
     engine::render::Renderer renderer;
+    std::unique_ptr<murel::InputRecorder> recorder;
+    murel::Recording header;
+    header.width = window->Width();
+    header.height = window->Height();
+    header.scene = play.scene;
+    header.seed = std::random_device{}();
+    world->Rng().seed(header.seed);
     // Fingers and the mouse reach the UI through the scene's event dispatcher.
-    window->onPointer = [](const engine::render::PointerSample& p) {
+    window->onPointer = [&recorder](const engine::render::PointerSample& p) {
+        if (recorder)
+            recorder->Pointer({p.pointerId, static_cast<int>(p.phase), p.position, p.button});
         engine::EventSystem* es = engine::EventSystem::current();
         if (!es) return;
         using Phase = engine::render::PointerSample::Phase;
@@ -63,6 +75,14 @@ int RunWindowed(const murel::GameOptions& options, const PlayOptions& play) {
     // Without a touch screen the keyboard and mouse post the same input keys as the on-screen
     // controls; the set lives across scene loads.
     if (!window->HasTouchScreen()) CreateDesktopControls(world->DontDestroyOnLoadScene());
+    if (!play.record.empty()) {
+        try {
+            recorder = std::make_unique<murel::InputRecorder>(*world, play.record, header);
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "murel: %s\n", e.what());
+            return 1;
+        }
+    }
     using Clock = std::chrono::steady_clock;
     auto last = Clock::now();
     int frame = 0;
@@ -74,6 +94,7 @@ int RunWindowed(const murel::GameOptions& options, const PlayOptions& play) {
         float dt = std::chrono::duration<float>(now - last).count();
         last = now;
         world->Step(dt);
+        if (recorder) recorder->EndFrame();
         ++frame;
         bool last_frame = play.frames > 0 && frame >= play.frames;
         if (last_frame && !play.screenshot.empty() && window->SaveScreenshot(play.screenshot))
@@ -86,6 +107,43 @@ int RunWindowed(const murel::GameOptions& options, const PlayOptions& play) {
         window->Present();
         if (last_frame) break;
     }
+    recorder.reset();
+    world->Quit();
+    world->Shutdown();
+    return 0;
+}
+
+// Plays a recording back headless at its fixed frame time and prints the state hash.
+int RunReplay(const murel::GameOptions& options, const std::string& file) {
+    murel::Recording recording;
+    try {
+        recording = murel::ReadRecording(file);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "murel: %s\n", e.what());
+        return 1;
+    }
+    auto world = murel::CreateGameWorld(options);
+    world->Rng().seed(recording.seed);
+    engine::Screen::SetSize(recording.width, recording.height);
+    world->Boot();
+    if (!recording.scene.empty()) {
+        int index = world->BuildIndexOf(recording.scene);
+        if (index < 0) {
+            std::fprintf(stderr, "murel: the recording opens the scene '%s', which the build list lacks\n",
+                         recording.scene.c_str());
+            return 1;
+        }
+        world->LoadSceneNow(index);
+    }
+    const float frameTime = recording.frameTime;
+    murel::InputReplayer replayer(*world, std::move(recording));
+    const int last = replayer.LastFrame();
+    while (!world->QuitRequested() && engine::Time::FrameCount() <= last) {
+        replayer.BeforeFrame();
+        world->Step(frameTime);
+    }
+    std::printf("murel: replayed %d frames at %.6f s; state hash %016llx\n", engine::Time::FrameCount(), frameTime,
+                static_cast<unsigned long long>(murel::GameStateHash(*world)));
     world->Quit();
     world->Shutdown();
     return 0;
@@ -119,6 +177,10 @@ int main(int argc, char** argv) {
     play->add_option("--screenshot", playOptions.screenshot, "write the last frame to this PNG file");
     play->add_flag("--stats", playOptions.stats, "print what the last frame drew");
     play->add_option("--scene", playOptions.scene, "open this scene of the build list (for example Playground)");
+    play->add_option("--record", playOptions.record, "write the input of this session to FILE (JSON lines)");
+    std::string replay;
+    play->add_option("--replay", replay, "play the input of a recording back headless and print the state hash")
+        ->excludes("--record");
     play->add_option("--width", playOptions.window.width, "window width in pixels");
     play->add_option("--height", playOptions.window.height, "window height in pixels");
 
@@ -129,6 +191,7 @@ int main(int argc, char** argv) {
     options.prefsFile = murel::ResolvePrefsFile(options.prefsFile);
     options.executable = argv[0];
 
+    if (*play && !replay.empty()) return RunReplay(options, replay);
     if (*play || (!*autoplay && HasDisplay())) return RunWindowed(options, playOptions);
     return RunHeadless(options, frames, frameTime);
 }

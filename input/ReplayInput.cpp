@@ -1,0 +1,18 @@
+#include "input/ReplayInput.h"
+
+#include "engine/core/World.h"
+
+ReplayInput::ReplayInput() {
+    static const bool ordered = (engine::World::SetExecutionOrder<ReplayInput>(-1000000), true);
+    (void)ordered;
+}
+
+void ReplayInput::Update() {
+    std::vector<PostedInput> values = std::move(queued_);
+    queued_.clear();
+    for (auto& v : values) {
+        key_ = v.key;
+        PostValue(v.value);
+    }
+    key_ = "Replay";
+}
