@@ -1,10 +1,13 @@
 #include "content/MeshSources.h"
 
+#include "content/meshes/StoryMeshes.h"
+
 namespace content {
 
 std::vector<MeshSource> AllMeshSources() {
     std::vector<MeshSource> sources;
     // Each family of generated meshes appends its own here, in a fixed order.
+    AppendStoryMeshes(sources);
     return sources;
 }
 
