@@ -1,0 +1,152 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <fmt/format.h>
+
+#include "app/common/Game.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/core/World.h"
+#include "engine/data/EventList.h"
+#include "engine/reflect/Type.h"
+#include "engine/reflect/TypeOf.h"
+#include "tests/support/TestWorld.h"
+
+namespace fs = std::filesystem;
+using namespace engine;
+
+namespace {
+
+// The story's scenes in play order, after the main menu.
+const char* const StoryScenes[] = {"IntroScene", "ForestScene", "TowerScene", "ChaseScene", "LeverScene", "DisruptEndingScene"};
+
+// A game World as the program makes it (no host application), with its own preference store.
+class GameWorldTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Debug::AddSink(log_);
+        Debug::SetTerminalEnabled(std::getenv("MUREL_TEST_LOG") != nullptr);
+        dir_ = murel::test::TempDir("story-scene");
+        murel::GameOptions options;
+        options.assets = murel::test::AssetsDir();
+        options.prefsFile = (fs::path(dir_) / "prefs.db").string();
+        options.startHost = false;
+        world_ = murel::CreateGameWorld(options);
+        world_->Boot();
+    }
+    void TearDown() override {
+        world_.reset();
+        Debug::RemoveSink(log_);
+        std::error_code ec;
+        fs::remove_all(dir_, ec);
+    }
+    std::vector<std::string> Problems() const {
+        auto lines = log_->Messages(LogLevel::Error);
+        for (LogLevel level : {LogLevel::Warning, LogLevel::Exception})
+            for (auto& line : log_->Messages(level)) lines.push_back(line);
+        return lines;
+    }
+
+    std::shared_ptr<CaptureLogSink> log_ = std::make_shared<CaptureLogSink>();
+    std::string dir_;
+    std::unique_ptr<World> world_;
+};
+
+class StorySceneTest : public GameWorldTest, public ::testing::WithParamInterface<const char*> {};
+
+// Why a persistent call could not run, resolved the way an event list resolves it when invoked;
+// empty when it would reach its method.
+std::string Unreachable(const PersistentCall& call) {
+    Object* target = call.target.Get();
+    if (!target) return "its target is missing";
+    const TypeInfo* type = call.typeName.empty() ? TypeRegistry::TypeOfObject(target) : TypeRegistry::Find(call.typeName);
+    if (!type) return fmt::format("the type {} is not registered", call.typeName);
+    GameObject* go = dynamic_cast<GameObject*>(target);
+    if (!go)
+        if (auto* c = dynamic_cast<Component*>(target)) go = c->gameObject();
+    if (!type->IsA(TypeOf<GameObject>())) {
+        bool found = false;
+        const TypeInfo* own = TypeRegistry::TypeOfObject(target);
+        if (own && own->IsA(type)) found = true;
+        if (go)
+            for (auto& c : go->Components()) {
+                const TypeInfo* t = TypeRegistry::TypeOfObject(c.get());
+                if (t && t->IsA(type)) found = true;
+            }
+        if (!found) return fmt::format("'{}' has no {}", target->Name(), type->Name());
+    }
+    const TypeInfo* argument = nullptr;
+    switch (call.mode) {
+        case PersistentCallMode::Void: break;
+        case PersistentCallMode::Bool: argument = TypeOf<bool>(); break;
+        case PersistentCallMode::Int: argument = TypeOf<int>(); break;
+        case PersistentCallMode::Float: argument = TypeOf<float>(); break;
+        case PersistentCallMode::String: argument = TypeOf<std::string>(); break;
+        case PersistentCallMode::Object: {
+            if (!call.objectArgument) {
+                for (const TypeInfo* t = type; t; t = t->BaseType())
+                    for (const auto& m : t->DeclaredMethods())
+                        if (m->Name() == call.methodName && m->ParameterType() && m->ParameterType()->IsObjectType()) return "";
+                return fmt::format("{} has no method {} taking an object", type->Name(), call.methodName);
+            }
+            argument = TypeRegistry::TypeOfObject(call.objectArgument.Get());
+            if (!argument) argument = TypeOf<Object>();
+            break;
+        }
+    }
+    if (!type->FindMethod(call.methodName, argument)) {
+        static const char* const modes[] = {"Void", "Object", "Int", "Float", "String", "Bool"};
+        return fmt::format("{} has no method {} for a {} call", type->Name(), call.methodName, modes[static_cast<int>(call.mode)]);
+    }
+    return "";
+}
+
+// Every event list held in a field of a component of `go` or of its descendants.
+void CollectEventLists(GameObject* go, std::vector<std::pair<std::string, const EventList*>>& out) {
+    for (auto& c : go->Components()) {
+        const TypeInfo* type = TypeRegistry::TypeOfObject(c.get());
+        if (!type) continue;
+        for (const MemberInfo* field : type->SerializedFields()) {
+            if (field->DeclaredType() != TypeOf<EventList>()) continue;
+            if (auto* list = static_cast<const EventList*>(field->Address(Instance::Of(c.get()))))
+                out.emplace_back(fmt::format("{}/{}.{}", go->Name(), type->Name(), field->Name()), list);
+        }
+    }
+    for (Transform* child : go->transform()->Children()) CollectEventLists(child->gameObject(), out);
+}
+
+}  // namespace
+
+TEST_P(StorySceneTest, LoadsWithoutProblemsAndEveryBindingReachesItsMethod) {
+    int index = world_->BuildIndexOf(GetParam());
+    ASSERT_GE(index, 0) << GetParam() << " is not in the build list";
+    log_->Clear();
+    world_->LoadSceneNow(index);
+    ASSERT_NE(world_->ActiveScene(), nullptr);
+    EXPECT_EQ(world_->ActiveScene()->Name(), GetParam());
+    // A few frames, so creation, the first frame and the first fixed steps have all run.
+    for (int i = 0; i < 10; ++i) world_->Step(1.0f / 60.0f);
+    EXPECT_EQ(Problems(), std::vector<std::string>{});
+
+    std::vector<std::pair<std::string, const EventList*>> lists;
+    for (GameObject* root : world_->ActiveScene()->RootGameObjects()) CollectEventLists(root, lists);
+    for (const auto& [where, list] : lists)
+        for (std::size_t i = 0; i < list->calls.size(); ++i) {
+            const PersistentCall& call = list->calls[i];
+            std::string why = Unreachable(call);
+            EXPECT_EQ(why, "") << where << " call " << i << " (" << call.typeName << "." << call.methodName << ")";
+        }
+}
+
+INSTANTIATE_TEST_SUITE_P(Story, StorySceneTest, ::testing::ValuesIn(StoryScenes));
+
+TEST_F(GameWorldTest, StoryScenesComeInPlayOrder) {
+    int first = world_->BuildIndexOf(StoryScenes[0]);
+    ASSERT_GE(first, 0);
+    for (std::size_t i = 0; i < std::size(StoryScenes); ++i)
+        EXPECT_EQ(world_->BuildIndexOf(StoryScenes[i]), first + static_cast<int>(i)) << StoryScenes[i];
+}
