@@ -25,6 +25,6 @@ function(murel_test name)
   add_test(NAME ${name} COMMAND ${name} --gtest_brief=1)
   set_tests_properties(${name} PROPERTIES
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
-    ENVIRONMENT "MUREL_SOURCE_DIR=${PROJECT_SOURCE_DIR};MUREL_ASSETS=${PROJECT_SOURCE_DIR}/assets;MUREL_AUDIO=loopback;MUREL_HOST_CLASSPATH=${CMAKE_BINARY_DIR}/host-java/murel-host.jar"
+    ENVIRONMENT "MUREL_SOURCE_DIR=${PROJECT_SOURCE_DIR};MUREL_ASSETS=${CMAKE_BINARY_DIR}/assets;MUREL_AUDIO=loopback;MUREL_HOST_CLASSPATH=${CMAKE_BINARY_DIR}/host-java/murel-host.jar"
     TIMEOUT 300)
 endfunction()

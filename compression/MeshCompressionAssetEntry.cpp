@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 
@@ -38,7 +39,55 @@ void Check(const MeshCompressionAssetEntry& data) {
     }
 }
 
+// Halves of `values`; a value that would turn into an infinity is refused.
+template <typename Vec, int N>
+void PackHalves(const std::vector<Vec>& values, std::vector<std::uint16_t>& out, const char* what) {
+    out.clear();
+    out.reserve(values.size() * N);
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        for (int c = 0; c < N; ++c) {
+            float f = values[i][c];
+            std::uint16_t h = HalfPrecision::FloatToHalfPrecision(f);
+            if ((h & 0x7c00u) == 0x7c00u)
+                throw engine::Error(fmt::format("{} {} holds {}, which a half cannot hold (keep within +-65504)", what, i, f));
+            out.push_back(h);
+        }
+    }
+}
+
 }  // namespace
+
+void MeshCompressionAssetEntry::Compress(const engine::Mesh& mesh, MeshCompressionAssetEntry& into) {
+    PackHalves<engine::Vector3, 3>(mesh.vertices(), into.compressedVertices, "vertex");
+    PackHalves<engine::Vector2, 2>(mesh.uv(), into.compressedUVs, "texture coordinate");
+    into.vertexCount = mesh.vertexCount();
+    into.hasUVs = !mesh.uv().empty();
+
+    const std::vector<int>& indices = mesh.indexBuffer();
+    bool narrow = std::all_of(indices.begin(), indices.end(), [](int i) { return i >= 0 && i <= 0xffff; });
+    into.use16BitIndex = narrow;
+    into.compressedTriangles.clear();
+    into.compressedTriangles.reserve(indices.size() * (narrow ? 2 : 4));
+    for (int index : indices) {
+        auto v = static_cast<std::uint32_t>(index);
+        into.compressedTriangles.push_back(static_cast<std::uint8_t>(v));
+        into.compressedTriangles.push_back(static_cast<std::uint8_t>(v >> 8));
+        if (!narrow) {
+            into.compressedTriangles.push_back(static_cast<std::uint8_t>(v >> 16));
+            into.compressedTriangles.push_back(static_cast<std::uint8_t>(v >> 24));
+        }
+    }
+
+    into.subMeshCount = mesh.subMeshCount();
+    into.hasSubmeshes = into.subMeshCount > 0;
+    into.subMeshDescriptors.clear();
+    for (int s = 0; s < mesh.subMeshCount(); ++s) {
+        const engine::SubMeshDescriptor& d = mesh.GetSubMesh(s);
+        into.subMeshDescriptors.push_back({d.indexStart, d.indexCount, static_cast<std::int32_t>(d.topology), d.baseVertex,
+                                           d.firstVertex, d.vertexCount});
+    }
+    into.bounds = mesh.bounds();
+}
 
 engine::Mesh* MeshCompressionAssetEntry::Decompress(const MeshCompressionAssetEntry& data) {
     Check(data);

@@ -40,6 +40,14 @@ public:
     // builds no mesh.
     static engine::Mesh* Decompress(const MeshCompressionAssetEntry& data);
 
+    // The authoring side: fills `into` from a mesh (positions and first texture coordinates as
+    // halves through HalfPrecision::FloatToHalfPrecision, the index buffer as it stands with its
+    // sub-mesh ranges, the mesh's bounds). The index width is 16 bits when every index fits,
+    // otherwise 32 bits, so any vertex count packs. Throws engine::Error for a position or texture
+    // coordinate that is not finite or that no half can hold (magnitude 65536 or more), since the
+    // record would restore it as infinity.
+    static void Compress(const engine::Mesh& mesh, MeshCompressionAssetEntry& into);
+
     // Most sub-meshes a record may ask for.
     static constexpr std::int32_t MaxSubMeshCount = 65536;
 };

@@ -1,6 +1,7 @@
 #include "app/tool/AssetCommands.h"
 #include "app/tool/ToolSupport.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <filesystem>
@@ -14,8 +15,11 @@
 #include <fmt/format.h>
 
 #include "compression/ACUtils.h"
+#include "compression/AssetCompressor.h"
+#include "compression/CompressionAssetDB.h"
 #include "compression/CompressionTypes.h"
 #include "compression/MeshCompressionAssetEntry.h"
+#include "compression/ObjMesh.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/data/DataAsset.h"
@@ -144,6 +148,116 @@ void Gunzip(const std::string& file) {
     std::fflush(stdout);
 }
 
+// The resource folder records live in: DIR/Resources when it exists, else DIR itself.
+std::filesystem::path ResourceFolder(const std::string& dir) {
+    std::filesystem::path root(dir);
+    std::error_code ec;
+    if (std::filesystem::is_directory(root / "Resources", ec)) return root / "Resources";
+    if (!std::filesystem::is_directory(root, ec)) throw engine::IOError(fmt::format("'{}' is not a folder", dir));
+    return root;
+}
+
+engine::DataAsset* ReadRecordFile(const std::filesystem::path& file) {
+    std::string name = file.string();
+    return engine::ReadDataAsset(ReadDocument(ReadAll(name), name, ""), name);
+}
+
+// A record file of the database, by the folder of the asset type it restores to.
+std::filesystem::path FindRecord(const std::filesystem::path& resources, const std::string& folder, const std::string& id) {
+    for (const char* ext : {".asset", ".cbor"}) {
+        std::filesystem::path file = resources / folder / (id + ext);
+        std::error_code ec;
+        if (std::filesystem::is_regular_file(file, ec)) return file;
+    }
+    return {};
+}
+
+std::string Size(std::size_t bytes) {
+    if (bytes < 10 * 1024) return fmt::format("{} B", bytes);
+    if (bytes < 10 * 1024 * 1024) return fmt::format("{:.1f} KiB", bytes / 1024.0);
+    return fmt::format("{:.1f} MiB", bytes / (1024.0 * 1024.0));
+}
+
+void List(Context& context, const std::string& dir) {
+    std::filesystem::path resources = ResourceFolder(dir);
+    std::filesystem::path dbFile = FindRecord(resources, "", "CompressionAssetDB");
+    if (dbFile.empty()) throw engine::IOError(fmt::format("no CompressionAssetDB in '{}'", resources.string()));
+    auto* db = dynamic_cast<Fix::AssetCompressor::CompressionAssetDB*>(ReadRecordFile(dbFile));
+    if (!db) throw engine::Error(fmt::format("{}: not a record database", dbFile.string()));
+
+    engine::Json rows = engine::Json::array();
+    std::size_t missing = 0;
+    for (const auto& entry : db->entries.list) {
+        engine::Json row = {{"path", entry.resourcePath}, {"id", entry.assetId}};
+        std::filesystem::path meshFile = FindRecord(resources, "Mesh", entry.assetId);
+        std::filesystem::path textFile = FindRecord(resources, "TextAsset", entry.assetId);
+        std::size_t stored = 0, restored = 0;
+        if (!meshFile.empty()) {
+            auto* record = dynamic_cast<MeshCompressionAssetEntry*>(ReadRecordFile(meshFile));
+            if (!record) throw engine::Error(fmt::format("{}: not a mesh record", meshFile.string()));
+            std::size_t width = record->use16BitIndex ? 2 : 4;
+            bool uvs = record->hasUVs && !record->compressedUVs.empty();
+            stored = 2 * (record->compressedVertices.size() + record->compressedUVs.size()) + record->compressedTriangles.size();
+            restored = static_cast<std::size_t>(std::max(record->vertexCount, 0)) * (uvs ? 20 : 12) +
+                       record->compressedTriangles.size() / width * 4;
+            row["type"] = "mesh";
+            row["file"] = std::filesystem::relative(meshFile, resources).generic_string();
+        } else if (!textFile.empty()) {
+            auto* record = dynamic_cast<Fix::AssetCompressor::ByteCompressionAssetEntry*>(ReadRecordFile(textFile));
+            if (!record) throw engine::Error(fmt::format("{}: not a text record", textFile.string()));
+            stored = record->compressedData.size();
+            restored = Fix::AssetCompressor::ACUtils::DeCompress(record->compressedData).size();
+            row["type"] = "text";
+            row["file"] = std::filesystem::relative(textFile, resources).generic_string();
+        } else {
+            row["type"] = "missing";
+            ++missing;
+        }
+        row["stored"] = stored;
+        row["restored"] = restored;
+        row["ratio"] = restored ? static_cast<double>(stored) / static_cast<double>(restored) : 0.0;
+        rows.push_back(row);
+    }
+    if (context.json) {
+        std::printf("%s\n", rows.dump(-1, ' ', false, engine::Json::error_handler_t::replace).c_str());
+    } else {
+        std::size_t width = 4;
+        for (const auto& row : rows) width = std::max(width, row["path"].get<std::string>().size());
+        std::printf("%-*s  %-7s  %10s  %10s  %6s\n", static_cast<int>(width), "path", "type", "stored", "restored", "ratio");
+        for (const auto& row : rows) {
+            std::string ratio = row["restored"].get<std::size_t>() ? fmt::format("{:.1f}%", 100 * row["ratio"].get<double>()) : "-";
+            std::printf("%-*s  %-7s  %10s  %10s  %6s\n", static_cast<int>(width), row["path"].get<std::string>().c_str(),
+                        row["type"].get<std::string>().c_str(), Size(row["stored"]).c_str(), Size(row["restored"]).c_str(),
+                        ratio.c_str());
+        }
+    }
+    if (missing) {
+        std::fprintf(stderr, "murel-tool asset: %zu record(s) of the database have no record file\n", missing);
+        context.exitCode = 1;
+    }
+}
+
+void Unpack(const std::string& recordFile, const std::string& out) {
+    engine::DataAsset* record = ReadRecordFile(recordFile);
+    std::string bytes;
+    if (auto* mesh = dynamic_cast<MeshCompressionAssetEntry*>(record)) {
+        bytes = MeshCompressionTool::ObjMesh::Write(*MeshCompressionAssetEntry::Decompress(*mesh));
+    } else if (auto* text = dynamic_cast<Fix::AssetCompressor::ByteCompressionAssetEntry*>(record)) {
+        std::vector<std::uint8_t> data = Fix::AssetCompressor::ACUtils::DeCompress(text->compressedData);
+        bytes.assign(data.begin(), data.end());
+    } else {
+        throw engine::Error(fmt::format("{}: neither a mesh record nor a text record", recordFile));
+    }
+    if (out == "-") {
+        std::fwrite(bytes.data(), 1, bytes.size(), stdout);
+        std::fflush(stdout);
+        return;
+    }
+    std::ofstream file(out, std::ios::binary | std::ios::trunc);
+    file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    if (!file.flush()) throw engine::IOError(fmt::format("cannot write '{}'", out));
+}
+
 }  // namespace
 
 void RegisterAssetCommands(CLI::App& app, Context& context) {
@@ -156,6 +270,15 @@ void RegisterAssetCommands(CLI::App& app, Context& context) {
     auto* gunzip = asset->add_subcommand("gunzip", "print the unpacked bytes of a text record");
     gunzip->add_option("FILE", *file, "gzip bytes or a text record document, - for stdin")->required();
     gunzip->callback([&context, file] { Run(context, [&] { Gunzip(*file); }); });
+    auto* ls = asset->add_subcommand("ls", "list the records of a resource folder: path, type, stored and restored sizes, ratio "
+                                           "(exit 1 when a record of the database has no file)");
+    ls->add_option("DIR", *file, "the resource folder (or the folder above it)")->required();
+    ls->callback([&context, file] { Run(context, [&] { List(context, *file); }); });
+    auto out = std::make_shared<std::string>();
+    auto* unpack = asset->add_subcommand("unpack", "write what a record restores to: a mesh as OBJ, a text as its bytes");
+    unpack->add_option("RECORD", *file, "the record (.asset JSON or .cbor)")->required();
+    unpack->add_option("OUT", *out, "the file to write, - for stdout")->required();
+    unpack->callback([&context, file, out] { Run(context, [&] { Unpack(*file, *out); }); });
 }
 
 }  // namespace murel::tool

@@ -1,6 +1,7 @@
 #include "app/tool/ToolCommands.h"
 
 #include "app/tool/AssetCommands.h"
+#include "app/tool/AssetPack.h"
 #include "app/tool/HostCommands.h"
 #include "app/tool/PrefsCommands.h"
 #include "app/tool/SaveCommands.h"
@@ -17,6 +18,7 @@ void RegisterAll(CLI::App& app, Context& context) {
     RegisterHostCommands(app, context);
     RegisterSaveCommands(app, context);
     RegisterAssetCommands(app, context);
+    RegisterAssetPackCommand(app, context);
 }
 
 }  // namespace murel::tool

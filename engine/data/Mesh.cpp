@@ -124,9 +124,15 @@ void Mesh::SetTriangles(const std::vector<int>& indices, int subMesh, bool calcu
     indices_.erase(start, start + d.indexCount);
     indices_.insert(indices_.begin() + d.indexStart, indices.begin(), indices.end());
     int delta = static_cast<int>(indices.size()) - d.indexCount;
-    for (auto& other : subMeshes_)
-        if (&other != &d && other.indexStart >= d.indexStart + d.indexCount && other.indexStart > d.indexStart)
-            other.indexStart += delta;
+    // The sub-meshes behind this one in the buffer move with it; so do later empty ones that start
+    // where it starts (a mesh whose sub-mesh count was set before any triangles).
+    for (std::size_t j = 0; j < subMeshes_.size(); ++j) {
+        SubMeshDescriptor& other = subMeshes_[j];
+        if (&other == &d) continue;
+        bool behind = other.indexStart >= d.indexStart + d.indexCount && other.indexStart > d.indexStart;
+        bool laterAtSameStart = other.indexStart == d.indexStart && j > static_cast<std::size_t>(subMesh);
+        if (behind || laterAtSameStart) other.indexStart += delta;
+    }
     d.indexCount = static_cast<int>(indices.size());
     d.baseVertex = 0;
     d.topology = MeshTopology::Triangles;

@@ -74,7 +74,9 @@ std::vector<std::uint8_t> ReadBytes(const fs::path& file) {
     return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-Mesh* ReadMeshFile(const Json& doc, const std::string& source) {
+}  // namespace
+
+Mesh* ReadMeshDocument(const Json& doc, const std::string& source) {
     if (!doc.is_object()) throw Error(fmt::format("{}: a mesh file is a JSON object", source));
     auto floats = [&](const char* key, std::size_t per) {
         std::vector<float> out;
@@ -114,8 +116,6 @@ Mesh* ReadMeshFile(const Json& doc, const std::string& source) {
     mesh->RecalculateBounds();
     return mesh;
 }
-
-}  // namespace
 
 // Per-World state of the loader.
 class ResourceStore : public WorldExtension {
@@ -233,7 +233,7 @@ public:
                     auto bytes = ReadBytes(f.file);
                     Json doc = ParseJsonText(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), source);
                     try {
-                        asset = ReadMeshFile(doc, source);
+                        asset = ReadMeshDocument(doc, source);
                     } catch (const Json::exception& e) {
                         throw Error(fmt::format("{}: not a readable mesh: {}", source, e.what()));
                     }

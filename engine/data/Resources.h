@@ -24,11 +24,18 @@
 
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
+#include "engine/data/JsonValue.h"
 #include "engine/reflect/Type.h"
 
 namespace engine {
 
+class Mesh;
 class Scene;
+
+// A mesh from a .mesh document: "vertices" ([x, y, z] items or flat numbers), optional "uv",
+// and "triangles" (one sub-mesh) or "subMeshes" (index arrays). Normals, tangents and bounds are
+// computed. Throws Error for a malformed document; the mesh belongs to the current World.
+Mesh* ReadMeshDocument(const Json& doc, const std::string& source);
 
 // An asynchronous load: its asset is computed when first asked for (on the asking thread).
 class ResourceRequest {

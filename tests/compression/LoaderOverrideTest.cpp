@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
@@ -11,6 +12,7 @@
 #include "engine/core/Startup.h"
 #include "engine/data/DataAsset.h"
 #include "engine/data/Mesh.h"
+#include "engine/data/Resources.h"
 #include "engine/data/TextAsset.h"
 #include "tests/support/TestWorld.h"
 
@@ -36,7 +38,19 @@ void Boot(murel::test::TestWorld& tw) {
     tw.world().Boot();
 }
 
-// The game's own resource folder: the cube mesh and the translation texts are compressed records.
+// The sources the build packs into the game's resource folder.
+fs::path SourceAssets() {
+    const char* root = std::getenv("MUREL_SOURCE_DIR");
+    return fs::path(root ? root : ".") / "assets" / "Source";
+}
+
+std::string ReadText(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), {});
+}
+
+// The game's own resource folder: the cube mesh and the translation texts are compressed records
+// packed by the build from their sources.
 TEST(LoaderOverrideTest, GameContentLoadsRestoredThroughTheOverride) {
     murel::test::TestWorld tw(murel::test::AssetsAt(murel::test::AssetsDir()));
     Boot(tw);
@@ -45,7 +59,9 @@ TEST(LoaderOverrideTest, GameContentLoadsRestoredThroughTheOverride) {
     EXPECT_EQ(LoaderAPIWrapper::Wrapper()->wrapper().size(), 2u);
 
     auto* mesh = Resources::Load<Mesh>("Meshes/Cube");
-    auto* source = dynamic_cast<Mesh*>(Resources::DefaultAPI().Load("Meshes/Cube", TypeOf<Mesh>()));
+    EXPECT_EQ(Resources::DefaultAPI().Load("Meshes/Cube", TypeOf<Mesh>()), nullptr) << "no loose mesh is shipped";
+    fs::path cube = SourceAssets() / "Meshes" / "Cube.mesh";
+    Mesh* source = ReadMeshDocument(ParseJsonText(ReadText(cube), cube.string()), cube.string());
     ASSERT_NE(mesh, nullptr);
     ASSERT_NE(source, nullptr);
     EXPECT_NE(mesh, source);
@@ -61,8 +77,8 @@ TEST(LoaderOverrideTest, GameContentLoadsRestoredThroughTheOverride) {
 
     auto* english = Resources::Load<TextAsset>("Translation_English");
     ASSERT_NE(english, nullptr);
-    std::ifstream in(fs::path(murel::test::AssetsDir()) / "Resources" / "Translation_English.txt", std::ios::binary);
-    std::string file((std::istreambuf_iterator<char>(in)), {});
+    std::string file = ReadText(SourceAssets() / "Translation_English.txt");
+    EXPECT_FALSE(file.empty());
     EXPECT_EQ(std::string(english->bytes().begin(), english->bytes().end()), file);
 }
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "compression/CompressionTypes.h"
 #include "compression/HalfPrecision.h"
 #include "compression/MeshCompressionAssetEntry.h"
@@ -193,4 +195,58 @@ TEST_F(MeshRecord, SurvivesTheDataAssetFormat) {
     EXPECT_EQ(back->subMeshDescriptors, record->subMeshDescriptors);
     EXPECT_EQ(MeshCompressionAssetEntry::Decompress(*back)->GetTriangles(0), (std::vector<int>{0, 2, 1, 0, 3, 2}));
     EXPECT_TRUE(tw.Errors().empty());
+}
+
+// The authoring side: what Compress writes restores to the same mesh, with halves truncated
+// the way the game converts them, and wide meshes switch to 32-bit indices.
+TEST_F(MeshRecord, CompressRestoresTheSameMeshWithTruncatedHalves) {
+    Mesh* source = Mesh::Create();
+    source->SetVertices({{0, 0, 0}, {1.0009f, 0, 0}, {0, 0.00005f, -2.5f}, {0, 1, 0}});
+    source->SetUVs({{0, 0}, {1, 0}, {0, 1}, {1, 1}});
+    source->SetSubMeshCount(2);
+    source->SetTriangles({0, 1, 2}, 0);
+    source->SetTriangles({0, 2, 3}, 1);
+    MeshCompressionAssetEntry record;
+    MeshCompressionAssetEntry::Compress(*source, record);
+    EXPECT_TRUE(record.use16BitIndex);
+    EXPECT_EQ(record.compressedVertices[3], 0x3c00);  // 1.0009 truncates to 1.0
+    EXPECT_EQ(record.compressedVertices[7], 0x0000);  // below 2^-14: zero, never a subnormal
+    EXPECT_EQ(record.compressedVertices[8], 0xc100);
+    EXPECT_EQ(record.subMeshCount, 2);
+
+    Mesh* back = MeshCompressionAssetEntry::Decompress(record);
+    EXPECT_EQ(back->vertices(), (std::vector<Vector3>{{0, 0, 0}, {1, 0, 0}, {0, 0, -2.5f}, {0, 1, 0}}));
+    EXPECT_EQ(back->uv(), source->uv());
+    ASSERT_EQ(back->subMeshCount(), 2);
+    EXPECT_EQ(back->GetTriangles(0), (std::vector<int>{0, 1, 2}));
+    EXPECT_EQ(back->GetTriangles(1), (std::vector<int>{0, 2, 3}));
+
+    // More vertices than 16-bit indices reach.
+    Mesh* wide = Mesh::Create();
+    std::vector<Vector3> many(70000, Vector3(0, 0, 0));
+    many[69999] = {1, 0, 0};
+    many[65536] = {0, 1, 0};
+    wide->SetVertices(many);
+    wide->SetTriangles({0, 65536, 69999}, 0);
+    MeshCompressionAssetEntry wideRecord;
+    MeshCompressionAssetEntry::Compress(*wide, wideRecord);
+    EXPECT_FALSE(wideRecord.use16BitIndex);
+    EXPECT_TRUE(wideRecord.compressedUVs.empty());
+    EXPECT_FALSE(wideRecord.hasUVs);
+    EXPECT_EQ(MeshCompressionAssetEntry::Decompress(wideRecord)->GetTriangles(0), (std::vector<int>{0, 65536, 69999}));
+}
+
+TEST_F(MeshRecord, CompressRefusesValuesNoHalfHolds) {
+    for (float bad : {65536.0f, -1e6f, std::numeric_limits<float>::infinity(), std::numeric_limits<float>::quiet_NaN()}) {
+        Mesh* mesh = Mesh::Create();
+        mesh->SetVertices({{0, 0, 0}, {bad, 0, 0}, {0, 0, 1}});
+        mesh->SetTriangles({0, 1, 2}, 0);
+        MeshCompressionAssetEntry record;
+        EXPECT_THROW(MeshCompressionAssetEntry::Compress(*mesh, record), engine::Error) << bad;
+    }
+    Mesh* edge = Mesh::Create();
+    edge->SetVertices({{65504, 0, 0}});
+    MeshCompressionAssetEntry record;
+    MeshCompressionAssetEntry::Compress(*edge, record);
+    EXPECT_EQ(record.compressedVertices[0], 0x7bff);
 }

@@ -181,6 +181,18 @@ TEST_F(ResourcesTest, SubMeshesKeepTheirRanges) {
     EXPECT_EQ(m->bounds().Max(), Vector3(2, 2, 2));
     EXPECT_EQ(m->GetSubMesh(1).bounds.Max(), Vector3(1, 1, 0));
 
+    // The count set first: the empty sub-meshes all start at 0, and filling one in order must
+    // move the later ones behind it.
+    Mesh* counted = Mesh::Create();
+    counted->SetVertices({{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}});
+    counted->SetSubMeshCount(3);
+    counted->SetTriangles({0, 1, 2}, 0);
+    counted->SetTriangles({0, 2, 3, 3, 2, 1}, 1);
+    counted->SetTriangles({1, 2, 3}, 2);
+    EXPECT_EQ(counted->GetTriangles(0), (std::vector<int>{0, 1, 2}));
+    EXPECT_EQ(counted->GetTriangles(1), (std::vector<int>{0, 2, 3, 3, 2, 1}));
+    EXPECT_EQ(counted->GetTriangles(2), (std::vector<int>{1, 2, 3}));
+
     m->SetIndexBuffer({0, 1, 2, 0, 1, 2});
     m->SetSubMeshCount(2);
     SubMeshDescriptor d;

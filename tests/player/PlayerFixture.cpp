@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstring>
 
+#include "compression/CompressionTypes.h"
+#include "compression/LoaderAPIWrapper.h"
 #include "engine/audio/AudioTypes.h"
 #include "engine/data/SceneFile.h"
 #include "engine/graphics/GraphicsTypes.h"
@@ -18,6 +20,9 @@ void PlaygroundTest::SetUp() {
     RegisterGraphicsTypes();
     RegisterAudioTypes();
     RegisterPlayerTypes();
+    // The Playground's meshes ship as compressed records, restored through the game's loader.
+    RegisterCompressionTypes();
+    Fix::AssetCompressor::LoaderAPIWrapper::Init();
     InputTimer::Instance();
     CreateDesktopControls(world().DontDestroyOnLoadScene());
     int index = world().BuildIndexOf("Playground");

@@ -4,6 +4,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include "compression/CompressionTypes.h"
+#include "compression/LoaderAPIWrapper.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/data/Instantiate.h"
@@ -154,6 +156,8 @@ TEST(BootSceneTranslationTest, TitleSceneShowsTheTableLanguage) {
     murel::test::TestWorld tw(murel::test::AssetsAt(murel::test::AssetsDir()));
     engine::World& world = tw.world();
     engine::InstallEngineData(world);
+    RegisterCompressionTypes();
+    Fix::AssetCompressor::LoaderAPIWrapper::RegisterStartup(world);
     TranslatorManager::RegisterStartup(world);
     world.Startup().Register(engine::StartupPhase::BeforeSceneLoad, 1, "English table", [] {
         auto& table = TranslatorManager::TranDictionary();

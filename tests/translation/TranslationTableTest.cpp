@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "compression/CompressionTypes.h"
+#include "compression/LoaderAPIWrapper.h"
 #include "engine/core/World.h"
 #include "engine/data/Resources.h"
 #include "engine/data/TextAsset.h"
@@ -143,6 +145,10 @@ TEST_F(TranslationTableTest, LanguageFilePaths) {
 TEST(GameTranslationFilesTest, LoadAtStartUp) {
     murel::test::TestWorld tw;
     TranslatorManager::TranDictionary().clear();
+    // The shipped translation files are compressed text records, read through the game's loader.
+    RegisterCompressionTypes();
+    Fix::AssetCompressor::LoaderAPIWrapper::Init();
+    tw.Log().Clear();
     TranslatorManager::RegisterStartup(tw.world());
     tw->Startup().Run(engine::StartupPhase::BeforeSceneLoad);
 
