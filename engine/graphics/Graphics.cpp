@@ -1,5 +1,9 @@
 #include "engine/graphics/Graphics.h"
 
+#include <fmt/format.h>
+#include <stb_image.h>
+
+#include "engine/core/Errors.h"
 #include "engine/core/World.h"
 #include "engine/data/Resources.h"
 
@@ -11,6 +15,27 @@ struct RenderSettingsState final : WorldExtension {
     RenderSettings settings;
 };
 }  // namespace
+
+Texture2D::Texture2D(std::string name, int width, int height, std::vector<std::uint8_t> rgba)
+    : Object(std::move(name)), width_(width), height_(height), pixels_(std::move(rgba)) {
+    if (width_ <= 0 || height_ <= 0 || pixels_.size() != static_cast<std::size_t>(width_) * height_ * 4)
+        throw ArgumentError(fmt::format("a {}x{} texture needs {} bytes of RGBA, not {}", width_, height_,
+                                        static_cast<long long>(width_) * height_ * 4, pixels_.size()));
+}
+
+Texture2D* Texture2D::Create(std::string name, int width, int height, std::vector<std::uint8_t> rgba) {
+    return static_cast<Texture2D*>(
+        Resources::Adopt(std::make_unique<Texture2D>(std::move(name), width, height, std::move(rgba))));
+}
+
+std::unique_ptr<Texture2D> Texture2D::FromPng(std::string name, const std::vector<std::uint8_t>& bytes) {
+    int w = 0, h = 0, n = 0;
+    unsigned char* data = stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &n, 4);
+    if (!data) throw Error(fmt::format("not a readable PNG image ({})", stbi_failure_reason()));
+    std::vector<std::uint8_t> pixels(data, data + static_cast<std::size_t>(w) * h * 4);
+    stbi_image_free(data);
+    return std::make_unique<Texture2D>(std::move(name), w, h, std::move(pixels));
+}
 
 Material* Material::Create(std::string name, Color color) {
     return static_cast<Material*>(Resources::Adopt(std::make_unique<Material>(std::move(name), color)));
@@ -37,5 +62,7 @@ std::vector<Vector3> LineRenderer::WorldPositions() const {
 }
 
 RenderSettings& RenderSettings::Current() { return World::Current().Extension<RenderSettingsState>().settings; }
+
+void RenderEnvironment::OnEnable() { RenderSettings::Current() = settings; }
 
 }  // namespace engine

@@ -1,6 +1,11 @@
 #pragma once
-// What scenes say about how things look: meshes with materials, lights and the scene's ambient
-// light and fog. The window's renderer draws from these; headless runs and tests read them only.
+// What scenes say about how things look: meshes with materials and textures, lights, particle
+// effects and the scene's environment (ambient light, fog, night sky). The window's renderer
+// draws from these; headless runs and tests read them only.
+//
+// Colours are written as they look on screen (sRGB); the renderer lights in linear space and
+// converts on output.
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -11,6 +16,24 @@
 
 namespace engine {
 
+// An RGBA8 image, rows from the top. Textures are assets ("Textures/Bark" reads
+// Resources/Textures/Bark.png); the renderer makes mipmaps when it uploads them.
+class Texture2D : public Object {
+public:
+    Texture2D(std::string name, int width, int height, std::vector<std::uint8_t> rgba);
+    // A new texture owned by the current World (width x height x 4 bytes, else ArgumentError).
+    static Texture2D* Create(std::string name, int width, int height, std::vector<std::uint8_t> rgba);
+    // Decodes a PNG into a texture the caller owns; throws engine::Error for anything else.
+    static std::unique_ptr<Texture2D> FromPng(std::string name, const std::vector<std::uint8_t>& bytes);
+    int width() const { return width_; }
+    int height() const { return height_; }
+    const std::vector<std::uint8_t>& Pixels() const { return pixels_; }
+
+private:
+    int width_, height_;
+    std::vector<std::uint8_t> pixels_;
+};
+
 // A surface look. Materials are assets: the World owns them, scenes and code hold engine::Ref.
 class Material : public Object {
 public:
@@ -20,6 +43,19 @@ public:
     Color color;
     // Light the surface gives off by itself (screens, lamps), added to the lit colour.
     Color emission = Color::Black();
+    // Multiplied with `color`. Without one the surface is plain.
+    Ref<Texture2D> mainTexture;
+    // Texture repeats per world unit (triplanar) or per UV unit.
+    float textureScale = 1.0f;
+    // Projects the texture along the world axes instead of the mesh's UVs, so scaled boxes keep
+    // square texels.
+    bool triplanar = true;
+    // Relief taken from the texture's brightness, 0 (flat) to about 2.
+    float normalStrength = 0.6f;
+    // 0 matte to 1 glossy (wet stone, metal).
+    float smoothness = 0.1f;
+    // Drawn blended with alpha and without writing depth (mist sheets, glass).
+    bool transparent = false;
 };
 
 class MeshFilter : public Component {
@@ -32,6 +68,9 @@ public:
     // One material per sub-mesh; the last one serves sub-meshes beyond the list.
     std::vector<Ref<Material>> sharedMaterials;
     bool castShadows = true;
+    // Drawn only into the shadow map: an invisible stand-in that still throws a shadow (the
+    // first-person player's body).
+    bool shadowsOnly = false;
 };
 
 class Light : public Behaviour {
@@ -41,7 +80,11 @@ public:
     Color color = Color::White();
     float intensity = 1.0f;
     float range = 10.0f;      // point and spot lights
-    float spotAngle = 30.0f;  // degrees
+    float spotAngle = 30.0f;  // degrees, the full cone of a spot light
+    // The brightest shadow-casting directional light (the moon) throws shadow-mapped shadows.
+    bool shadows = true;
+    // 0 to 1: how dark its shadows are.
+    float shadowStrength = 0.85f;
 };
 
 // A line through a list of points (wires, cables, beams). The renderer draws it as a flat strip
@@ -74,31 +117,65 @@ public:
     std::vector<Vector3> WorldPositions() const;
 };
 
-// A particle effect (breath puffs, dust). The renderer draws the particles; game code starts a
-// burst with Play() and reads whether one was started.
+// A particle effect (breath puffs, dust in a tower, forest mist). Game code starts a burst with
+// Play(); a looping system emits as long as it is enabled. The renderer simulates and draws the
+// particles as soft camera-facing sprites.
 class ParticleSystem : public Behaviour {
 public:
     float duration = 1.0f;  // seconds one burst lasts
+    bool loop = false;
+    bool playOnAwake = false;
+    float rate = 20.0f;      // particles per second while emitting
+    int maxParticles = 200;  // lowered further by the quality level
+    float lifetime = 3.0f;   // seconds
+    float size = 0.1f;       // world units
+    float speed = 0.1f;      // initial speed in a random direction, units per second
+    Vector3 velocity{0.0f};  // constant drift added to every particle (wind, rising mist)
+    Vector3 boxSize{1.0f};   // particles start anywhere in this box around the object
+    Color color{1, 1, 1, 0.3f};
+    bool additive = false;   // glowing dust adds light; mist blends
+
     void Play() { ++playCount_; playedAt_ = Time::TimeSinceStart(); }
-    void Stop() { playedAt_ = -1.0f; }
-    bool isPlaying() const { return playedAt_ >= 0.0f && Time::TimeSinceStart() - playedAt_ < duration; }
+    void Stop() { playedAt_ = -1.0f; loopStopped_ = true; }
+    bool isPlaying() const {
+        if (loop) return !loopStopped_ && (playOnAwake || playedAt_ >= 0.0f) && isActiveAndEnabled();
+        return playedAt_ >= 0.0f && Time::TimeSinceStart() - playedAt_ < duration;
+    }
     // How many bursts were started since creation.
     int playCount() const { return playCount_; }
 
 private:
     int playCount_ = 0;
     float playedAt_ = -1.0f;
+    bool loopStopped_ = false;
 };
 
-// The scene's ambient light and distance fog.
+// The scene's ambient light, distance fog and sky.
 struct RenderSettings {
     Color ambientLight{0.2f, 0.2f, 0.22f, 1.0f};
     bool fog = false;
     Color fogColor{0.05f, 0.05f, 0.06f, 1.0f};
-    float fogDensity = 0.05f;  // exponential squared fog
+    float fogDensity = 0.05f;  // exponential: visibility exp(-density x distance)
     Color background{0.02f, 0.02f, 0.03f, 1.0f};
+    // Night sky behind everything: a gradient from the horizon to the zenith, stars and the moon
+    // (a disc towards the main directional light). Off: the background colour.
+    bool sky = false;
+    Color skyZenith{0.01f, 0.012f, 0.025f, 1.0f};
+    Color skyHorizon{0.05f, 0.06f, 0.08f, 1.0f};
+    float stars = 0.5f;     // 0 none to 1 many
+    float moonSize = 2.0f;  // degrees across; 0 hides the moon
+    // Brightness multiplier before the output curve, in stops (0: as lit).
+    float exposure = 0.0f;
     // The settings of the current World.
     static RenderSettings& Current();
+};
+
+// Placed in a scene, it sets the World's render settings when it is enabled, so each scene
+// carries its own darkness, fog colour and sky.
+class RenderEnvironment : public Behaviour {
+public:
+    RenderSettings settings;
+    void OnEnable() override;
 };
 
 }  // namespace engine

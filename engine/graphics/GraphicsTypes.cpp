@@ -1,6 +1,7 @@
 #include "engine/graphics/GraphicsTypes.h"
 
 #include "engine/data/DataTypes.h"
+#include "engine/data/Resources.h"
 #include "engine/graphics/Graphics.h"
 #include "engine/reflect/Registration.h"
 
@@ -12,17 +13,34 @@ void RegisterGraphicsTypes() {
     done = true;
     RegisterDataTypes();
 
+    Reflect::Class<Texture2D>("engine.Texture2D")
+        .Module("engine")
+        .Base<Object>()
+        .Property("width", &Texture2D::width)
+        .Property("height", &Texture2D::height);
+    // Textures of the resource folder: "Textures/Bark" reads Resources/Textures/Bark.png.
+    Resources::RegisterReader(".png", [](const std::vector<std::uint8_t>& bytes, const std::string& path) {
+        std::string name = path.substr(path.find_last_of('/') + 1);
+        return std::unique_ptr<Object>(Texture2D::FromPng(name, bytes));
+    });
     Reflect::Class<Material>("engine.Material")
         .Module("engine")
         .Base<Object>()
         .Field("color", &Material::color)
-        .Field("emission", &Material::emission);
+        .Field("emission", &Material::emission)
+        .Field("mainTexture", &Material::mainTexture)
+        .Field("textureScale", &Material::textureScale)
+        .Field("triplanar", &Material::triplanar)
+        .Field("normalStrength", &Material::normalStrength)
+        .Field("smoothness", &Material::smoothness)
+        .Field("transparent", &Material::transparent);
     Reflect::Class<MeshFilter>("engine.MeshFilter").Module("engine").Base<Component>().Field("sharedMesh", &MeshFilter::sharedMesh);
     Reflect::Class<MeshRenderer>("engine.MeshRenderer")
         .Module("engine")
         .Base<Behaviour>()
         .Field("sharedMaterials", &MeshRenderer::sharedMaterials)
-        .Field("castShadows", &MeshRenderer::castShadows);
+        .Field("castShadows", &MeshRenderer::castShadows)
+        .Field("shadowsOnly", &MeshRenderer::shadowsOnly);
     Reflect::Enum<Light::Type>("engine.LightType")
         .Module("engine")
         .Constant("Directional", Light::Type::Directional)
@@ -35,7 +53,9 @@ void RegisterGraphicsTypes() {
         .Field("color", &Light::color)
         .Field("intensity", &Light::intensity)
         .Field("range", &Light::range)
-        .Field("spotAngle", &Light::spotAngle);
+        .Field("spotAngle", &Light::spotAngle)
+        .Field("shadows", &Light::shadows)
+        .Field("shadowStrength", &Light::shadowStrength);
     Reflect::Class<LineRenderer>("engine.LineRenderer")
         .Module("engine")
         .Base<Behaviour>()
@@ -52,8 +72,36 @@ void RegisterGraphicsTypes() {
         .Module("engine")
         .Base<Behaviour>()
         .Field("duration", &ParticleSystem::duration)
+        .Field("loop", &ParticleSystem::loop)
+        .Field("playOnAwake", &ParticleSystem::playOnAwake)
+        .Field("rate", &ParticleSystem::rate)
+        .Field("maxParticles", &ParticleSystem::maxParticles)
+        .Field("lifetime", &ParticleSystem::lifetime)
+        .Field("size", &ParticleSystem::size)
+        .Field("speed", &ParticleSystem::speed)
+        .Field("velocity", &ParticleSystem::velocity)
+        .Field("boxSize", &ParticleSystem::boxSize)
+        .Field("color", &ParticleSystem::color)
+        .Field("additive", &ParticleSystem::additive)
         .Method("Play", &ParticleSystem::Play)
         .Method("Stop", &ParticleSystem::Stop);
+    Reflect::Struct<RenderSettings>("engine.RenderSettings")
+        .Module("engine")
+        .Field("ambientLight", &RenderSettings::ambientLight)
+        .Field("fog", &RenderSettings::fog)
+        .Field("fogColor", &RenderSettings::fogColor)
+        .Field("fogDensity", &RenderSettings::fogDensity)
+        .Field("background", &RenderSettings::background)
+        .Field("sky", &RenderSettings::sky)
+        .Field("skyZenith", &RenderSettings::skyZenith)
+        .Field("skyHorizon", &RenderSettings::skyHorizon)
+        .Field("stars", &RenderSettings::stars)
+        .Field("moonSize", &RenderSettings::moonSize)
+        .Field("exposure", &RenderSettings::exposure);
+    Reflect::Class<RenderEnvironment>("engine.RenderEnvironment")
+        .Module("engine")
+        .Base<Behaviour>()
+        .Field("settings", &RenderEnvironment::settings);
 }
 
 }  // namespace engine

@@ -5,102 +5,32 @@
 #include FT_FREETYPE_H
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <random>
 #include <unordered_map>
 #include <utf8.h>
 #include <vector>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/graphics/Graphics.h"
+#include "engine/render/Shaders.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/view/Camera.h"
+#include "engine/view/PostProcess.h"
+#include "engine/view/QualitySettings.h"
 #include "engine/view/Screen.h"
 
 namespace engine::render {
 
 namespace {
-
-const char* MeshVertex = R"(#version 330 core
-layout(location = 0) in vec3 aPos;
-layout(location = 1) in vec3 aNormal;
-uniform mat4 uModel;
-uniform mat4 uViewProj;
-uniform mat3 uNormalMatrix;
-out vec3 vWorld;
-out vec3 vNormal;
-void main() {
-    vec4 w = uModel * vec4(aPos, 1.0);
-    vWorld = w.xyz;
-    vNormal = normalize(uNormalMatrix * aNormal);
-    gl_Position = uViewProj * w;
-}
-)";
-
-const char* MeshFragment = R"(#version 330 core
-in vec3 vWorld;
-in vec3 vNormal;
-uniform vec4 uColor;
-uniform vec3 uEmission;
-uniform vec3 uAmbient;
-uniform int uLightCount;
-uniform vec4 uLightPos[4];    // xyz, w = 0 directional (xyz is the direction the light travels)
-uniform vec4 uLightColor[4];  // rgb * intensity, a = range
-uniform vec3 uCameraPos;
-uniform vec4 uFog;            // rgb, a = density (0: no fog)
-out vec4 outColor;
-void main() {
-    vec3 n = normalize(vNormal);
-    vec3 light = uAmbient;
-    for (int i = 0; i < uLightCount; ++i) {
-        if (uLightPos[i].w == 0.0) {
-            light += uLightColor[i].rgb * max(dot(n, -uLightPos[i].xyz), 0.0);
-        } else {
-            vec3 d = uLightPos[i].xyz - vWorld;
-            float dist = length(d);
-            float fade = clamp(1.0 - dist / max(uLightColor[i].a, 0.001), 0.0, 1.0);
-            light += uLightColor[i].rgb * max(dot(n, d / max(dist, 1e-4)), 0.0) * fade * fade;
-        }
-    }
-    vec3 c = uColor.rgb * light + uEmission;
-    if (uFog.a > 0.0) {
-        float z = length(vWorld - uCameraPos) * uFog.a;
-        c = mix(uFog.rgb, c, clamp(exp(-z * z), 0.0, 1.0));
-    }
-    outColor = vec4(c, uColor.a);
-}
-)";
-
-const char* UiVertex = R"(#version 330 core
-layout(location = 0) in vec2 aPos;
-layout(location = 1) in vec2 aUv;
-layout(location = 2) in vec4 aColor;
-uniform vec2 uScreen;
-out vec2 vUv;
-out vec4 vColor;
-void main() {
-    vUv = aUv;
-    vColor = aColor;
-    gl_Position = vec4(aPos / uScreen * 2.0 - 1.0, 0.0, 1.0);
-}
-)";
-
-const char* UiFragment = R"(#version 330 core
-in vec2 vUv;
-in vec4 vColor;
-uniform sampler2D uGlyphs;
-uniform int uTextured;
-out vec4 outColor;
-void main() {
-    float a = uTextured == 1 ? texture(uGlyphs, vUv).r : 1.0;
-    outColor = vec4(vColor.rgb, vColor.a * a);
-}
-)";
 
 GLuint Compile(GLenum type, const char* src) {
     GLuint s = glCreateShader(type);
@@ -122,10 +52,21 @@ GLuint Program(const char* vs, const char* fs) {
     glAttachShader(p, v);
     glAttachShader(p, f);
     glLinkProgram(p);
+    GLint ok = 0;
+    glGetProgramiv(p, GL_LINK_STATUS, &ok);
+    if (!ok) {
+        char log[1024];
+        glGetProgramInfoLog(p, sizeof log, nullptr, log);
+        Debug::LogError(fmt::format("shader program failed to link: {}", log));
+    }
     glDeleteShader(v);
     glDeleteShader(f);
     return p;
 }
+
+// Colours are authored as seen on screen; lighting works on linear values.
+float ToLinear(float c) { return c <= 0.04045f ? c / 12.92f : std::pow((c + 0.055f) / 1.055f, 2.4f); }
+Vector3 Linear(const Color& c) { return {ToLinear(c.r), ToLinear(c.g), ToLinear(c.b)}; }
 
 struct GpuMesh {
     GLuint vao = 0, vbo = 0, ebo = 0;
@@ -133,14 +74,39 @@ struct GpuMesh {
     Ref<Mesh> source;
 };
 
+struct GpuTexture {
+    GLuint id = 0;
+    Ref<Texture2D> source;
+    int levels = 1;
+};
+
 struct UiVertexData {
     float x, y, u, v, r, g, b, a;
+};
+
+struct WorldVertexData {
+    float x, y, z, u, v, r, g, b, a;
 };
 
 struct Glyph {
     float u0, v0, u1, v1;  // atlas coordinates
     int width, height, left, top;
     float advance;
+};
+
+struct Particle {
+    Vector3 position, velocity;
+    float age, life;
+};
+
+struct ParticleState {
+    std::vector<Particle> particles;
+    float pending = 0.0f;
+    int lastPlayCount = 0;
+    float burstUntil = -1.0f;
+    bool warmed = false;
+    std::minstd_rand rng{12345};
+    Ref<ParticleSystem> source;
 };
 
 std::string FindFont(const std::string& requested) {
@@ -166,24 +132,76 @@ std::string StripTags(const std::string& s) {
     return out;
 }
 
+// The six planes of a view-projection whose depth runs from 0 to 1, pointing inwards.
+struct Frustum {
+    glm::vec4 planes[6];
+    explicit Frustum(const Matrix4x4& m) {
+        auto row = [&](int i) { return glm::vec4(m[0][i], m[1][i], m[2][i], m[3][i]); };
+        glm::vec4 r0 = row(0), r1 = row(1), r2 = row(2), r3 = row(3);
+        planes[0] = r3 + r0;
+        planes[1] = r3 - r0;
+        planes[2] = r3 + r1;
+        planes[3] = r3 - r1;
+        planes[4] = r2;
+        planes[5] = r3 - r2;
+        for (auto& p : planes) p /= glm::length(glm::vec3(p));
+    }
+    bool Sees(const Vector3& centre, float radius) const {
+        for (const auto& p : planes)
+            if (glm::dot(glm::vec3(p), centre) + p.w < -radius) return false;
+        return true;
+    }
+};
+
+void SetFloat(GLuint program, const char* name, float v) { glUniform1f(glGetUniformLocation(program, name), v); }
+void SetInt(GLuint program, const char* name, int v) { glUniform1i(glGetUniformLocation(program, name), v); }
+void SetVec3(GLuint program, const char* name, const Vector3& v) {
+    glUniform3f(glGetUniformLocation(program, name), v.x, v.y, v.z);
+}
+void SetVec4(GLuint program, const char* name, float x, float y, float z, float w) {
+    glUniform4f(glGetUniformLocation(program, name), x, y, z, w);
+}
+void SetMat4(GLuint program, const char* name, const Matrix4x4& m) {
+    glUniformMatrix4fv(glGetUniformLocation(program, name), 1, GL_FALSE, &m[0][0]);
+}
+
 }  // namespace
 
 struct Renderer::Impl {
-    GLuint meshProgram = 0, uiProgram = 0;
-    GLuint uiVao = 0, uiVbo = 0;
+    GLuint meshProgram = 0, depthProgram = 0, skyProgram = 0, postProgram = 0, worldProgram = 0, uiProgram = 0;
+    GLuint uiVao = 0, uiVbo = 0, worldVao = 0, worldVbo = 0, emptyVao = 0;
     GLuint atlas = 0;
+    GLuint whiteTexture = 0;
     static constexpr int AtlasSize = 2048;
     int penX = 0, penY = 0, rowHeight = 0;
     std::unordered_map<std::int64_t, GpuMesh> meshes;
+    std::unordered_map<std::int64_t, GpuTexture> textures;
+    std::unordered_map<std::int64_t, ParticleState> particles;
     std::unordered_map<std::uint64_t, Glyph> glyphs;  // (size << 32) | code point
     FT_Library ft = nullptr;
     FT_Face face = nullptr;
     std::vector<UiVertexData> quads;
     std::vector<UiVertexData> textQuads;
+    std::vector<WorldVertexData> worldVerts;
+
+    // The scene is drawn into a (multisampled) floating-point target, resolved into a texture
+    // that the post pass reads.
+    GLuint sceneFbo = 0, sceneColor = 0, sceneDepth = 0, resolveFbo = 0, resolveTex = 0;
+    int targetW = 0, targetH = 0, targetSamples = -1;
+    GLuint shadowFbo = 0, shadowTex = 0;
+    int shadowSize = 0;
+    int maxSamples = 0;
 
     explicit Impl(const std::string& fontFile) {
+        using namespace shaders;
         meshProgram = Program(MeshVertex, MeshFragment);
+        depthProgram = Program(DepthVertex, DepthFragment);
+        skyProgram = Program(FullscreenVertex, SkyFragment);
+        postProgram = Program(FullscreenVertex, PostFragment);
+        worldProgram = Program(WorldVertex, WorldFragment);
         uiProgram = Program(UiVertex, UiFragment);
+        glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
+        glGenVertexArrays(1, &emptyVao);
         glGenVertexArrays(1, &uiVao);
         glGenBuffers(1, &uiVbo);
         glBindVertexArray(uiVao);
@@ -194,6 +212,16 @@ struct Renderer::Impl {
         glEnableVertexAttribArray(0);
         glEnableVertexAttribArray(1);
         glEnableVertexAttribArray(2);
+        glGenVertexArrays(1, &worldVao);
+        glGenBuffers(1, &worldVbo);
+        glBindVertexArray(worldVao);
+        glBindBuffer(GL_ARRAY_BUFFER, worldVbo);
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(WorldVertexData), nullptr);
+        glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(WorldVertexData), reinterpret_cast<void*>(12));
+        glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(WorldVertexData), reinterpret_cast<void*>(20));
+        glEnableVertexAttribArray(0);
+        glEnableVertexAttribArray(1);
+        glEnableVertexAttribArray(2);
         glGenTextures(1, &atlas);
         glBindTexture(GL_TEXTURE_2D, atlas);
         std::vector<unsigned char> zero(static_cast<std::size_t>(AtlasSize) * AtlasSize, 0);
@@ -201,6 +229,10 @@ struct Renderer::Impl {
         glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, AtlasSize, AtlasSize, 0, GL_RED, GL_UNSIGNED_BYTE, zero.data());
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glGenTextures(1, &whiteTexture);
+        glBindTexture(GL_TEXTURE_2D, whiteTexture);
+        const unsigned char white[4] = {255, 255, 255, 255};
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
         std::string font = FindFont(fontFile);
         if (FT_Init_FreeType(&ft) != 0 || FT_New_Face(ft, font.c_str(), 0, &face) != 0) {
             Debug::LogWarning(fmt::format("the font '{}' cannot be opened; text is not drawn", font));
@@ -210,11 +242,14 @@ struct Renderer::Impl {
 
     ~Impl() {
         for (auto& [id, m] : meshes) Release(m);
-        glDeleteProgram(meshProgram);
-        glDeleteProgram(uiProgram);
-        glDeleteVertexArrays(1, &uiVao);
-        glDeleteBuffers(1, &uiVbo);
+        for (auto& [id, t] : textures) glDeleteTextures(1, &t.id);
+        ReleaseTargets();
+        ReleaseShadow();
+        for (GLuint p : {meshProgram, depthProgram, skyProgram, postProgram, worldProgram, uiProgram}) glDeleteProgram(p);
+        for (GLuint v : {uiVao, worldVao, emptyVao}) glDeleteVertexArrays(1, &v);
+        for (GLuint b : {uiVbo, worldVbo}) glDeleteBuffers(1, &b);
         glDeleteTextures(1, &atlas);
+        glDeleteTextures(1, &whiteTexture);
         if (face) FT_Done_Face(face);
         if (ft) FT_Done_FreeType(ft);
     }
@@ -223,6 +258,71 @@ struct Renderer::Impl {
         glDeleteVertexArrays(1, &m.vao);
         glDeleteBuffers(1, &m.vbo);
         glDeleteBuffers(1, &m.ebo);
+    }
+
+    void ReleaseTargets() {
+        if (sceneFbo) glDeleteFramebuffers(1, &sceneFbo);
+        if (resolveFbo) glDeleteFramebuffers(1, &resolveFbo);
+        if (sceneColor) glDeleteRenderbuffers(1, &sceneColor);
+        if (sceneDepth) glDeleteRenderbuffers(1, &sceneDepth);
+        if (resolveTex) glDeleteTextures(1, &resolveTex);
+        sceneFbo = resolveFbo = sceneColor = sceneDepth = resolveTex = 0;
+    }
+
+    void ReleaseShadow() {
+        if (shadowFbo) glDeleteFramebuffers(1, &shadowFbo);
+        if (shadowTex) glDeleteTextures(1, &shadowTex);
+        shadowFbo = shadowTex = 0;
+        shadowSize = 0;
+    }
+
+    void EnsureTargets(int w, int h, int samples) {
+        samples = std::min(samples, maxSamples);
+        if (w == targetW && h == targetH && samples == targetSamples && sceneFbo) return;
+        ReleaseTargets();
+        targetW = w, targetH = h, targetSamples = samples;
+        glGenRenderbuffers(1, &sceneColor);
+        glBindRenderbuffer(GL_RENDERBUFFER, sceneColor);
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA16F, w, h);
+        glGenRenderbuffers(1, &sceneDepth);
+        glBindRenderbuffer(GL_RENDERBUFFER, sceneDepth);
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH_COMPONENT24, w, h);
+        glGenFramebuffers(1, &sceneFbo);
+        glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, sceneColor);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, sceneDepth);
+        glGenTextures(1, &resolveTex);
+        glBindTexture(GL_TEXTURE_2D, resolveTex);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA16F, w, h, 0, GL_RGBA, GL_FLOAT, nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glGenFramebuffers(1, &resolveFbo);
+        glBindFramebuffer(GL_FRAMEBUFFER, resolveFbo);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, resolveTex, 0);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    }
+
+    void EnsureShadow(int size) {
+        if (size == shadowSize && shadowFbo) return;
+        ReleaseShadow();
+        shadowSize = size;
+        glGenTextures(1, &shadowTex);
+        glBindTexture(GL_TEXTURE_2D, shadowTex);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_FLOAT, nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+        glGenFramebuffers(1, &shadowFbo);
+        glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTex, 0);
+        glDrawBuffer(GL_NONE);
+        glReadBuffer(GL_NONE);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
     }
 
     GpuMesh* Upload(Mesh& mesh) {
@@ -235,10 +335,12 @@ struct Renderer::Impl {
         std::vector<float> data;
         const auto& v = mesh.vertices();
         const auto& n = mesh.normals();
-        data.reserve(v.size() * 6);
+        const auto& uv = mesh.uv();
+        data.reserve(v.size() * 8);
         for (std::size_t i = 0; i < v.size(); ++i) {
             Vector3 nn = i < n.size() ? n[i] : Vector3(0, 1, 0);
-            data.insert(data.end(), {v[i].x, v[i].y, v[i].z, nn.x, nn.y, nn.z});
+            Vector2 t = i < uv.size() ? uv[i] : Vector2(0.0f);
+            data.insert(data.end(), {v[i].x, v[i].y, v[i].z, nn.x, nn.y, nn.z, t.x, t.y});
         }
         std::vector<GLuint> idx;
         for (int s = 0; s < mesh.subMeshCount(); ++s)
@@ -252,13 +354,56 @@ struct Renderer::Impl {
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ebo);
         glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(idx.size() * sizeof(GLuint)), idx.data(),
                      GL_STATIC_DRAW);
-        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), nullptr);
-        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), reinterpret_cast<void*>(12));
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 8 * sizeof(float), nullptr);
+        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 8 * sizeof(float), reinterpret_cast<void*>(12));
+        glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, 8 * sizeof(float), reinterpret_cast<void*>(24));
         glEnableVertexAttribArray(0);
         glEnableVertexAttribArray(1);
+        glEnableVertexAttribArray(2);
         g.vertexCount = v.size();
         g.indexCount = mesh.indexBuffer().size();
         return &g;
+    }
+
+    // The texture's GPU copy with mipmaps; levels larger than `maxSize` are skipped.
+    GLuint TextureFor(Texture2D& tex, int maxSize) {
+        GpuTexture& g = textures[tex.GetInstanceID()];
+        if (!g.id) {
+            g.source = &tex;
+            glGenTextures(1, &g.id);
+            glBindTexture(GL_TEXTURE_2D, g.id);
+            glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+            // Rows arrive top first; the sampling direction does not matter for repeating surfaces.
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_SRGB8_ALPHA8, tex.width(), tex.height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                         tex.Pixels().data());
+            glGenerateMipmap(GL_TEXTURE_2D);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+            g.levels = 1 + static_cast<int>(std::floor(std::log2(std::max(tex.width(), tex.height()))));
+        }
+        glBindTexture(GL_TEXTURE_2D, g.id);
+        int base = 0;
+        for (int size = std::max(tex.width(), tex.height()); size > maxSize && base + 1 < g.levels; size /= 2) ++base;
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_BASE_LEVEL, base);
+        return g.id;
+    }
+
+    // Frees GPU copies whose meshes, textures or particle systems are gone.
+    void Sweep() {
+        for (auto it = meshes.begin(); it != meshes.end();) {
+            if (!it->second.source) Release(it->second), it = meshes.erase(it);
+            else ++it;
+        }
+        for (auto it = textures.begin(); it != textures.end();) {
+            if (!it->second.source) glDeleteTextures(1, &it->second.id), it = textures.erase(it);
+            else ++it;
+        }
+        for (auto it = particles.begin(); it != particles.end();) {
+            if (!it->second.source) it = particles.erase(it);
+            else ++it;
+        }
     }
 
     const Glyph* GlyphFor(char32_t cp, int size) {
@@ -291,16 +436,16 @@ struct Renderer::Impl {
         return &glyphs.emplace(key, g).first->second;
     }
 
-    void Quad(std::vector<UiVertexData>& out, float x0, float y0, float x1, float y1, float u0, float v0, float u1,
-              float v1, const Color& c) {
+    static void Quad(std::vector<UiVertexData>& out, float x0, float y0, float x1, float y1, float u0, float v0,
+                     float u1, float v1, const Color& c) {
         UiVertexData a{x0, y0, u0, v1, c.r, c.g, c.b, c.a}, b{x1, y0, u1, v1, c.r, c.g, c.b, c.a},
             cc{x1, y1, u1, v0, c.r, c.g, c.b, c.a}, d{x0, y1, u0, v0, c.r, c.g, c.b, c.a};
         out.insert(out.end(), {a, b, cc, a, cc, d});
     }
 
-    // Lays out text inside a screen rectangle, wrapping at its width.
-    int Text(const std::string& raw, int size, TextAnchor anchor, float x0, float y0, float x1, float y1,
-             const Color& c) {
+    // Lays out text inside a rectangle, wrapping at its width, into glyph quads of `out`.
+    int Text(std::vector<UiVertexData>& out, const std::string& raw, int size, TextAnchor anchor, float x0, float y0,
+             float x1, float y1, const Color& c) {
         if (!face || size <= 0) return 0;
         std::string s = StripTags(raw);
         if (!utf8::is_valid(s.begin(), s.end())) return 0;
@@ -337,11 +482,74 @@ struct Renderer::Impl {
                 if (!g) continue;
                 float gx = x + g->left, gy = baseline + g->top;
                 if (g->width > 0)
-                    Quad(textQuads, gx, gy - g->height, gx + g->width, gy, g->u0, g->v0, g->u1, g->v1, c), ++drawn;
+                    Quad(out, gx, gy - g->height, gx + g->width, gy, g->u0, g->v0, g->u1, g->v1, c), ++drawn;
                 x += g->advance;
             }
         }
         return drawn;
+    }
+
+    // Text on a rectangle in the world: `origin` is its lower-left corner, `ax` and `ay` the world
+    // vectors of one local unit along its sides, `w` x `h` its size in local units.
+    int WorldText(const std::string& text, float fontSize, TextAnchor anchor, const Vector3& origin, const Vector3& ax,
+                  const Vector3& ay, float w, float h, const Color& c) {
+        if (fontSize <= 0.0f) return 0;
+        const int raster = 64;  // glyph pixels: sharp at the sizes labels are seen at
+        float k = raster / fontSize;
+        std::vector<UiVertexData> local;
+        int drawn = Text(local, text, raster, anchor, 0, 0, w * k, h * k, c);
+        Vector3 lc = Linear(c);
+        for (const UiVertexData& v : local) {
+            Vector3 p = origin + ax * (v.x / k) + ay * (v.y / k);
+            worldVerts.push_back({p.x, p.y, p.z, v.u, v.v, lc.x, lc.y, lc.z, c.a});
+        }
+        return drawn;
+    }
+
+    void Sprite(const Vector3& p, const Vector3& right, const Vector3& up, float half, const Vector3& c, float a) {
+        Vector3 r = right * half, u = up * half;
+        WorldVertexData v0{0, 0, 0, 0, 0, c.x, c.y, c.z, a};
+        auto at = [&](const Vector3& q, float s, float t) {
+            WorldVertexData v = v0;
+            v.x = q.x, v.y = q.y, v.z = q.z, v.u = s, v.v = t;
+            return v;
+        };
+        WorldVertexData a0 = at(p - r - u, 0, 0), a1 = at(p + r - u, 1, 0), a2 = at(p + r + u, 1, 1),
+                        a3 = at(p - r + u, 0, 1);
+        worldVerts.insert(worldVerts.end(), {a0, a1, a2, a0, a2, a3});
+    }
+
+    void SimulateParticles(ParticleSystem& ps, ParticleState& st, float dt, float density) {
+        Transform* t = ps.transform();
+        if (ps.playCount() != st.lastPlayCount) {
+            st.lastPlayCount = ps.playCount();
+            st.burstUntil = Time::TimeSinceStart() + ps.duration;
+        }
+        bool emitting = ps.isPlaying() || Time::TimeSinceStart() < st.burstUntil;
+        int cap = std::max(0, static_cast<int>(ps.maxParticles * density));
+        std::uniform_real_distribution<float> u(-0.5f, 0.5f);
+        auto spawn = [&](float age) {
+            Vector3 local(u(st.rng) * ps.boxSize.x, u(st.rng) * ps.boxSize.y, u(st.rng) * ps.boxSize.z);
+            Vector3 dir = glm::normalize(Vector3(u(st.rng), u(st.rng), u(st.rng)) + Vector3(1e-4f));
+            float life = ps.lifetime * (0.7f + 0.6f * (u(st.rng) + 0.5f));
+            st.particles.push_back({t->TransformPoint(local), dir * ps.speed, age * life, life});
+        };
+        if (emitting && ps.rate > 0.0f) {
+            if (!st.warmed && ps.loop) {
+                // A looping system starts full, as if it had been running: ages spread over a life.
+                int n = std::min(cap, static_cast<int>(ps.rate * density * ps.lifetime));
+                for (int i = 0; i < n; ++i) spawn(u(st.rng) + 0.5f);
+            }
+            st.pending += ps.rate * density * dt;
+            for (; st.pending >= 1.0f; st.pending -= 1.0f)
+                if (static_cast<int>(st.particles.size()) < cap) spawn(0.0f);
+        }
+        st.warmed = true;
+        for (auto& p : st.particles) {
+            p.position += (p.velocity + ps.velocity) * dt;
+            p.age += dt;
+        }
+        std::erase_if(st.particles, [](const Particle& p) { return p.age >= p.life; });
     }
 };
 
@@ -351,16 +559,136 @@ Renderer::~Renderer() = default;
 void Renderer::Draw(World& world, int width, int height) {
     stats_ = {};
     Impl& r = *impl_;
+    if (width <= 0 || height <= 0) return;
     const RenderSettings& settings = RenderSettings::Current();
-    glViewport(0, 0, width, height);
-    glClearColor(settings.background.r, settings.background.g, settings.background.b, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    const QualityProfile quality = QualitySettings::Current();
     Screen::SetSize(width, height);
+    r.Sweep();
+    r.EnsureTargets(width, height, quality.msaa);
 
-    // ---- the world through the main camera
     Camera* cam = Camera::main();
     if (!cam) cam = world.FindObjectOfType<Camera>();
+    Vector3 fogLinear = Linear(settings.fogColor);
+    float fogDensity = settings.fog ? std::max(settings.fogDensity, 0.0f) : 0.0f;
+
+    // ---- lights: directional ones first (brightest leads and may cast the shadow), then the
+    // nearest point and spot lights the quality level allows
+    std::vector<Light*> directional, local;
+    for (Light* l : world.FindObjectsOfType<Light>()) {
+        if (!l->isActiveAndEnabled() || l->intensity <= 0.0f) continue;
+        (l->type == Light::Type::Directional ? directional : local).push_back(l);
+    }
+    std::stable_sort(directional.begin(), directional.end(),
+                     [](Light* a, Light* b) { return a->intensity > b->intensity; });
     if (cam) {
+        Vector3 cp = cam->transform()->Position();
+        std::stable_sort(local.begin(), local.end(), [&](Light* a, Light* b) {
+            return glm::length(a->transform()->Position() - cp) < glm::length(b->transform()->Position() - cp);
+        });
+    }
+    std::vector<Light*> lights;
+    for (Light* l : directional)
+        if (lights.size() < 2) lights.push_back(l);
+    for (Light* l : local)
+        if (static_cast<int>(lights.size()) < std::min(shaders::MaxLights, 2 + quality.pixelLights)) lights.push_back(l);
+    stats_.lights = static_cast<int>(lights.size());
+
+    std::vector<MeshRenderer*> renderers;
+    for (MeshRenderer* mr : world.FindObjectsOfType<MeshRenderer>()) {
+        if (!mr->isActiveAndEnabled()) continue;
+        auto* filter = mr->GetComponent<MeshFilter>();
+        if (!filter || !filter->sharedMesh || filter->sharedMesh->vertexCount() == 0) continue;
+        renderers.push_back(mr);
+    }
+
+    // ---- the main light's shadow map
+    int shadowLight = -1;
+    Matrix4x4 shadowMatrix(1.0f);
+    float shadowTexel = 0.0f;
+    Light* moon = directional.empty() ? nullptr : directional.front();
+    if (cam && moon && moon->shadows && quality.shadowResolution > 0 && quality.shadowDistance > 0.0f) {
+        shadowLight = 0;
+        r.EnsureShadow(quality.shadowResolution);
+        float radius = quality.shadowDistance * 0.5f;
+        Vector3 dir = glm::normalize(moon->transform()->Forward());
+        Vector3 centre = cam->transform()->Position() + cam->transform()->Forward() * (radius * 0.8f);
+        Vector3 up = std::abs(dir.y) > 0.99f ? Vector3(0, 0, 1) : Vector3(0, 1, 0);
+        // Snap the centre to whole texels so the shadow's edges do not crawl as the camera moves.
+        Matrix4x4 view = glm::lookAtLH(Vector3(0.0f), dir, up);
+        shadowTexel = 2.0f * radius / static_cast<float>(quality.shadowResolution);
+        glm::vec4 lc = view * glm::vec4(centre, 1.0f);
+        lc.x = std::floor(lc.x / shadowTexel) * shadowTexel;
+        lc.y = std::floor(lc.y / shadowTexel) * shadowTexel;
+        Vector3 snapped = glm::vec3(glm::inverse(view) * lc);
+        float depth = radius * 6.0f;
+        view = glm::lookAtLH(snapped - dir * depth * 0.5f, snapped, up);
+        Matrix4x4 proj = glm::orthoLH_ZO(-radius, radius, -radius, radius, 0.05f, depth);
+        shadowMatrix = proj * view;
+        glBindFramebuffer(GL_FRAMEBUFFER, r.shadowFbo);
+        glViewport(0, 0, quality.shadowResolution, quality.shadowResolution);
+        glClear(GL_DEPTH_BUFFER_BIT);
+        glEnable(GL_DEPTH_TEST);
+        glDepthMask(GL_TRUE);
+        glDisable(GL_CULL_FACE);
+        glEnable(GL_POLYGON_OFFSET_FILL);
+        glPolygonOffset(1.5f, 3.0f);
+        glUseProgram(r.depthProgram);
+        SetMat4(r.depthProgram, "uViewProj", shadowMatrix);
+        GLint uModel = glGetUniformLocation(r.depthProgram, "uModel");
+        Frustum lightView(shadowMatrix);
+        for (MeshRenderer* mr : renderers) {
+            if (!mr->castShadows) continue;
+            Mesh& mesh = *mr->GetComponent<MeshFilter>()->sharedMesh;
+            Matrix4x4 model = mr->transform()->LocalToWorldMatrix();
+            Vector3 s = mr->transform()->LossyScale();
+            float scale = std::max({std::abs(s.x), std::abs(s.y), std::abs(s.z)});
+            Vector3 c = glm::vec3(model * glm::vec4(mesh.bounds().center, 1.0f));
+            if (!lightView.Sees(c, glm::length(mesh.bounds().extents) * scale)) continue;
+            GpuMesh* g = r.Upload(mesh);
+            glUniformMatrix4fv(uModel, 1, GL_FALSE, &model[0][0]);
+            glBindVertexArray(g->vao);
+            glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(g->indexCount), GL_UNSIGNED_INT, nullptr);
+            ++stats_.shadowCasters;
+        }
+        glDisable(GL_POLYGON_OFFSET_FILL);
+    }
+
+    // ---- the world into the floating-point target
+    glBindFramebuffer(GL_FRAMEBUFFER, r.sceneFbo);
+    glViewport(0, 0, width, height);
+    Vector3 bg = Linear(settings.background);
+    glClearColor(bg.x, bg.y, bg.z, 1.0f);
+    glDepthMask(GL_TRUE);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    if (cam) {
+        Matrix4x4 viewProj = cam->ProjectionMatrix() * cam->WorldToCameraMatrix();
+        Vector3 cp = cam->transform()->Position();
+        if (settings.sky) {
+            glDisable(GL_DEPTH_TEST);
+            glDepthMask(GL_FALSE);
+            glDisable(GL_BLEND);
+            glUseProgram(r.skyProgram);
+            SetMat4(r.skyProgram, "uInverseViewProj", glm::inverse(viewProj));
+            SetVec3(r.skyProgram, "uCameraPos", cp);
+            SetVec3(r.skyProgram, "uZenith", Linear(settings.skyZenith));
+            SetVec3(r.skyProgram, "uHorizon", Linear(settings.skyHorizon));
+            SetVec4(r.skyProgram, "uFog", fogLinear.x, fogLinear.y, fogLinear.z, settings.fog ? 1.0f : 0.0f);
+            SetFloat(r.skyProgram, "uStars", std::clamp(settings.stars, 0.0f, 1.0f));
+            float moonCos = 2.0f;
+            Vector3 moonDir(0, 1, 0), moonColor(0.0f);
+            if (moon && settings.moonSize > 0.0f) {
+                moonDir = -glm::normalize(moon->transform()->Forward());
+                moonColor = Linear(moon->color);
+                moonCos = std::cos(settings.moonSize * 0.5f * math::Deg2Rad);
+            }
+            SetVec3(r.skyProgram, "uMoonDir", moonDir);
+            SetVec3(r.skyProgram, "uMoonColor", moonColor);
+            SetFloat(r.skyProgram, "uMoonCos", moonCos);
+            glBindVertexArray(r.emptyVao);
+            glDrawArrays(GL_TRIANGLES, 0, 3);
+            glDepthMask(GL_TRUE);
+        }
+
         glEnable(GL_DEPTH_TEST);
         glEnable(GL_CULL_FACE);
         glCullFace(GL_BACK);
@@ -368,63 +696,228 @@ void Renderer::Draw(World& world, int width, int height) {
         // face the viewer once the projection flips z.
         glFrontFace(GL_CW);
         glDisable(GL_BLEND);
-        glUseProgram(r.meshProgram);
-        Matrix4x4 viewProj = cam->ProjectionMatrix() * cam->WorldToCameraMatrix();
-        glUniformMatrix4fv(glGetUniformLocation(r.meshProgram, "uViewProj"), 1, GL_FALSE, &viewProj[0][0]);
-        Vector3 cp = cam->transform()->Position();
-        glUniform3f(glGetUniformLocation(r.meshProgram, "uCameraPos"), cp.x, cp.y, cp.z);
-        glUniform3f(glGetUniformLocation(r.meshProgram, "uAmbient"), settings.ambientLight.r, settings.ambientLight.g,
-                    settings.ambientLight.b);
-        glUniform4f(glGetUniformLocation(r.meshProgram, "uFog"), settings.fogColor.r, settings.fogColor.g,
-                    settings.fogColor.b, settings.fog ? settings.fogDensity : 0.0f);
-        float lightPos[16] = {}, lightColor[16] = {};
-        int lights = 0;
-        for (Light* l : world.FindObjectsOfType<Light>()) {
-            if (!l->isActiveAndEnabled() || lights == 4) continue;
-            Vector3 p = l->type == Light::Type::Directional ? l->transform()->Forward() : l->transform()->Position();
-            float* lp = lightPos + 4 * lights;
-            float* lc = lightColor + 4 * lights;
-            lp[0] = p.x, lp[1] = p.y, lp[2] = p.z, lp[3] = l->type == Light::Type::Directional ? 0.0f : 1.0f;
-            lc[0] = l->color.r * l->intensity, lc[1] = l->color.g * l->intensity, lc[2] = l->color.b * l->intensity;
-            lc[3] = l->range;
-            ++lights;
+        GLuint mp = r.meshProgram;
+        glUseProgram(mp);
+        SetMat4(mp, "uViewProj", viewProj);
+        SetVec3(mp, "uCameraPos", cp);
+        SetVec3(mp, "uAmbient", Linear(settings.ambientLight));
+        SetVec4(mp, "uFog", fogLinear.x, fogLinear.y, fogLinear.z, fogDensity);
+        float lightPos[4 * shaders::MaxLights] = {}, lightColor[4 * shaders::MaxLights] = {},
+              lightSpot[4 * shaders::MaxLights] = {};
+        for (std::size_t i = 0; i < lights.size(); ++i) {
+            Light* l = lights[i];
+            Vector3 fwd = glm::normalize(l->transform()->Forward());
+            Vector3 p = l->type == Light::Type::Directional ? fwd : l->transform()->Position();
+            Vector3 c = Linear(l->color) * l->intensity;
+            float kind = l->type == Light::Type::Directional ? 0.0f : l->type == Light::Type::Point ? 1.0f : 2.0f;
+            float* lp = lightPos + 4 * i;
+            float* lc = lightColor + 4 * i;
+            float* ls = lightSpot + 4 * i;
+            lp[0] = p.x, lp[1] = p.y, lp[2] = p.z, lp[3] = kind;
+            lc[0] = c.x, lc[1] = c.y, lc[2] = c.z, lc[3] = l->range;
+            ls[0] = fwd.x, ls[1] = fwd.y, ls[2] = fwd.z;
+            ls[3] = std::cos(std::clamp(l->spotAngle, 1.0f, 179.0f) * 0.5f * math::Deg2Rad);
         }
-        glUniform1i(glGetUniformLocation(r.meshProgram, "uLightCount"), lights);
-        glUniform4fv(glGetUniformLocation(r.meshProgram, "uLightPos"), 4, lightPos);
-        glUniform4fv(glGetUniformLocation(r.meshProgram, "uLightColor"), 4, lightColor);
-        GLint uModel = glGetUniformLocation(r.meshProgram, "uModel");
-        GLint uNormal = glGetUniformLocation(r.meshProgram, "uNormalMatrix");
-        GLint uColor = glGetUniformLocation(r.meshProgram, "uColor");
-        GLint uEmission = glGetUniformLocation(r.meshProgram, "uEmission");
-        for (MeshRenderer* mr : world.FindObjectsOfType<MeshRenderer>()) {
-            if (!mr->isActiveAndEnabled()) continue;
-            auto* filter = mr->GetComponent<MeshFilter>();
-            if (!filter || !filter->sharedMesh || filter->sharedMesh->vertexCount() == 0) continue;
-            GpuMesh* g = r.Upload(*filter->sharedMesh);
+        SetInt(mp, "uLightCount", static_cast<int>(lights.size()));
+        glUniform4fv(glGetUniformLocation(mp, "uLightPos"), shaders::MaxLights, lightPos);
+        glUniform4fv(glGetUniformLocation(mp, "uLightColor"), shaders::MaxLights, lightColor);
+        glUniform4fv(glGetUniformLocation(mp, "uLightSpot"), shaders::MaxLights, lightSpot);
+        SetInt(mp, "uShadowLight", shadowLight);
+        SetFloat(mp, "uShadowStrength", moon ? std::clamp(moon->shadowStrength, 0.0f, 1.0f) : 0.0f);
+        SetMat4(mp, "uShadowMatrix", shadowMatrix);
+        SetFloat(mp, "uShadowTexel", shadowTexel);
+        SetInt(mp, "uShadowTaps", quality.effectQuality >= 2 ? 3 : 1);
+        glActiveTexture(GL_TEXTURE1);
+        glBindTexture(GL_TEXTURE_2D, r.shadowTex);
+        SetInt(mp, "uShadowMap", 1);
+        SetInt(mp, "uAlbedo", 0);
+        GLint uModel = glGetUniformLocation(mp, "uModel");
+        GLint uNormal = glGetUniformLocation(mp, "uNormalMatrix");
+        GLint uColor = glGetUniformLocation(mp, "uColor");
+        GLint uEmission = glGetUniformLocation(mp, "uEmission");
+        GLint uTexMode = glGetUniformLocation(mp, "uTexMode");
+        GLint uTexScale = glGetUniformLocation(mp, "uTexScale");
+        GLint uBump = glGetUniformLocation(mp, "uBump");
+        GLint uSmooth = glGetUniformLocation(mp, "uSmoothness");
+        Frustum frustum(viewProj);
+        struct Deferred {
+            MeshRenderer* mr;
+            int subMesh;
+            std::size_t offset, count;
+            float distance;
+        };
+        std::vector<Deferred> transparent;
+        auto drawSubMesh = [&](MeshRenderer* mr, Material* mat, std::size_t offset, std::size_t count) {
+            Color c = mat ? mat->color : Color(0.8f, 0.8f, 0.8f, 1.0f);
+            Vector3 lc = Linear(c), le = mat ? Linear(mat->emission) : Vector3(0.0f);
+            glUniform4f(uColor, lc.x, lc.y, lc.z, c.a);
+            glUniform3f(uEmission, le.x, le.y, le.z);
+            glActiveTexture(GL_TEXTURE0);
+            Texture2D* tex = mat ? mat->mainTexture.Get() : nullptr;
+            bool hasUv = !mr->GetComponent<MeshFilter>()->sharedMesh->uv().empty();
+            if (tex) {
+                glBindTexture(GL_TEXTURE_2D, r.TextureFor(*tex, quality.maxTextureSize));
+                glUniform1i(uTexMode, mat->triplanar || !hasUv ? 2 : 1);
+                glUniform1f(uTexScale, mat->textureScale);
+                glUniform1f(uBump, mat->normalStrength);
+            } else {
+                glBindTexture(GL_TEXTURE_2D, r.whiteTexture);
+                glUniform1i(uTexMode, 0);
+            }
+            glUniform1f(uSmooth, mat ? std::clamp(mat->smoothness, 0.0f, 1.0f) : 0.1f);
+            glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(count), GL_UNSIGNED_INT,
+                           reinterpret_cast<void*>(offset * sizeof(GLuint)));
+            stats_.triangles += static_cast<int>(count / 3);
+        };
+        auto bindObject = [&](MeshRenderer* mr) {
             Matrix4x4 model = mr->transform()->LocalToWorldMatrix();
             glm::mat3 normal = glm::transpose(glm::inverse(glm::mat3(model)));
             glUniformMatrix4fv(uModel, 1, GL_FALSE, &model[0][0]);
             glUniformMatrix3fv(uNormal, 1, GL_FALSE, &normal[0][0]);
-            glBindVertexArray(g->vao);
-            Mesh& mesh = *filter->sharedMesh;
+            glBindVertexArray(r.Upload(*mr->GetComponent<MeshFilter>()->sharedMesh)->vao);
+        };
+        auto materialOf = [](MeshRenderer* mr, int s) -> Material* {
+            if (mr->sharedMaterials.empty()) return nullptr;
+            return mr->sharedMaterials[std::min<std::size_t>(s, mr->sharedMaterials.size() - 1)].Get();
+        };
+        for (MeshRenderer* mr : renderers) {
+            if (mr->shadowsOnly) continue;
+            Mesh& mesh = *mr->GetComponent<MeshFilter>()->sharedMesh;
+            Matrix4x4 model = mr->transform()->LocalToWorldMatrix();
+            Vector3 s = mr->transform()->LossyScale();
+            float scale = std::max({std::abs(s.x), std::abs(s.y), std::abs(s.z)});
+            Vector3 centre = glm::vec3(model * glm::vec4(mesh.bounds().center, 1.0f));
+            if (cam->useOcclusionCulling && !frustum.Sees(centre, glm::length(mesh.bounds().extents) * scale + 0.01f)) {
+                ++stats_.culled;
+                continue;
+            }
+            bindObject(mr);
             std::size_t offset = 0;
-            for (int s = 0; s < mesh.subMeshCount(); ++s) {
-                std::size_t count = static_cast<std::size_t>(mesh.GetSubMesh(s).indexCount);
-                Material* mat = nullptr;
-                if (!mr->sharedMaterials.empty())
-                    mat = mr->sharedMaterials[std::min<std::size_t>(s, mr->sharedMaterials.size() - 1)];
-                Color c = mat ? mat->color : Color(0.8f, 0.8f, 0.8f, 1.0f);
-                Color e = mat ? mat->emission : Color::Black();
-                glUniform4f(uColor, c.r, c.g, c.b, c.a);
-                glUniform3f(uEmission, e.r, e.g, e.b);
-                glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(count), GL_UNSIGNED_INT,
-                               reinterpret_cast<void*>(offset * sizeof(GLuint)));
+            for (int sm = 0; sm < mesh.subMeshCount(); ++sm) {
+                std::size_t count = static_cast<std::size_t>(mesh.GetSubMesh(sm).indexCount);
+                Material* mat = materialOf(mr, sm);
+                if (mat && (mat->transparent || mat->color.a < 1.0f))
+                    transparent.push_back({mr, sm, offset, count, glm::length(centre - cp)});
+                else
+                    drawSubMesh(mr, mat, offset, count);
                 offset += count;
-                stats_.triangles += static_cast<int>(count / 3);
             }
             ++stats_.meshes;
         }
+        // Blended surfaces last, farthest first, without writing depth.
+        if (!transparent.empty()) {
+            std::stable_sort(transparent.begin(), transparent.end(),
+                             [](const Deferred& a, const Deferred& b) { return a.distance > b.distance; });
+            glEnable(GL_BLEND);
+            glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+            glDepthMask(GL_FALSE);
+            for (const Deferred& d : transparent) {
+                bindObject(d.mr);
+                drawSubMesh(d.mr, materialOf(d.mr, d.subMesh), d.offset, d.count);
+            }
+            glDepthMask(GL_TRUE);
+        }
+
+        // ---- unlit world pieces: particles and world-space text
+        r.worldVerts.clear();
+        glDisable(GL_CULL_FACE);
+        glEnable(GL_BLEND);
+        glUseProgram(r.worldProgram);
+        SetMat4(r.worldProgram, "uViewProj", viewProj);
+        SetVec3(r.worldProgram, "uCameraPos", cp);
+        SetVec4(r.worldProgram, "uFog", fogLinear.x, fogLinear.y, fogLinear.z, fogDensity);
+        SetInt(r.worldProgram, "uGlyphs", 0);
+        glBindVertexArray(r.worldVao);
+        glBindBuffer(GL_ARRAY_BUFFER, r.worldVbo);
+        auto flush = [&](int mode) {
+            if (r.worldVerts.empty()) return;
+            SetInt(r.worldProgram, "uMode", mode);
+            glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(r.worldVerts.size() * sizeof(WorldVertexData)),
+                         r.worldVerts.data(), GL_STREAM_DRAW);
+            glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(r.worldVerts.size()));
+            r.worldVerts.clear();
+        };
+        Vector3 camRight = cam->transform()->Right(), camUp = cam->transform()->Up();
+        float dt = Time::DeltaTime();
+        glDepthMask(GL_FALSE);
+        for (ParticleSystem* ps : world.FindObjectsOfType<ParticleSystem>()) {
+            ParticleState& st = r.particles[ps->GetInstanceID()];
+            st.source = ps;
+            r.SimulateParticles(*ps, st, dt, quality.particleDensity);
+            if (st.particles.empty() || !ps->isActiveAndEnabled()) continue;
+            Vector3 c = Linear(ps->color);
+            for (const Particle& p : st.particles) {
+                float fade = std::sin(3.14159265f * std::clamp(p.age / p.life, 0.0f, 1.0f));
+                r.Sprite(p.position, camRight, camUp, ps->size * 0.5f, c, ps->color.a * fade);
+                ++stats_.particles;
+            }
+            glBlendFunc(GL_SRC_ALPHA, ps->additive ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
+            flush(2);
+        }
+        glDepthMask(GL_TRUE);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, r.atlas);
+        // Text of world-space canvases and free-standing world text, on its rectangle.
+        auto worldTextOf = [&](Graphic* g) {
+            auto* rect = g->GetComponent<RectTransform>();
+            if (!rect || !g->isActiveAndEnabled()) return;
+            std::string text;
+            float size = 0;
+            TextAnchor anchor = TextAnchor::UpperLeft;
+            if (auto* t = dynamic_cast<engine::Text*>(g)) text = t->text(), size = static_cast<float>(t->fontSize), anchor = t->alignment;
+            else if (auto* rt = dynamic_cast<RichText*>(g)) text = rt->text(), size = rt->fontSize, anchor = rt->alignment;
+            else return;
+            Vector3 corners[4];
+            rect->GetWorldCorners(corners);
+            Rect rr = rect->rect();
+            if (rr.width <= 0 || rr.height <= 0) return;
+            Color c = g->color;
+            c.a = g->EffectiveAlpha();
+            if (c.a <= 0.0f) return;
+            stats_.worldGlyphs += r.WorldText(text, size, anchor, corners[0], (corners[3] - corners[0]) / rr.width,
+                                              (corners[1] - corners[0]) / rr.height, rr.width, rr.height, c);
+        };
+        for (auto& canvas : Canvas::Enabled()) {
+            if (!canvas || !canvas->isRootCanvas() || !canvas->isActiveAndEnabled() ||
+                canvas->renderMode() != RenderMode::WorldSpace)
+                continue;
+            for (Graphic* g : canvas->gameObject()->GetComponentsInChildren<Graphic>())
+                if (!dynamic_cast<RichTextWorld*>(g)) worldTextOf(g);
+        }
+        for (RichTextWorld* t : world.FindObjectsOfType<RichTextWorld>()) worldTextOf(t);
+        flush(1);
     }
+
+    // ---- resolve, then grade and screen effects into the window
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, r.sceneFbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, r.resolveFbo);
+    glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, width, height);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_BLEND);
+    GLuint pp = r.postProgram;
+    glUseProgram(pp);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, r.resolveTex);
+    SetInt(pp, "uScene", 0);
+    glUniform2f(glGetUniformLocation(pp, "uResolution"), static_cast<float>(width), static_cast<float>(height));
+    SetFloat(pp, "uTime", Time::UnscaledTime());
+    SetFloat(pp, "uExposure", std::exp2(PostProcessVolume::Blend("exposure", settings.exposure)));
+    SetFloat(pp, "uVignette", PostProcessVolume::Blend("vignette.intensity", 0.0f));
+    SetFloat(pp, "uVignetteSmoothness", PostProcessVolume::Blend("vignette.smoothness", 0.4f));
+    SetFloat(pp, "uSaturation", PostProcessVolume::Blend("saturation", 0.0f));
+    SetFloat(pp, "uPulse", PostProcessVolume::Blend("pulse.intensity", 0.0f));
+    SetFloat(pp, "uPulseRate", PostProcessVolume::Blend("pulse.rate", 1.2f));
+    SetFloat(pp, "uFadeBlack", PostProcessVolume::Blend("fade.black", 0.0f));
+    SetFloat(pp, "uFadeWhite", PostProcessVolume::Blend("fade.white", 0.0f));
+    SetFloat(pp, "uGrain", quality.effectQuality >= 1 ? PostProcessVolume::Blend("grain.intensity", 0.0f) : 0.0f);
+    SetFloat(pp, "uTemperature", PostProcessVolume::Blend("grade.temperature", 0.0f));
+    SetFloat(pp, "uContrast", PostProcessVolume::Blend("grade.contrast", 0.0f));
+    glBindVertexArray(r.emptyVao);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
 
     // ---- screen canvases on top
     r.quads.clear();
@@ -457,11 +950,13 @@ void Renderer::Draw(World& world, int width, int height) {
                     r.Quad(r.quads, a.x, a.y, x1, b.y, 0, 0, 0, 0, c);
                     ++stats_.uiQuads;
                 } else if (auto* txt = dynamic_cast<engine::Text*>(g)) {
-                    stats_.glyphs += r.Text(txt->text(), static_cast<int>(txt->fontSize * canvas->scaleFactor()),
-                                            txt->alignment, a.x, a.y, b.x, b.y, c);
+                    stats_.glyphs += r.Text(r.textQuads, txt->text(),
+                                            static_cast<int>(txt->fontSize * canvas->scaleFactor()), txt->alignment,
+                                            a.x, a.y, b.x, b.y, c);
                 } else if (auto* rich = dynamic_cast<RichText*>(g)) {
-                    stats_.glyphs += r.Text(rich->text(), static_cast<int>(rich->fontSize * canvas->scaleFactor()),
-                                            rich->alignment, a.x, a.y, b.x, b.y, c);
+                    stats_.glyphs += r.Text(r.textQuads, rich->text(),
+                                            static_cast<int>(rich->fontSize * canvas->scaleFactor()), rich->alignment,
+                                            a.x, a.y, b.x, b.y, c);
                 }
             }
             auto& ch = t->Children();
@@ -469,8 +964,6 @@ void Renderer::Draw(World& world, int width, int height) {
         }
     }
     if (!r.quads.empty() || !r.textQuads.empty()) {
-        glDisable(GL_DEPTH_TEST);
-        glDisable(GL_CULL_FACE);
         glEnable(GL_BLEND);
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
         glUseProgram(r.uiProgram);
@@ -490,6 +983,15 @@ void Renderer::Draw(World& world, int width, int height) {
         draw(r.quads, 0);
         draw(r.textQuads, 1);
     }
+}
+
+std::vector<std::uint8_t> ReadFrame(int width, int height) {
+    std::vector<std::uint8_t> pixels(static_cast<std::size_t>(std::max(width, 0)) * std::max(height, 0) * 4);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadBuffer(GL_BACK);
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    return pixels;
 }
 
 }  // namespace engine::render

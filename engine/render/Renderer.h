@@ -1,9 +1,17 @@
 #pragma once
-// Draws the World into the current OpenGL context: every MeshRenderer through the main camera
-// (lit by the scene's lights, ambient light and fog), then every screen canvas's images and
-// text on top, in canvas order. GPU copies of meshes and glyphs are made on first use and kept.
+// Draws the World into the current OpenGL context:
+//  1. the main directional light's shadow map (size and reach from the quality level);
+//  2. the night sky, every MeshRenderer through the main camera (lit per pixel by the scene's
+//     directional, point and spot lights, textured, fogged), particles and world-space text, into
+//     a floating-point target with the quality level's multisampling;
+//  3. the post pass: exposure, a filmic curve, the post-processing volumes' grade and screen
+//     effects (vignette, pulse, saturation, grain, fades), sRGB output into the window;
+//  4. every screen canvas's images and text on top, in canvas order.
+// GPU copies of meshes, textures and glyphs are made on first use and freed once their asset is.
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace engine {
 class World;
@@ -28,6 +36,11 @@ public:
         int triangles = 0;
         int uiQuads = 0;
         int glyphs = 0;
+        int lights = 0;
+        int shadowCasters = 0;
+        int culled = 0;  // mesh renderers outside the camera's view
+        int particles = 0;
+        int worldGlyphs = 0;
     };
     const Stats& LastFrame() const { return stats_; }
 
@@ -36,5 +49,8 @@ private:
     std::unique_ptr<Impl> impl_;
     Stats stats_;
 };
+
+// The window's back buffer as RGBA bytes, rows from the bottom (tests read pixels with it).
+std::vector<std::uint8_t> ReadFrame(int width, int height);
 
 }  // namespace engine::render

@@ -1,0 +1,238 @@
+// Renders small scenes into a hidden window and reads pixels back: shadows, fog, the night sky
+// and the screen effects of post-processing volumes.
+#include <gtest/gtest.h>
+
+#include "engine/core/GameObject.h"
+#include "engine/graphics/Graphics.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Window.h"
+#include "engine/view/Camera.h"
+#include "engine/view/PostProcess.h"
+#include "engine/view/QualitySettings.h"
+#include "tests/support/TestWorld.h"
+
+using namespace engine;
+
+namespace {
+
+constexpr int W = 320, H = 180;
+
+// A unit cube whose triangles are wound clockwise seen from outside, as the game's meshes are.
+Mesh* Cube() {
+    Mesh* m = Mesh::Create("Cube");
+    std::vector<Vector3> v, n;
+    std::vector<int> idx;
+    const Vector3 normals[6] = {{0, 0, -1}, {0, 0, 1}, {-1, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, -1, 0}};
+    for (const Vector3& nn : normals) {
+        Vector3 up = std::abs(nn.y) > 0.5f ? Vector3(0, 0, 1) : Vector3(0, 1, 0);
+        Vector3 right = glm::cross(up, -nn);
+        Vector3 c = nn * 0.5f;
+        int base = static_cast<int>(v.size());
+        for (Vector3 p : {c - right * 0.5f - up * 0.5f, c - right * 0.5f + up * 0.5f, c + right * 0.5f + up * 0.5f,
+                          c + right * 0.5f - up * 0.5f}) {
+            v.push_back(p);
+            n.push_back(nn);
+        }
+        for (int i : {0, 1, 2, 0, 2, 3}) idx.push_back(base + i);
+    }
+    m->SetVertices(v);
+    m->SetNormals(n);
+    m->SetTriangles(idx, 0);
+    return m;
+}
+
+class RenderTest : public murel::test::WorldTest {
+protected:
+    static void SetUpTestSuite() {
+        render::WindowOptions o;
+        o.width = W, o.height = H, o.vsync = false;
+        window_ = render::OpenWindow(o).release();
+    }
+    static void TearDownTestSuite() {
+        delete window_;
+        window_ = nullptr;
+    }
+
+    void SetUp() override {
+        renderer_ = std::make_unique<render::Renderer>();
+        cube_ = Cube();
+        settings().fog = false;
+        settings().ambientLight = Color(0, 0, 0, 1);
+        settings().background = Color(0, 0, 0, 1);
+        QualitySettings::SetQualityLevel(3);
+    }
+    void TearDown() override { renderer_.reset(); }
+
+    static RenderSettings& settings() { return RenderSettings::Current(); }
+
+    Camera* AddCamera(Vector3 position, Vector3 target) {
+        GameObject* go = GameObject::Create("Camera");
+        go->SetTag("MainCamera");
+        go->transform()->SetPosition(position);
+        go->transform()->LookAt(target);
+        return go->AddComponent<Camera>();
+    }
+    GameObject* AddBox(Vector3 position, Vector3 scale, Color color) {
+        GameObject* go = GameObject::Create("Box");
+        go->transform()->SetPosition(position);
+        go->transform()->SetLocalScale(scale);
+        go->AddComponent<MeshFilter>()->sharedMesh = cube_;
+        go->AddComponent<MeshRenderer>()->sharedMaterials = {Material::Create("Box", color)};
+        return go;
+    }
+    Light* AddLight(Light::Type type, Vector3 position, Vector3 forward, float intensity) {
+        GameObject* go = GameObject::Create("Light");
+        go->transform()->SetPosition(position);
+        go->transform()->SetForward(forward);
+        Light* l = go->AddComponent<Light>();
+        l->type = type;
+        l->intensity = intensity;
+        return l;
+    }
+
+    struct Pixel {
+        int r, g, b;
+        int Sum() const { return r + g + b; }
+    };
+    // Draws one frame and returns the pixel that shows `world` (or screen pixel x, y).
+    void Render() {
+        renderer_->Draw(world(), W, H);
+        frame_ = render::ReadFrame(W, H);
+    }
+    Pixel At(int x, int y) const {
+        const std::uint8_t* p = &frame_[(static_cast<std::size_t>(y) * W + x) * 4];
+        return {p[0], p[1], p[2]};
+    }
+    Pixel AtWorld(Vector3 point) const {
+        Vector3 s = Camera::main()->WorldToScreenPoint(point);
+        EXPECT_GT(s.z, 0.0f);
+        return At(std::clamp(static_cast<int>(s.x), 0, W - 1), std::clamp(static_cast<int>(s.y), 0, H - 1));
+    }
+
+    static render::Window* window_;
+    std::unique_ptr<render::Renderer> renderer_;
+    Mesh* cube_ = nullptr;
+    std::vector<std::uint8_t> frame_;
+};
+
+render::Window* RenderTest::window_ = nullptr;
+
+TEST_F(RenderTest, TheMoonLeavesTheGroundUnderABoxInShadow) {
+    AddCamera({0, 6, -8}, {0, 0, 0});
+    AddBox({0, -0.1f, 0}, {20, 0.2f, 20}, Color(0.8f, 0.8f, 0.8f, 1));
+    AddBox({-2, 1.5f, 0}, {1, 1, 1}, Color(0.8f, 0.8f, 0.8f, 1));
+    // Travelling right and down at 45 degrees: the box's shadow lands 1.5 m to its right.
+    AddLight(Light::Type::Directional, {}, glm::normalize(Vector3(1, -1, 0)), 1.0f)->shadowStrength = 1.0f;
+    for (int level : {1, 3, 5}) {
+        QualitySettings::SetQualityLevel(level);
+        Render();
+        Pixel shadowed = AtWorld({-0.5f, 0.0f, 0.0f}), lit = AtWorld({2.0f, 0.0f, 0.0f});
+        EXPECT_LT(shadowed.Sum() * 3, lit.Sum()) << "quality " << level;
+        EXPECT_GT(renderer_->LastFrame().shadowCasters, 0);
+    }
+    // Without shadow maps (the lowest level) the same point is lit.
+    QualitySettings::SetQualityLevel(0);
+    Render();
+    EXPECT_GT(AtWorld({-0.5f, 0.0f, 0.0f}).Sum() * 2, AtWorld({2.0f, 0.0f, 0.0f}).Sum());
+}
+
+TEST_F(RenderTest, PointAndSpotLightsLightOnlyTheirReach) {
+    AddCamera({0, 8, -0.01f}, {0, 0, 0});
+    AddBox({0, -0.1f, 0}, {20, 0.2f, 20}, Color(1, 1, 1, 1));
+    AddLight(Light::Type::Point, {-3, 1, 0}, {0, 0, 1}, 1.0f)->range = 2.5f;
+    Light* spot = AddLight(Light::Type::Spot, {3, 2, 0}, {0, -1, 0}, 1.0f);
+    spot->range = 6.0f;
+    spot->spotAngle = 40.0f;
+    Render();
+    EXPECT_GT(AtWorld({-3, 0, 0}).Sum(), 150);  // under the lamp
+    EXPECT_LT(AtWorld({-3, 0, 3}).Sum(), 10);   // beyond its range
+    EXPECT_GT(AtWorld({3, 0, 0}).Sum(), 150);   // inside the cone
+    EXPECT_LT(AtWorld({3, 0, 2}).Sum(), 10);    // outside it, though in range
+    EXPECT_EQ(renderer_->LastFrame().lights, 2);
+}
+
+TEST_F(RenderTest, FogGrowsWithDistanceTowardsItsColour) {
+    AddCamera({0, 0, 0}, {0, 0, 1});
+    AddBox({-1.5f, 0, 4}, {1, 1, 1}, Color(0, 0, 0, 1));
+    AddBox({1.5f, 0, 20}, {4, 4, 1}, Color(0, 0, 0, 1));
+    settings().fog = true;
+    settings().fogColor = Color(0.2f, 0.4f, 0.8f, 1);
+    settings().fogDensity = 0.08f;
+    Render();
+    Pixel near = AtWorld({-1.5f, 0, 3.5f}), far = AtWorld({1.5f, 0, 19.5f});
+    EXPECT_GT(near.b, 0);
+    EXPECT_GT(far.b, near.b + 40);
+    EXPECT_GT(far.b, far.r);  // it is the fog's colour that comes in
+    settings().fog = false;
+    Render();
+    EXPECT_EQ(AtWorld({1.5f, 0, 19.5f}).Sum(), 0);
+}
+
+TEST_F(RenderTest, TheNightSkyShowsTheMoonWhereTheLightComesFrom) {
+    AddCamera({0, 0, 0}, {0, 0.5f, 1});
+    AddLight(Light::Type::Directional, {}, glm::normalize(Vector3(0, -0.5f, -1)), 0.5f);
+    settings().sky = true;
+    settings().stars = 0;
+    settings().skyZenith = Color(0.0f, 0.0f, 0.05f, 1);
+    settings().skyHorizon = Color(0.05f, 0.05f, 0.1f, 1);
+    Render();
+    Pixel moon = AtWorld(glm::normalize(Vector3(0, 0.5f, 1)) * 10.0f);
+    Pixel sky = At(10, H - 10);
+    EXPECT_GT(moon.Sum(), 500);
+    EXPECT_LT(sky.Sum(), 80);
+    EXPECT_GT(sky.b, sky.r);
+}
+
+// Each volume setting at full weight against the same lit scene without it.
+TEST_F(RenderTest, VolumeWeightsChangeTheImage) {
+    AddCamera({0, 0, -5}, {0, 0, 0});
+    AddBox({0, 0, 0}, {20, 20, 1}, Color(0.9f, 0.5f, 0.3f, 1));
+    settings().ambientLight = Color(1, 1, 1, 1);
+    GameObject* go = GameObject::Create("Volume");
+    PostProcessVolume* volume = go->AddComponent<PostProcessVolume>();
+    volume->weight = 0;
+    Render();
+    const Pixel centre = At(W / 2, H / 2), corner = At(2, 2);
+    ASSERT_GT(centre.Sum(), 200);
+    struct Case {
+        const char* setting;
+        float value;
+        std::function<void(Pixel centre, Pixel corner)> check;
+    };
+    const Case cases[] = {
+        {"vignette.intensity", 1.0f,
+         [&](Pixel c, Pixel k) {
+             EXPECT_NEAR(c.Sum(), centre.Sum(), 6);
+             EXPECT_LT(k.Sum() * 2, corner.Sum());
+         }},
+        {"saturation", -1.0f,
+         [&](Pixel c, Pixel) {
+             EXPECT_NEAR(c.r, c.g, 2);
+             EXPECT_NEAR(c.g, c.b, 2);
+         }},
+        {"fade.black", 1.0f, [&](Pixel c, Pixel) { EXPECT_EQ(c.Sum(), 0); }},
+        {"fade.white", 1.0f, [&](Pixel c, Pixel) { EXPECT_EQ(c.Sum(), 765); }},
+        {"grade.temperature", -1.0f,
+         [&](Pixel c, Pixel) {
+             EXPECT_LT(c.r, centre.r);
+             EXPECT_GT(c.b, centre.b);
+         }},
+        {"exposure", -2.0f, [&](Pixel c, Pixel) { EXPECT_LT(c.Sum() * 3, centre.Sum() * 2); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.setting);
+        volume->settings = {{c.setting, c.value}};
+        volume->weight = 1;
+        Render();
+        c.check(At(W / 2, H / 2), At(2, 2));
+        // Half weight lands between none and full.
+        if (std::string(c.setting) == "fade.black") {
+            volume->weight = 0.5f;
+            Render();
+            EXPECT_GT(At(W / 2, H / 2).Sum(), 20);
+            EXPECT_LT(At(W / 2, H / 2).Sum(), centre.Sum() - 20);
+        }
+    }
+}
+
+}  // namespace
