@@ -55,15 +55,20 @@ public:
         std::function<engine::Object*()> loadFunc;
     };
 
+    // The records of one path and what they were restored into. Records are held as engine
+    // handles: the engine frees a record when it is unloaded, and one record can stand in several
+    // bundles (a path and a folder above it), so a record that has gone is skipped, never read.
     class Bundle {
     public:
         std::function<TTarget*(TSource*)> unpack;
         std::function<void(TTarget*)> releaseTarget;
         std::function<void(TSource*)> releaseSource;
-        std::vector<TSource*> assetEntries;
-        std::set<TSource*> unloadedAssetEntries;
-        std::map<TSource*, engine::Ref<TTarget>> map;
-        std::map<TTarget*, TSource*> inverseMap;
+        // The records in their authored order; entries index this list.
+        std::vector<engine::Ref<TSource>> assetEntries;
+        // Indexes of records whose restored asset was unloaded (restored again on the next load).
+        std::set<std::size_t> unloadedAssetEntries;
+        std::map<std::size_t, engine::Ref<TTarget>> map;
+        std::map<TTarget*, std::size_t> inverseMap;
 
         Bundle(std::function<TTarget*(TSource*)> unpackFn, std::function<void(TTarget*)> releaseTargetFn,
                std::function<void(TSource*)> releaseSourceFn, const std::vector<TSource*>& sources)
@@ -71,8 +76,8 @@ public:
             for (TSource* s : sources) {
                 TTarget* t = unpack(s);
                 if (!t) continue;
-                assetEntries.push_back(s);
-                Enter(s, t);
+                assetEntries.emplace_back(s);
+                Enter(assetEntries.size() - 1, t);
             }
         }
 
@@ -80,17 +85,20 @@ public:
         bool IsAnyUnLoaded() const { return !unloadedAssetEntries.empty(); }
         bool IsAllUnLoaded() const { return IsAnyUnLoaded() && map.empty(); }
 
+        // The restored asset of the first record that still gives one.
         TTarget* First() {
             if (IsEmpty()) return nullptr;
             if (IsAnyUnLoaded()) ReloadAll();
-            return Current(assetEntries.front());
+            for (std::size_t i = 0; i < assetEntries.size(); ++i)
+                if (TTarget* t = Current(i)) return t;
+            return nullptr;
         }
         std::vector<TTarget*> All() {
             std::vector<TTarget*> out;
             if (IsEmpty()) return out;
             if (IsAnyUnLoaded()) ReloadAll();
-            for (TSource* s : assetEntries)
-                if (TTarget* t = Current(s)) out.push_back(t);
+            for (std::size_t i = 0; i < assetEntries.size(); ++i)
+                if (TTarget* t = Current(i)) out.push_back(t);
             return out;
         }
         std::vector<engine::Object*> TypeLessAll() {
@@ -101,9 +109,9 @@ public:
         // The restored assets of the records that are not unloaded, without restoring any.
         std::vector<engine::Object*> TypeLessLoadedAll() const {
             std::vector<engine::Object*> out;
-            for (TSource* s : assetEntries)
-                if (!unloadedAssetEntries.count(s))
-                    if (TTarget* t = Current(s)) out.push_back(t);
+            for (std::size_t i = 0; i < assetEntries.size(); ++i)
+                if (!unloadedAssetEntries.count(i))
+                    if (TTarget* t = Current(i)) out.push_back(t);
             return out;
         }
 
@@ -112,31 +120,36 @@ public:
             if (!target) return false;
             auto it = inverseMap.find(target);
             if (it == inverseMap.end()) return false;
-            TSource* source = it->second;
+            std::size_t index = it->second;
             inverseMap.erase(it);
-            map.erase(source);
-            unloadedAssetEntries.insert(source);
+            map.erase(index);
+            unloadedAssetEntries.insert(index);
             releaseTarget(target);
             return true;
         }
 
         // Restores every unloaded record as a new object. A record whose restoration gives
-        // nothing stays unloaded, so the next load tries it again.
+        // nothing stays unloaded, so the next load tries it again; a record the engine has freed
+        // since is dropped.
         void ReloadAll() {
             if (!IsAnyUnLoaded()) return;
-            std::set<TSource*> still;
-            for (TSource* s : unloadedAssetEntries) {
+            std::set<std::size_t> still;
+            for (std::size_t i : unloadedAssetEntries) {
+                TSource* s = assetEntries[i].Get();
+                if (!s) continue;
                 TTarget* t = unpack(s);
-                if (t) Enter(s, t);
-                else still.insert(s);
+                if (t) Enter(i, t);
+                else still.insert(i);
             }
             unloadedAssetEntries = std::move(still);
         }
 
         void Release() {
-            for (auto& [source, target] : map)
+            for (auto& [index, target] : map)
                 if (TTarget* t = target.Get()) releaseTarget(t);
-            for (TSource* s : assetEntries) releaseSource(s);
+            // A record shared with a bundle released before this one is already gone.
+            for (auto& s : assetEntries)
+                if (TSource* source = s.Get()) releaseSource(source);
             assetEntries.clear();
             unloadedAssetEntries.clear();
             map.clear();
@@ -144,12 +157,12 @@ public:
         }
 
     private:
-        void Enter(TSource* s, TTarget* t) {
-            map[s] = engine::Ref<TTarget>(t);
-            inverseMap[t] = s;
+        void Enter(std::size_t index, TTarget* t) {
+            map[index] = engine::Ref<TTarget>(t);
+            inverseMap[t] = index;
         }
-        TTarget* Current(TSource* s) const {
-            auto it = map.find(s);
+        TTarget* Current(std::size_t index) const {
+            auto it = map.find(index);
             return it == map.end() ? nullptr : it->second.Get();
         }
     };

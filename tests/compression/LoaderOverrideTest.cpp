@@ -130,6 +130,50 @@ TEST(LoaderOverrideTest, RoutesOnlyExactServedTypesAndNeverFallsBack) {
     EXPECT_EQ(Resources::FindObjectsOfTypeAll<TextAsset>(), (std::vector<TextAsset*>{folder, again}));
 }
 
+// Several records under one path (authored in an order unlike their ids' hash order), shared by
+// the path's bundle and the folder's bundle above it.
+TEST(LoaderOverrideTest, SharedPathKeepsAuthoredOrderAndOutlivesFreedRecords) {
+    fs::path root = murel::test::TempDir("override-order");
+    const std::vector<std::string> ids = {"r5", "r1", "r4", "r0", "r3", "r2"};
+    std::string list;
+    for (auto& id : ids) {
+        list += std::string(list.empty() ? "" : ",") + R"({"resourcePath": "Texts/Same", "assetId": ")" + id + R"("})";
+        murel::test::WriteFile(root / "Resources" / "TextAsset" / (id + ".asset"),
+                               R"({"type": "Fix.AssetCompressor.ByteCompressionAssetEntry", "fields": {"assetName": ")" +
+                                   id + R"(", "compressedData": )" + Bytes(kAbcGzip) + "}}");
+    }
+    murel::test::WriteFile(root / "Resources" / "CompressionAssetDB.asset",
+                           R"({"type": "Fix.AssetCompressor.CompressionAssetDB", "fields": {"entries": {"list": [)" + list + "]}}}");
+    murel::test::TestWorld tw(murel::test::AssetsAt(root));
+    Boot(tw);
+    auto names = [](const std::vector<TextAsset*>& assets) {
+        std::vector<std::string> out;
+        for (auto* a : assets) out.push_back(a->Name());
+        return out;
+    };
+
+    ASSERT_NE(Resources::Load<TextAsset>("Texts/Same"), nullptr);
+    EXPECT_EQ(Resources::Load<TextAsset>("Texts/Same")->Name(), "r5");
+    EXPECT_EQ(names(Resources::LoadAll<TextAsset>("Texts/Same")), ids);
+    EXPECT_EQ(names(Resources::LoadAll<TextAsset>("Texts")), ids);
+
+    // The first record is freed by the engine while its restored asset is unloaded: the next load
+    // skips it instead of restoring from freed memory.
+    auto* first = Resources::DefaultAPI().Load("TextAsset/r5", TypeOf<ByteCompressionAssetEntry>());
+    ASSERT_NE(first, nullptr);
+    Resources::UnloadAsset(Resources::Load<TextAsset>("Texts/Same"));
+    Resources::UnloadAsset(first);
+    tw.Step();
+    ASSERT_NE(Resources::Load<TextAsset>("Texts/Same"), nullptr);
+    EXPECT_EQ(Resources::Load<TextAsset>("Texts/Same")->Name(), "r1");
+    EXPECT_EQ(names(Resources::LoadAll<TextAsset>("Texts/Same")).size(), ids.size() - 1);
+
+    // Both bundles hold the remaining records: releasing them frees each record once.
+    LoaderAPIWrapper::Wrapper()->wrapper().at(TypeOf<TextAsset>())->Release();
+    tw.Step();
+    EXPECT_TRUE(tw.Errors().empty());
+}
+
 TEST(LoaderOverrideTest, DamagedRecordFailsTheLoadAndCachesNothing) {
     fs::path root = murel::test::TempDir("override-damaged");
     murel::test::WriteFile(root / "Resources" / "CompressionAssetDB.asset", R"({"type": "Fix.AssetCompressor.CompressionAssetDB",
