@@ -124,9 +124,12 @@ std::vector<std::uint8_t> ACUtils::DeCompress(const std::vector<std::uint8_t>& b
 }
 
 std::vector<std::uint8_t> ACUtils::DeCompress(const std::uint8_t* data, std::size_t size) {
-    // Deflate expands at most about 1032 times; no buffer is sized beyond that, whatever the
-    // trailer claims.
+    // Deflate expands at most about 1032 times: a member claiming more is damaged whatever its
+    // trailer says. The trailer's claim is not trusted for the buffer either: the first try gets
+    // room for a ratio typical of texts and meshes, and the buffer doubles only while the decoder
+    // asks for more, so a small record can never commit far more memory than it really unpacks to.
     constexpr std::size_t MaxRatio = 1032;
+    constexpr std::size_t FirstRatio = 8;
     constexpr std::size_t MinMember = 18;  // header, empty deflate block, trailer
     std::unique_ptr<libdeflate_decompressor, decltype(&libdeflate_free_decompressor)> d(
         libdeflate_alloc_decompressor(), &libdeflate_free_decompressor);
@@ -141,8 +144,8 @@ std::vector<std::uint8_t> ACUtils::DeCompress(const std::uint8_t* data, std::siz
         // The last trailer holds the last member's size (modulo 2^32): exact for one member.
         const std::uint8_t* t = data + size - 4;
         std::size_t claim = t[0] | (t[1] << 8) | (t[2] << 16) | (static_cast<std::size_t>(t[3]) << 24);
-        std::size_t room = MaxDecompressedSize - produced;
-        std::size_t capacity = std::min({std::max<std::size_t>(claim, 64), left * MaxRatio, room});
+        std::size_t room = std::min(MaxDecompressedSize - produced, left * MaxRatio);
+        std::size_t capacity = std::min({std::max<std::size_t>(claim, 64), left * FirstRatio + 64, room});
         for (;;) {
             out.resize(produced + capacity);
             std::size_t used = 0, made = 0;
@@ -155,7 +158,8 @@ std::vector<std::uint8_t> ACUtils::DeCompress(const std::uint8_t* data, std::siz
             }
             if (r != LIBDEFLATE_INSUFFICIENT_SPACE) throw engine::IOError("The gzip data is damaged.");
             if (capacity >= room)
-                throw engine::IOError(fmt::format("The gzip data unpacks to more than {} bytes.", MaxDecompressedSize));
+                throw engine::IOError(fmt::format("The gzip data unpacks to more than {} bytes.",
+                                                  std::min(MaxDecompressedSize, produced + room)));
             capacity = std::min(capacity * 2, room);
         }
     }

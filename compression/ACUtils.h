@@ -47,8 +47,9 @@ public:
     // gzip, damaged data, or an output larger than MaxDecompressedSize.
     static std::vector<std::uint8_t> DeCompress(const std::vector<std::uint8_t>& bytes);
     static std::vector<std::uint8_t> DeCompress(const std::uint8_t* data, std::size_t size);
-    // Bound on what DeCompress produces (the gzip trailer's size claim is not trusted).
-    static inline std::size_t MaxDecompressedSize = std::size_t{1} << 30;
+    // Bound on what DeCompress produces (the gzip trailer's size claim is not trusted): far above
+    // any text or mesh of the game, far below what a phone can spare.
+    static inline std::size_t MaxDecompressedSize = std::size_t{64} << 20;
 
     // Appends `value` to the list under `key`, creating the list on first use.
     template <typename Map, typename Key, typename Item>

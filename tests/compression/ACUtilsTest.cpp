@@ -280,6 +280,12 @@ TEST(ACUtilsGzip, RefusesWhatIsNotGzipOrTooLarge) {
     EXPECT_THROW(ACUtils::DeCompress(packed), engine::IOError);
     ACUtils::MaxDecompressedSize = keep;
     EXPECT_EQ(ACUtils::DeCompress(packed).size(), 5000u);
+
+    // A record of some tens of kilobytes that unpacks past the cap (a few times what any text of
+    // the game needs) is refused rather than given the memory it asks for.
+    std::vector<std::uint8_t> bomb = ACUtils::Compress(std::vector<std::uint8_t>((std::size_t{64} << 20) + 1, 0));
+    ASSERT_LT(bomb.size(), 200000u);
+    EXPECT_THROW(ACUtils::DeCompress(bomb), engine::IOError);
 }
 
 TEST(ACUtilsMap, AddItemAppendsUnderTheKeyCreatingTheList) {
