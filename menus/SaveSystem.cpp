@@ -60,7 +60,7 @@ std::vector<std::uint8_t> SaveSystem::Serialize(const PlayerData& record) {
 std::optional<PlayerData> SaveSystem::Deserialize(std::span<const std::uint8_t> bytes) {
     nrbf::Message message = nrbf::Read(bytes);
     const nrbf::ClassObject* root = message.RootClass();
-    if (!root || root->name != ClassName || SimpleLibraryName(root->library) != LibraryName) return std::nullopt;
+    if (!root || root->Name() != ClassName || SimpleLibraryName(root->Library()) != LibraryName) return std::nullopt;
     PlayerData record;
     for (const auto& m : PlayerData::Members()) {
         const nrbf::Slot* slot = root->Member(m.name);

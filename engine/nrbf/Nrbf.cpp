@@ -36,6 +36,8 @@ enum Record : std::uint8_t {
 constexpr std::size_t MaxPendingFrames = 1 << 16;
 constexpr std::int64_t MaxElements = 1 << 20;
 constexpr std::int64_t MaxNullsPerMessage = 1 << 20;
+// What a map entry costs beside its value (node links and key), for the decoded-size budget.
+constexpr std::size_t MapNodeOverhead = 48;
 
 class Cursor {
 public:
@@ -142,8 +144,7 @@ struct MemberTypes {
 };
 
 struct ClassMeta {
-    std::string name, library;
-    std::vector<std::string> memberNames;
+    std::shared_ptr<ClassDescription> description;
     MemberTypes types;
 };
 
@@ -184,6 +185,7 @@ public:
 private:
     StoredObject& NewObject(std::int32_t id, StoredObject::Kind kind) {
         if (id == 0) c_.Fail("an object id of 0");
+        Spend(sizeof(StoredObject) + MapNodeOverhead);
         auto [it, fresh] = msg_.objects.try_emplace(id);
         if (!fresh) c_.Fail(fmt::format("object id {} is used twice", id));
         it->second.kind = kind;
@@ -193,6 +195,17 @@ private:
     void Push(Frame f) {
         if (frames_.size() >= MaxPendingFrames) c_.Fail("objects nested too deeply");
         if (f.left > 0) frames_.push_back(f);
+    }
+
+    // Counts what the decoded message holds; past the budget the message is refused.
+    void Spend(std::size_t bytes) {
+        decoded_ += bytes;
+        if (decoded_ > MaxDecodedBytes) c_.Fail("a message that decodes to more than this reader accepts");
+    }
+
+    void Add(std::int32_t id, Slot s) {
+        Spend(sizeof(Slot) + (s.value.Kind() == ValueKind::String ? s.value.AsString().size() : 0));
+        SlotsOf(id).push_back(std::move(s));
     }
 
     std::vector<Slot>& SlotsOf(std::int32_t id) {
@@ -205,23 +218,24 @@ private:
         Frame& f = frames_.back();
         std::int32_t id = f.object;
         if (f.meta) {
+            // Everything needed of the frame is taken before it may be popped.
+            const ClassMeta* meta = f.meta;
             std::size_t i = f.next++;
             f.left--;
-            BinaryType bt = f.meta->types.binary[i];
-            bool done = f.left == 0;
-            if (done) frames_.pop_back();  // pop first: reading the value may push a new frame
+            BinaryType bt = meta->types.binary[i];
+            if (f.left == 0) frames_.pop_back();  // pop first: reading the value may push a new frame
             Slot s;
             if (bt == BinaryType::Primitive)
-                s.value = ReadPrimitive(c_, f.meta->types.primitive[i]);
+                s.value = ReadPrimitive(c_, meta->types.primitive[i]);
             else
                 ReadValueRecord(c_.U8(), s, false);
-            SlotsOf(id).push_back(std::move(s));
+            Add(id, std::move(s));
             return;
         }
         if (f.primitiveElements) {
             PrimitiveType t = f.elementType;
             if (--f.left == 0) frames_.pop_back();
-            SlotsOf(id).push_back(Slot{ReadPrimitive(c_, t), std::nullopt});
+            Add(id, Slot{ReadPrimitive(c_, t), std::nullopt});
             return;
         }
         std::uint8_t r = c_.U8();
@@ -231,6 +245,7 @@ private:
             nulls_ += n;
             if (nulls_ > MaxNullsPerMessage) c_.Fail("more nulls than this reader accepts");
             f.left -= n;
+            Spend(static_cast<std::size_t>(n) * sizeof(Slot));
             auto& slots = SlotsOf(id);
             for (std::int64_t k = 0; k < n; ++k) slots.emplace_back();
             if (f.left == 0) frames_.pop_back();
@@ -239,7 +254,7 @@ private:
         if (--f.left == 0) frames_.pop_back();
         Slot s;
         ReadValueRecord(r, s, false);
-        SlotsOf(id).push_back(std::move(s));
+        Add(id, std::move(s));
     }
 
     MemberTypes ReadMemberTypes(std::int32_t count) {
@@ -267,20 +282,22 @@ private:
         return t;
     }
 
-    void ReadClassInfo(ClassMeta& m, std::int32_t& id) {
+    void ReadClassInfo(ClassDescription& d, std::int32_t& id) {
         id = c_.I32();
-        m.name = c_.String();
+        d.name = c_.String();
         std::int32_t count = c_.Count("member count");
         c_.Need(static_cast<std::size_t>(count));  // every name takes at least its length byte
-        for (std::int32_t i = 0; i < count; ++i) m.memberNames.push_back(c_.String());
+        Spend(sizeof(ClassMeta) + d.name.size());
+        for (std::int32_t i = 0; i < count; ++i) {
+            d.memberNames.push_back(c_.String());
+            Spend(sizeof(std::string) + d.memberNames.back().size());
+        }
     }
 
     void StartClass(std::int32_t id, const ClassMeta& meta) {
         StoredObject& o = NewObject(id, StoredObject::Kind::Class);
-        o.cls.name = meta.name;
-        o.cls.library = meta.library;
-        o.cls.memberNames = meta.memberNames;
-        Push(Frame{id, static_cast<std::int64_t>(meta.memberNames.size()), 0, &meta});
+        o.cls.description = meta.description;
+        Push(Frame{id, static_cast<std::int64_t>(meta.description->memberNames.size()), 0, &meta});
     }
 
     std::string LibraryName(std::int32_t libraryId) {
@@ -310,17 +327,21 @@ private:
             case ClassWithMembers:
             case SystemClassWithMembers: {
                 auto meta = std::make_unique<ClassMeta>();
+                auto description = std::make_shared<ClassDescription>();
                 std::int32_t id = 0;
-                ReadClassInfo(*meta, id);
+                ReadClassInfo(*description, id);
+                std::size_t count = description->memberNames.size();
                 bool typed = r == ClassWithMembersAndTypes || r == SystemClassWithMembersAndTypes;
                 if (typed) {
-                    meta->types = ReadMemberTypes(static_cast<std::int32_t>(meta->memberNames.size()));
+                    meta->types = ReadMemberTypes(static_cast<std::int32_t>(count));
                 } else {
                     // Without type information every member value is a record of its own.
-                    meta->types.binary.assign(meta->memberNames.size(), BinaryType::Object);
-                    meta->types.primitive.assign(meta->memberNames.size(), PrimitiveType::Null);
+                    meta->types.binary.assign(count, BinaryType::Object);
+                    meta->types.primitive.assign(count, PrimitiveType::Null);
                 }
-                if (r == ClassWithMembersAndTypes || r == ClassWithMembers) meta->library = LibraryName(c_.I32());
+                Spend(count * (sizeof(BinaryType) + sizeof(PrimitiveType)));
+                if (r == ClassWithMembersAndTypes || r == ClassWithMembers) description->library = LibraryName(c_.I32());
+                meta->description = std::move(description);
                 const ClassMeta* m = meta.get();
                 metas_[id] = std::move(meta);
                 StartClass(id, *m);
@@ -339,6 +360,7 @@ private:
             case BinaryObjectString: {
                 std::int32_t id = c_.I32();
                 std::string text = c_.String();
+                Spend(text.size());
                 NewObject(id, StoredObject::Kind::String).text = std::move(text);
                 slot.ref = id;
                 return;
@@ -403,6 +425,7 @@ private:
     std::map<std::int32_t, std::unique_ptr<ClassMeta>> metas_;
     std::vector<Frame> frames_;
     std::int64_t nulls_ = 0;
+    std::size_t decoded_ = 0;
 };
 
 // ---------------------------------------------------------------- writing
@@ -459,8 +482,10 @@ void PutPrimitive(std::vector<std::uint8_t>& out, PrimitiveType t, const Value& 
 }  // namespace
 
 const Slot* ClassObject::Member(std::string_view memberName) const {
-    for (std::size_t i = 0; i < memberNames.size() && i < members.size(); ++i)
-        if (memberNames[i] == memberName) return &members[i];
+    if (!description) return nullptr;
+    const auto& names = description->memberNames;
+    for (std::size_t i = 0; i < names.size() && i < members.size(); ++i)
+        if (names[i] == memberName) return &members[i];
     return nullptr;
 }
 
@@ -509,10 +534,10 @@ std::string Describe(const Message& m) {
     for (auto& [id, o] : m.objects) {
         switch (o.kind) {
             case StoredObject::Kind::Class:
-                out += fmt::format("object {}: class {}{}\n", id, o.cls.name,
-                                   o.cls.library.empty() ? "" : " [" + o.cls.library + "]");
+                out += fmt::format("object {}: class {}{}\n", id, o.cls.Name(),
+                                   o.cls.Library().empty() ? "" : " [" + o.cls.Library() + "]");
                 for (std::size_t i = 0; i < o.cls.members.size(); ++i)
-                    out += fmt::format("  {} = {}\n", o.cls.memberNames[i], slot(o.cls.members[i]));
+                    out += fmt::format("  {} = {}\n", o.cls.MemberNames()[i], slot(o.cls.members[i]));
                 break;
             case StoredObject::Kind::String: out += fmt::format("object {}: string \"{}\"\n", id, o.text); break;
             case StoredObject::Kind::Array:

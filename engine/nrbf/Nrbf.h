@@ -4,12 +4,15 @@
 // Reading follows the safe-reading rules for this format: no type is ever loaded or
 // instantiated (records become plain data), every length and count is checked against the bytes
 // left, nothing is pre-allocated from a size the input claims, and nested objects are read with an
-// explicit work list, never by recursion on input depth. A malformed message fails with
+// explicit work list, never by recursion on input depth. Objects that reuse a class description
+// share it, and the whole decoded message is held to a budget far above any save file, so a
+// small message can never make the reader hold much memory. A malformed message fails with
 // NrbfFormatError, which names the byte offset.
 //
 // Writing produces one message holding one class with primitive members (the save record).
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -48,11 +51,19 @@ struct Slot {
     bool IsNull() const { return value.IsEmpty() && !ref; }
 };
 
-struct ClassObject {
+// A class as a message describes it once; every object of the class shares it.
+struct ClassDescription {
     std::string name;     // full type name, e.g. "PlayerData"
     std::string library;  // library name, or "" for system classes
     std::vector<std::string> memberNames;
+};
+
+struct ClassObject {
+    std::shared_ptr<const ClassDescription> description;  // never null in a read message
     std::vector<Slot> members;
+    const std::string& Name() const { return description->name; }
+    const std::string& Library() const { return description->library; }
+    const std::vector<std::string>& MemberNames() const { return description->memberNames; }
     // The member of that name, or null.
     const Slot* Member(std::string_view memberName) const;
 };
@@ -75,6 +86,9 @@ struct Message {
     // The root object when it is a class, else null.
     const ClassObject* RootClass() const;
 };
+
+// What a read message may hold in memory, all objects, values and descriptions together.
+inline constexpr std::size_t MaxDecodedBytes = std::size_t{16} << 20;
 
 // Parses one message. Bytes after the message end are ignored.
 Message Read(std::span<const std::uint8_t> bytes);

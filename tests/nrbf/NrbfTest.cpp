@@ -31,9 +31,9 @@ TEST(NrbfTest, WritesTheSaveRecordLayoutAndReadsItBack) {
     Message m = Read(bytes);
     const ClassObject* root = m.RootClass();
     ASSERT_NE(root, nullptr);
-    EXPECT_EQ(root->name, "PlayerData");
-    EXPECT_EQ(root->library, "Assembly-CSharp");
-    EXPECT_EQ(root->memberNames, (std::vector<std::string>{"vsync", "qualityIndex", "sensitivity",
+    EXPECT_EQ(root->Name(), "PlayerData");
+    EXPECT_EQ(root->Library(), "Assembly-CSharp");
+    EXPECT_EQ(root->MemberNames(), (std::vector<std::string>{"vsync", "qualityIndex", "sensitivity",
                                                            "playerChosenLanguage"}));
     EXPECT_EQ(root->Member("vsync")->value.As<bool>(), true);
     EXPECT_EQ(root->Member("qualityIndex")->value.As<std::int32_t>(), 2);
@@ -68,7 +68,7 @@ TEST(NrbfTest, ReadsNestedObjectsStringsReferencesArraysAndNullRuns) {
     ASSERT_NE(root, nullptr);
     EXPECT_EQ(m.objects.at(*root->Member("label")->ref).text, "hi");
     const StoredObject& inner = m.objects.at(*root->Member("inner")->ref);
-    EXPECT_EQ(inner.cls.name, "Inner");
+    EXPECT_EQ(inner.cls.Name(), "Inner");
     EXPECT_EQ(inner.cls.Member("n")->value.As<std::int32_t>(), 7);
     EXPECT_EQ(*root->Member("again")->ref, 3);
     const StoredObject& items = m.objects.at(*root->Member("items")->ref);
@@ -123,4 +123,72 @@ TEST(NrbfTest, MalformedMessagesFailWithTheirOffset) {
     deep.push_back(10);
     deep.push_back(11);
     EXPECT_EQ(Read(deep).objects.size(), 50000u);
+}
+
+namespace {
+
+void PutI32(std::vector<std::uint8_t>& out, std::int32_t v) {
+    for (int k = 0; k < 4; ++k) out.push_back(static_cast<std::uint8_t>(static_cast<std::uint32_t>(v) >> (8 * k)));
+}
+
+std::vector<std::uint8_t> Header() { return Bytes({0, 1, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF, 1, 0, 0, 0, 0, 0, 0, 0}); }
+
+}  // namespace
+
+// Small messages that stand for a lot: many objects of one class with long member names, and
+// long runs of small values.
+TEST(NrbfTest, ObjectsShareTheirClassDescriptionAndTheDecodedMessageIsBounded) {
+    constexpr int Members = 60, Objects = 2000;
+    // root 1: an object array of Objects elements; the first is class "Big" (id 2) with Members
+    // Byte members named by 1000 bytes each, the others reuse its description.
+    std::vector<std::uint8_t> many = Header();
+    many.insert(many.end(), {12, 9, 0, 0, 0, 1, 'L'});
+    many.push_back(16);
+    PutI32(many, 1);
+    PutI32(many, Objects);
+    many.push_back(5);
+    PutI32(many, 2);
+    many.insert(many.end(), {3, 'B', 'i', 'g'});
+    PutI32(many, Members);
+    for (int i = 0; i < Members; ++i) {
+        many.insert(many.end(), {0xE8, 0x07});  // 1000
+        std::string name(1000, static_cast<char>('a' + i % 26));
+        name[0] = static_cast<char>('0' + i % 10);
+        name[1] = static_cast<char>('0' + i / 10);
+        many.insert(many.end(), name.begin(), name.end());
+    }
+    many.insert(many.end(), Members, 0);  // every member a primitive
+    many.insert(many.end(), Members, 2);  // of type Byte
+    PutI32(many, 9);
+    many.insert(many.end(), Members, 7);
+    for (int id = 3; id <= Objects + 1; ++id) {
+        many.push_back(1);
+        PutI32(many, id);
+        PutI32(many, 2);
+        many.insert(many.end(), Members, static_cast<std::uint8_t>(id));
+    }
+    many.push_back(11);
+    Message m = Read(many);
+    ASSERT_EQ(m.objects.size(), static_cast<std::size_t>(Objects + 1));
+    const ClassObject& first = m.objects.at(2).cls;
+    const ClassObject& last = m.objects.at(Objects + 1).cls;
+    EXPECT_EQ(first.description, last.description);
+    EXPECT_EQ(last.Name(), "Big");
+    EXPECT_EQ(last.Library(), "L");
+    EXPECT_EQ(last.members.size(), static_cast<std::size_t>(Members));
+
+    // A byte array of a million elements (a megabyte of input) decodes to far more than the budget.
+    std::vector<std::uint8_t> wide = Header();
+    wide.push_back(15);
+    PutI32(wide, 1);
+    PutI32(wide, 1 << 20);
+    wide.push_back(2);
+    wide.insert(wide.end(), std::size_t{1} << 20, 0x55);
+    wide.push_back(11);
+    try {
+        Read(wide);
+        ADD_FAILURE() << "a million-element array was read";
+    } catch (const NrbfFormatError& e) {
+        EXPECT_NE(std::string(e.what()).find("decodes to more than this reader accepts"), std::string::npos) << e.what();
+    }
 }
