@@ -8,6 +8,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/data/Resources.h"
+#include "engine/reflect/Type.h"
 
 namespace engine {
 
@@ -60,6 +61,19 @@ float ClipTime(const AnimationClip& clip, float t) {
     return std::clamp(t, 0.0f, clip.length);
 }
 
+bool CallEvent(Behaviour& b, const AnimationEvent& e) {
+    if (e.arguments.empty()) return World::InvokeMethod(b, e.functionName);
+    const TypeInfo* type = TypeRegistry::TypeOfObject(&b);
+    const MethodInfo* method = type ? type->FindMethod(e.functionName, static_cast<int>(e.arguments.size())) : nullptr;
+    if (!method) return false;
+    try {
+        method->Invoke(Instance::Of(&b), e.arguments.size() == 1 ? e.arguments[0] : Value(ValueList(e.arguments)));
+    } catch (const std::exception& ex) {
+        Debug::LogException(fmt::format("AnimationEvent '{}' on '{}' failed: {}", e.functionName, b.gameObject()->Name(), ex.what()));
+    }
+    return true;
+}
+
 // Calls event methods whose time lies in (from, to] of playback time, unrolling loops.
 void FireEvents(Behaviour& owner, const AnimationClip& clip, float from, float to) {
     if (clip.events.empty() || to <= from || clip.length <= 0) return;
@@ -67,7 +81,7 @@ void FireEvents(Behaviour& owner, const AnimationClip& clip, float from, float t
     auto fire = [&](const AnimationEvent& e) {
         bool any = false;
         for (Behaviour* b : go->GetComponents<Behaviour>())
-            if (!b->IsDestroyed() && World::InvokeMethod(*b, e.functionName)) any = true;
+            if (!b->IsDestroyed() && CallEvent(*b, e)) any = true;
         if (!any)
             Debug::LogError(fmt::format("'{}' AnimationEvent '{}' on animation '{}' has no receiver!", go->Name(),
                                         e.functionName, clip.Name()));

@@ -6,7 +6,10 @@
 //  - Curves animate Transforms below the animated object, addressed by a relative path of child
 //    names ("" is the object itself), and the object's active flag.
 //  - Clip events name a method that is called on every behaviour of the animated object that
-//    has it (through the World's method invoker) when playback passes the event's time.
+//    has it when playback passes the event's time: without arguments through the World's method
+//    invoker, with arguments on the method of that many parameters (one list element each).
+//  - Clips (.anim) and controllers (.controller) load from the resource folder: JSON objects of
+//    their fields by name, clips referenced as {"asset": "Animations/Walk"}.
 //  - Animators advance after Update and before LateUpdate's scripts see the pose: they run in
 //    LateUpdate at an execution order before the game's scripts.
 //  - Play switches a state at once; CrossFade blends from the current pose over a duration
@@ -21,6 +24,7 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/Object.h"
 #include "engine/math/Math.h"
+#include "engine/reflect/Value.h"
 
 namespace engine {
 
@@ -59,6 +63,7 @@ struct AnimationBinding {
 struct AnimationEvent {
     float time;
     std::string functionName;
+    std::vector<Value> arguments;  // empty: the method takes none
 };
 
 // Clips and controllers are assets: the World owns them; components and scenes hold engine::Ref.

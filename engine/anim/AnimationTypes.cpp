@@ -2,15 +2,47 @@
 
 #include "engine/anim/Animation.h"
 #include "engine/data/DataTypes.h"
+#include "engine/data/JsonValue.h"
+#include "engine/core/Log.h"
+#include "engine/data/Resources.h"
 #include "engine/reflect/Registration.h"
 
+#include <fmt/format.h>
+
 namespace engine {
+
+namespace {
+
+// Clip and controller files: a JSON object of the asset's fields by name; references name other
+// assets of the resource folder ({"asset": "Animations/Walk"}).
+template <typename T>
+std::unique_ptr<Object> ReadAnimationAsset(const std::vector<std::uint8_t>& bytes, const std::string& path) {
+    Json doc = ParseJsonText(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), path);
+    if (!doc.is_object()) throw Error(fmt::format("{}: an animation asset is a JSON object of its fields", path));
+    JsonRefs refs;
+    // A missing clip leaves its state without one (a state that holds the pose) rather than
+    // dropping the whole layer list.
+    refs.read = [path](const Json& node, const TypeInfo* declared) -> Object* {
+        auto a = node.find("asset");
+        if (a == node.end() || !a->is_string()) throw Error("an animation asset can only refer to assets ({\"asset\": \"path\"})");
+        Object* o = Resources::Load(a->get<std::string>(), declared);
+        if (!o) Debug::LogError(fmt::format("{}: the asset '{}' was not found", path, a->get<std::string>()));
+        return o;
+    };
+    auto asset = std::make_unique<T>(path.substr(path.find_last_of('/') + 1));
+    JsonToFields(doc, Instance::Of(asset.get()), refs, path, [](const std::string& message) { Debug::LogError(message); });
+    return asset;
+}
+
+}  // namespace
 
 void RegisterAnimationTypes() {
     static bool done = false;
     if (done) return;
     done = true;
     RegisterDataTypes();
+    Resources::RegisterReader(".anim", &ReadAnimationAsset<AnimationClip>);
+    Resources::RegisterReader(".controller", &ReadAnimationAsset<AnimatorController>);
 
     Reflect::Struct<Keyframe>("engine.Keyframe").Module("engine").Field("time", &Keyframe::time).Field("value", &Keyframe::value);
     Reflect::Struct<AnimationCurve>("engine.AnimationCurve")
@@ -37,7 +69,8 @@ void RegisterAnimationTypes() {
     Reflect::Struct<AnimationEvent>("engine.AnimationEvent")
         .Module("engine")
         .Field("time", &AnimationEvent::time)
-        .Field("functionName", &AnimationEvent::functionName);
+        .Field("functionName", &AnimationEvent::functionName)
+        .Field("arguments", &AnimationEvent::arguments);
     Reflect::Class<AnimationClip>("engine.AnimationClip")
         .Module("engine")
         .Base<Object>()

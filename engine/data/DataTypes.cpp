@@ -56,7 +56,9 @@ void RegisterDataTypes() {
         .Constant("Int", PersistentCallMode::Int)
         .Constant("Float", PersistentCallMode::Float)
         .Constant("String", PersistentCallMode::String)
-        .Constant("Bool", PersistentCallMode::Bool);
+        .Constant("Bool", PersistentCallMode::Bool)
+        .Constant("Dynamic", PersistentCallMode::Dynamic)
+        .Constant("Arguments", PersistentCallMode::Arguments);
     Reflect::Struct<PersistentCall>("engine.PersistentCall")
         .Module("engine")
         .Field("target", &PersistentCall::target)
@@ -68,11 +70,12 @@ void RegisterDataTypes() {
         .Field("floatArgument", &PersistentCall::floatArgument)
         .Field("stringArgument", &PersistentCall::stringArgument)
         .Field("objectArgument", &PersistentCall::objectArgument)
+        .Field("arguments", &PersistentCall::arguments)
         .Field("enabled", &PersistentCall::enabled);
     Reflect::Struct<EventList>("engine.EventList")
         .Module("engine")
         .Field("calls", &EventList::calls)
-        .Method("Invoke", &EventList::Invoke);
+        .Method("Invoke", [](EventList& e) { e.Invoke(); });
 }
 
 }  // namespace engine

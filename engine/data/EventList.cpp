@@ -17,7 +17,9 @@ bool IsOfType(Object* o, const TypeInfo* type) {
 
 const TypeInfo* ArgumentType(const PersistentCall& call) {
     switch (call.mode) {
-        case PersistentCallMode::Void: return nullptr;
+        case PersistentCallMode::Void:
+        case PersistentCallMode::Dynamic:
+        case PersistentCallMode::Arguments: return nullptr;
         case PersistentCallMode::Bool: return TypeOf<bool>();
         case PersistentCallMode::Int: return TypeOf<int>();
         case PersistentCallMode::Float: return TypeOf<float>();
@@ -30,8 +32,10 @@ const TypeInfo* ArgumentType(const PersistentCall& call) {
     return nullptr;
 }
 
-Value Argument(const PersistentCall& call) {
+Value Argument(const PersistentCall& call, const Value* eventValue) {
     switch (call.mode) {
+        case PersistentCallMode::Dynamic: return eventValue ? *eventValue : Value();
+        case PersistentCallMode::Arguments: return Value(ValueList(call.arguments.begin(), call.arguments.end()));
         case PersistentCallMode::Bool: return Value(call.boolArgument);
         case PersistentCallMode::Int: return Value(call.intArgument);
         case PersistentCallMode::Float: return Value(call.floatArgument);
@@ -41,9 +45,31 @@ Value Argument(const PersistentCall& call) {
     }
 }
 
+// Whether an event's value can be handed to a parameter of `param`: the same kind, numbers to
+// numbers, objects to object parameters.
+bool FitsParameter(const Value& v, const TypeInfo* param) {
+    if (!param) return false;
+    if (param->IsObjectType()) return v.Kind() == ValueKind::Object || v.IsEmpty();
+    if (param == TypeOf<bool>()) return v.Kind() == ValueKind::Bool;
+    if (param == TypeOf<std::string>()) return v.Kind() == ValueKind::String;
+    if (param == TypeOf<int>() || param == TypeOf<float>() || param == TypeOf<double>())
+        return v.Kind() != ValueKind::Bool && v.Kind() != ValueKind::String && IsPrimitiveConvertible(v.Kind());
+    return true;
+}
+
 // A method of `type` named `name` that takes the call's argument; a null object argument fits
 // any parameter of an object type.
-const MethodInfo* FindCallable(const TypeInfo* type, const PersistentCall& call) {
+const MethodInfo* FindCallable(const TypeInfo* type, const PersistentCall& call, const Value* eventValue) {
+    if (call.mode == PersistentCallMode::Arguments) return type->FindMethod(call.methodName, static_cast<int>(call.arguments.size()));
+    if (call.mode == PersistentCallMode::Dynamic) {
+        // The first method of that name with one parameter that the event's value converts to.
+        for (const TypeInfo* t = type; t; t = t->BaseType())
+            for (const auto& m : t->DeclaredMethods())
+                if (m->Name() == call.methodName && m->ParameterCount() == 1 && eventValue &&
+                    FitsParameter(*eventValue, m->ParameterType()))
+                    return m.get();
+        return nullptr;
+    }
     if (call.mode == PersistentCallMode::Object && !call.objectArgument) {
         for (const TypeInfo* t = type; t; t = t->BaseType())
             for (const auto& m : t->DeclaredMethods())
@@ -53,7 +79,11 @@ const MethodInfo* FindCallable(const TypeInfo* type, const PersistentCall& call)
     return type->FindMethod(call.methodName, ArgumentType(call));
 }
 
-void RunCall(const PersistentCall& call) {
+void RunCall(const PersistentCall& call, const Value* eventValue) {
+    if (call.mode == PersistentCallMode::Dynamic && !eventValue) {
+        Debug::LogError(fmt::format("Event call {}.{}: the event carries no value to pass.", call.typeName, call.methodName));
+        return;
+    }
     Object* target = call.target.Get();
     if (!target) {
         Debug::LogError(fmt::format("Event call {}.{}: the target object is missing.", call.typeName, call.methodName));
@@ -87,15 +117,18 @@ void RunCall(const PersistentCall& call) {
         return;
     }
     const TypeInfo* actual = TypeRegistry::TypeOfObject(self);
-    const MethodInfo* method = actual ? FindCallable(actual, call) : nullptr;
+    const MethodInfo* method = actual ? FindCallable(actual, call, eventValue) : nullptr;
     if (!method) {
         const TypeInfo* arg = ArgumentType(call);
+        std::string params = arg ? arg->Name() : "";
+        if (call.mode == PersistentCallMode::Arguments) params = fmt::format("{} arguments", call.arguments.size());
+        if (call.mode == PersistentCallMode::Dynamic) params = KindName(eventValue->Kind());
         Debug::LogError(fmt::format("Event call {}.{}: {} on '{}' has no method {}({}).", call.typeName, call.methodName,
-                                    type->Name(), target->Name(), call.methodName, arg ? arg->Name() : ""));
+                                    type->Name(), target->Name(), call.methodName, params));
         return;
     }
     try {
-        method->Invoke(Instance::Of(self), Argument(call));
+        method->Invoke(Instance::Of(self), Argument(call, eventValue));
     } catch (const std::exception& e) {
         Debug::LogException(fmt::format("Event call {}.{} on '{}' failed: {}", call.typeName, call.methodName,
                                         target->Name(), e.what()));
@@ -104,11 +137,15 @@ void RunCall(const PersistentCall& call) {
 
 }  // namespace
 
-void EventList::Invoke() const {
+void EventList::Invoke() const { Run(nullptr); }
+
+void EventList::Invoke(const Value& eventValue) const { Run(&eventValue); }
+
+void EventList::Run(const Value* eventValue) const {
     // Copies: a call may change this list (or destroy its owner) while it runs.
     std::vector<PersistentCall> persistent = calls;
     for (const PersistentCall& call : persistent)
-        if (call.enabled) RunCall(call);
+        if (call.enabled) RunCall(call, eventValue);
     std::vector<std::function<void()>> listeners = listeners_;
     for (auto& l : listeners) {
         try {

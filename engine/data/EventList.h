@@ -3,15 +3,21 @@
 // optional argument) plus listeners added by code. Invoke runs the persistent calls in order,
 // then the listeners. A call whose target, component or method is missing logs an error and the
 // rest of the list still runs; so does a call whose method throws.
+//
+// A call's argument is fixed in the scene data (Bool ... Object), a list of fixed arguments for
+// a method of several parameters (Arguments), or the value the event itself carries when it is
+// raised (Dynamic: a slider's new value, a switch's state); a Dynamic call on an event raised
+// without a value logs an error.
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "engine/core/Object.h"
+#include "engine/reflect/Value.h"
 
 namespace engine {
 
-enum class PersistentCallMode { Void = 0, Object = 1, Int = 2, Float = 3, String = 4, Bool = 5 };
+enum class PersistentCallMode { Void = 0, Object = 1, Int = 2, Float = 3, String = 4, Bool = 5, Dynamic = 6, Arguments = 7 };
 
 struct PersistentCall {
     Ref<Object> target;          // a scene object or a component
@@ -23,6 +29,7 @@ struct PersistentCall {
     float floatArgument = 0;
     std::string stringArgument;
     Ref<Object> objectArgument;
+    std::vector<Value> arguments;  // Arguments mode: one per parameter, in order
     bool enabled = true;         // a disabled call is skipped
 };
 
@@ -31,6 +38,8 @@ public:
     std::vector<PersistentCall> calls;
 
     void Invoke() const;
+    // Raises the event with its own value, which Dynamic calls receive.
+    void Invoke(const Value& eventValue) const;
     // Listeners added by code: not stored, not copied with the object.
     void AddListener(std::function<void()> listener) { listeners_.push_back(std::move(listener)); }
     void RemoveAllListeners() { listeners_.clear(); }
@@ -44,6 +53,7 @@ public:
     }
 
 private:
+    void Run(const Value* eventValue) const;
     std::vector<std::function<void()>> listeners_;
 };
 

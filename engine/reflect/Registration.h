@@ -246,45 +246,26 @@ public:
         return *this;
     }
 
-    // A method callable by name, with zero or one parameter: a member function of T (or of a
-    // base), or a callable taking T& first.
+    // A method callable by name: a member function of T (or of a base), or a callable taking T&
+    // first. With several parameters its argument is a list, element i for parameter i.
     template <typename F>
     TypeBuilder& Method(std::string name, F fn, MemberOptions options = {}) {
         if (inert_) return *this;
         using Tr = detail::CallableTraits<F>;
         constexpr std::size_t skip = Tr::isMember ? 0 : 1;
         constexpr std::size_t params = Tr::arity - skip;
-        static_assert(params <= 1, "methods callable by name take at most one parameter");
         using R = std::remove_cv_t<std::remove_reference_t<typename Tr::Return>>;
-        const TypeInfo* paramType = nullptr;
-        if constexpr (params == 1) paramType = TypeOf<detail::ArgAt<typename Tr::Args, skip>>();
         const TypeInfo* returnType = nullptr;
         if constexpr (!std::is_void_v<R>) returnType = TypeOf<R>();
-        MethodInfo& mi = NewMethod(std::move(name), false, options, paramType, returnType);
+        MethodInfo& mi = NewMethod(std::move(name), false, options, nullptr, returnType);
+        SetParameterTypes(mi, ParameterTypesOf<typename Tr::Args, skip>(std::make_index_sequence<params>{}));
         SetInvoke(mi, [fn](void* p, const Value& arg) -> Value {
             T& self = *static_cast<T*>(p);
-            auto call = [&](auto&&... a) -> decltype(auto) {
-                if constexpr (Tr::isMember) return (self.*fn)(std::forward<decltype(a)>(a)...);
-                else return fn(self, std::forward<decltype(a)>(a)...);
-            };
-            if constexpr (params == 0) {
-                if constexpr (std::is_void_v<R>) {
-                    call();
-                    return Value();
-                } else {
-                    return Codec<R>::ToValue(call());
-                }
-            } else {
-                using P = detail::ArgAt<typename Tr::Args, skip>;
-                P a{};
-                Codec<P>::FromValue(arg, a);
-                if constexpr (std::is_void_v<R>) {
-                    call(std::move(a));
-                    return Value();
-                } else {
-                    return Codec<R>::ToValue(call(std::move(a)));
-                }
-            }
+            return CallWithArguments<typename Tr::Args, skip, R>(
+                arg, std::make_index_sequence<params>{}, [&](auto&&... a) -> decltype(auto) {
+                    if constexpr (Tr::isMember) return (self.*fn)(std::forward<decltype(a)>(a)...);
+                    else return fn(self, std::forward<decltype(a)>(a)...);
+                });
         });
         return *this;
     }
@@ -340,6 +321,33 @@ private:
     MethodInfo& NewMethod(std::string name, bool isStatic, const MemberOptions& options, const TypeInfo* param,
                           const TypeInfo* ret) {
         return InitMethod(AddMethod(*type_), std::move(name), isStatic, options.isPublic, options.marks, param, ret, type_);
+    }
+
+    template <typename Args, std::size_t Skip, std::size_t... I>
+    static std::vector<const TypeInfo*> ParameterTypesOf(std::index_sequence<I...>) {
+        return {TypeOf<detail::ArgAt<Args, Skip + I>>()...};
+    }
+    // Converts the argument (one parameter: the value itself; several: a list) and calls.
+    template <typename Args, std::size_t Skip, typename R, std::size_t... I, typename Call>
+    static Value CallWithArguments(const Value& arg, std::index_sequence<I...>, Call&& call) {
+        constexpr std::size_t n = sizeof...(I);
+        std::tuple<detail::ArgAt<Args, Skip + I>...> a{};
+        if constexpr (n == 1) {
+            Codec<std::tuple_element_t<0, decltype(a)>>::FromValue(arg, std::get<0>(a));
+        } else if constexpr (n > 1) {
+            if (arg.Kind() == ValueKind::List) {
+                const ValueList& list = arg.AsList();
+                ((I < list.size() ? Codec<std::tuple_element_t<I, decltype(a)>>::FromValue(list[I], std::get<I>(a))
+                                  : void()),
+                 ...);
+            }
+        }
+        if constexpr (std::is_void_v<R>) {
+            call(std::move(std::get<I>(a))...);
+            return Value();
+        } else {
+            return Codec<R>::ToValue(call(std::move(std::get<I>(a))...));
+        }
     }
 
     TypeInfo* type_;

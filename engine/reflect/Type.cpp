@@ -585,7 +585,8 @@ MethodInfo& TypeBuilderBase::InitMethod(MethodInfo& m, std::string name, bool is
     m.static_ = isStatic;
     m.public_ = isPublic;
     m.marks_ = marks;
-    m.parameterType_ = param;
+    m.parameterTypes_.clear();
+    if (param) m.parameterTypes_.push_back(param);
     m.returnType_ = ret;
     m.declaringType_ = declaring;
     return m;
@@ -599,6 +600,10 @@ void TypeBuilderBase::SetAccess(MemberInfo& m, std::function<Value(void*)> get,
 }
 
 void TypeBuilderBase::SetConstant(MemberInfo& m) { m.constant_ = true; }
+void TypeBuilderBase::SetParameterTypes(MethodInfo& m, std::vector<const TypeInfo*> types) {
+    m.parameterTypes_ = std::move(types);
+}
+
 void TypeBuilderBase::SetInvoke(MethodInfo& m, std::function<Value(void*, const Value&)> invoke) {
     m.invoke_ = std::move(invoke);
 }

@@ -127,22 +127,25 @@ public:
     const std::string& Name() const { return name_; }
     bool IsStatic() const { return static_; }
     bool IsPublic() const { return public_; }
-    // Number of parameters: 0 or 1.
-    int ParameterCount() const { return parameterType_ ? 1 : 0; }
-    // The parameter's type, or null for a method without parameters.
-    const TypeInfo* ParameterType() const { return parameterType_; }
+    // Number of parameters.
+    int ParameterCount() const { return static_cast<int>(parameterTypes_.size()); }
+    // The type of a method's single parameter; null for a method without parameters or with
+    // several (see ParameterTypes).
+    const TypeInfo* ParameterType() const { return parameterTypes_.size() == 1 ? parameterTypes_[0] : nullptr; }
+    const std::vector<const TypeInfo*>& ParameterTypes() const { return parameterTypes_; }
     const TypeInfo* ReturnType() const { return returnType_; }  // null for void
     const TypeInfo* DeclaringType() const { return declaringType_; }
     const std::vector<std::string>& Marks() const { return marks_; }
-    // Calls the method. `argument` is converted to the parameter type (ignored without one).
-    // Errors thrown by the method reach the caller.
+    // Calls the method. `argument` is converted to the parameter type (ignored without one); a
+    // method of several parameters takes a list, element i for parameter i (missing elements
+    // give the parameter's default value). Errors thrown by the method reach the caller.
     Value Invoke(const Instance& instance, const Value& argument = {}) const;
 
 private:
     friend class TypeBuilderBase;
     std::string name_;
     bool static_ = false, public_ = true;
-    const TypeInfo* parameterType_ = nullptr;
+    std::vector<const TypeInfo*> parameterTypes_;
     const TypeInfo* returnType_ = nullptr;
     const TypeInfo* declaringType_ = nullptr;
     std::vector<std::string> marks_;

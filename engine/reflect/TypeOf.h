@@ -80,6 +80,7 @@ protected:
                           std::function<void*(void*)> address);
     static void SetConstant(MemberInfo& m);
     static void SetInvoke(MethodInfo& m, std::function<Value(void*, const Value&)> invoke);
+    static void SetParameterTypes(MethodInfo& m, std::vector<const TypeInfo*> types);
 };
 
 // Conversion of one C++ type to and from Value.

@@ -1,7 +1,8 @@
 #pragma once
 // A UI event: the persistent calls set in the scene data (an event list, run first, in order),
 // then the listeners added by code, in the order they were added. Persistent calls carry their
-// own fixed argument; listeners receive the event's arguments.
+// own fixed argument, or (Dynamic mode) receive the event's value when it has exactly one;
+// listeners receive the event's arguments.
 //
 // Copying an event (a template copied into a scene) copies its persistent calls only, never
 // the listeners code added to the original. Invoke calls a snapshot of the listeners, so a
@@ -43,7 +44,10 @@ public:
     int ListenerCount() const { return static_cast<int>(listeners_.size()); }
 
     void Invoke(Args... args) const {
-        if (!calls.empty()) EventList::Invoke();
+        if (!calls.empty()) {
+            if constexpr (sizeof...(Args) == 1) EventList::Invoke(Value(args...));
+            else EventList::Invoke();
+        }
         if (listeners_.empty()) return;
         auto snapshot = listeners_;
         for (auto& l : snapshot) {

@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "engine/anim/Animation.h"
+#include "engine/anim/AnimationTypes.h"
+#include "engine/data/Resources.h"
+#include "engine/reflect/Registration.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "tests/support/TestWorld.h"
@@ -142,4 +147,56 @@ TEST_F(WorldTest, SingleClipAnimationPlaysOnceAndStops) {
     Step(13, 0.02f);
     EXPECT_FALSE(anim->isPlaying());
     EXPECT_NEAR(panel->transform()->LocalEulerAngles().x, 90.0f, 0.1f);
+}
+
+namespace {
+struct Body : Behaviour {
+    std::vector<std::string> heard;
+    void Hang(std::string state, int layer, bool force) {
+        heard.push_back(state + " " + std::to_string(layer) + (force ? " forced" : ""));
+    }
+};
+}  // namespace
+
+TEST(AnimationAssetsTest, ClipsAndControllersLoadFromFilesAndEventsPassTheirArguments) {
+    namespace fs = std::filesystem;
+    fs::path root = murel::test::TempDir("animation-assets");
+    murel::test::WriteFile(root / "Resources/Animations/Wave.anim", R"({
+        "length": 0.5, "loop": true,
+        "bindings": [{"path": "Arm", "property": "EulerZ", "curve": {"keys": [{"time": 0, "value": 0}, {"time": 0.5, "value": 90}]}}],
+        "events": [{"time": 0.25, "functionName": "Hang", "arguments": ["PlayerGrab", 1, true]}]})");
+    murel::test::WriteFile(root / "Resources/Animations/Body.controller", R"({"layers": [
+        {"name": "Base", "defaultState": "Wave", "states": [{"name": "Wave", "clip": {"asset": "Animations/Wave"}}]}]})");
+    murel::test::WriteFile(root / "Resources/Animations/Broken.controller", R"({"layers": [
+        {"name": "Base", "states": [{"name": "Gone", "clip": {"asset": "Animations/Missing"}}]}]})");
+    {
+        murel::test::TestWorld tw(murel::test::AssetsAt(root));
+        RegisterAnimationTypes();
+        Reflect::Class<Body>("animtest.Body").Base<Behaviour>().Method("Hang", &Body::Hang);
+        auto* controller = Resources::Load<AnimatorController>("Animations/Body");
+        ASSERT_NE(controller, nullptr);
+        ASSERT_EQ(controller->layers.size(), 1u);
+        const AnimatorState* wave = controller->FindState(0, "Wave");
+        ASSERT_NE(wave, nullptr);
+        ASSERT_TRUE(wave->clip);
+        EXPECT_EQ(wave->clip.Get(), Resources::Load<AnimationClip>("Animations/Wave"));
+        EXPECT_FLOAT_EQ(wave->clip->length, 0.5f);
+
+        GameObject* player = GameObject::Create("Player");
+        GameObject* arm = GameObject::Create("Arm");
+        arm->transform()->SetParent(player->transform());
+        auto* body = player->AddComponent<Body>();
+        player->AddComponent<Animator>()->runtimeAnimatorController = controller;
+        tw.Step(10, 0.05f);  // one pass of the loop: the event at 0.25 s fires once
+        EXPECT_EQ(body->heard, (std::vector<std::string>{"PlayerGrab 1 forced"}));
+        EXPECT_NEAR(arm->transform()->LocalEulerAngles().z, 0.0f, 1e-3f);  // back at the loop's start
+
+        // A state naming a clip that is not there loads without one, and says so.
+        auto* broken = Resources::Load<AnimatorController>("Animations/Broken");
+        ASSERT_NE(broken, nullptr);
+        ASSERT_EQ(broken->layers.size(), 1u);
+        EXPECT_FALSE(broken->layers[0].states[0].clip);
+        EXPECT_EQ(tw.Errors(), (std::vector<std::string>{"Animations/Broken: the asset 'Animations/Missing' was not found"}));
+    }
+    fs::remove_all(root);
 }

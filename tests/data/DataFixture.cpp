@@ -26,6 +26,10 @@ void Door::Link(engine::Ref<engine::GameObject> other) {
     Journal().push_back(gameObject()->Name() + ".Link " + (other ? other->Name() : "null"));
 }
 void Door::Jam() { throw engine::Error("jammed"); }
+void Door::Hang(std::string label, int count, bool locked) {
+    Journal().push_back(gameObject()->Name() + ".Hang " + label + " " + std::to_string(count) + (locked ? " locked" : " free"));
+}
+void Door::SetOpen(bool open) { Journal().push_back(gameObject()->Name() + (open ? ".SetOpen true" : ".SetOpen false")); }
 void Switch::Awake() {
     Journal().push_back(gameObject()->Name() + ".Switch.Awake door=" + (door ? door->gameObject()->Name() : "null"));
 }
@@ -48,7 +52,9 @@ void RegisterFixtureTypes() {
         .Method("SetLabel", &Door::SetLabel)
         .Method("SetCount", &Door::SetCount)
         .Method("Link", &Door::Link)
-        .Method("Jam", &Door::Jam);
+        .Method("Jam", &Door::Jam)
+        .Method("Hang", &Door::Hang)
+        .Method("SetOpen", &Door::SetOpen);
     Reflect::Class<Switch>("Switch")
         .Base<Behaviour>()
         .Field("door", &Switch::door)

@@ -34,6 +34,8 @@ public:
     void SetCount(int count);
     void Link(engine::Ref<engine::GameObject> other);
     void Jam();
+    void Hang(std::string label, int count, bool locked);
+    void SetOpen(bool open);
 };
 
 class Switch : public engine::Behaviour {

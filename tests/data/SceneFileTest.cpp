@@ -128,6 +128,44 @@ TEST_F(SceneFileTest, EventCallsPassTheirArgument) {
                            }));
 }
 
+TEST_F(SceneFileTest, DynamicCallsTakeTheEventsValueAndArgumentCallsSeveral) {
+    Scene* scene = world().CreateScene("Calls");
+    auto roots = SceneReader::ReadText(R"({"objects": [
+        {"id": "gate", "name": "Gate", "components": [{"type": "Door"}]},
+        {"id": "panel", "name": "Panel", "components": [{"type": "Switch", "fields": {"onPress": {"calls": [
+            {"target": {"ref": "gate"}, "type": "Door", "method": "SetCount", "mode": "Dynamic"},
+            {"target": {"ref": "gate"}, "type": "Door", "method": "SetOpen", "mode": "Dynamic"},
+            {"target": {"ref": "gate"}, "type": "Door", "method": "Hang", "mode": "Arguments", "arguments": ["hook", 2, true]},
+            {"target": {"ref": "gate"}, "type": "Door", "method": "Hang", "mode": "Arguments", "arguments": ["hook"]}
+        ]}}}]}
+    ]})", *scene, "calls.scene");
+    ASSERT_EQ(roots.size(), 2u);
+    ASSERT_TRUE(tw.Errors().empty()) << tw.Errors()[0];
+    const EventList& onPress = roots[1]->GetComponent<Switch>()->onPress;
+    // An integer reaches the integer method only; a bool reaches the bool one.
+    const struct {
+        Value value;
+        std::vector<std::string> journal;
+        std::vector<std::string> errors;
+    } cases[] = {
+        {Value(7), {"Gate.SetCount 7", "Gate.Hang hook 2 locked"}, {"Event call Door.SetOpen: Door on 'Gate' has no method SetOpen(Int32)."}},
+        {Value(true), {"Gate.SetOpen true", "Gate.Hang hook 2 locked"}, {"Event call Door.SetCount: Door on 'Gate' has no method SetCount(Boolean)."}},
+    };
+    for (const auto& c : cases) {
+        Journal().clear();
+        tw.Log().Clear();
+        onPress.Invoke(c.value);
+        EXPECT_EQ(Journal(), c.journal);
+        EXPECT_EQ(tw.Errors(), (std::vector<std::string>{c.errors[0], "Event call Door.Hang: Door on 'Gate' has no method Hang(1 arguments)."}));
+    }
+    // Raised without a value, the dynamic calls have nothing to pass.
+    Journal().clear();
+    tw.Log().Clear();
+    onPress.Invoke();
+    EXPECT_EQ(Journal(), (std::vector<std::string>{"Gate.Hang hook 2 locked"}));
+    EXPECT_EQ(tw.Errors().front(), "Event call Door.SetCount: the event carries no value to pass.");
+}
+
 TEST_F(SceneFileTest, TemplateCopiesPointIntoThemselves) {
     LoadCorridor();
     GameObject* original = Resources::Load<GameObject>("Props/Lamp");
