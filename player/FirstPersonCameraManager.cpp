@@ -33,6 +33,8 @@ void TurnTowards(Transform* holder, Transform* orientation, float pitch, float y
     if (orientation) orientation->SetRotation(math::Euler(0.0f, yaw, 0.0f));
 }
 
+float SignedAngle(float degrees) { return degrees > 180.0f ? degrees - 360.0f : degrees; }
+
 void PrepareHolder(Transform* holder) {
     Cursor::lockState = CursorLockMode::Locked;
     Cursor::visible = false;
@@ -46,7 +48,7 @@ void FirstPersonCameraManager::CopyRotationToPlayerCamera(Ref<Transform> toCopy)
     if (!toCopy) return;
     Vector3 e = toCopy->EulerAngles();
     yRotation = e.y;
-    xRotation = e.x;
+    xRotation = player_view::SignedAngle(e.x);
     if (cameraTransfrom) cameraTransfrom->SetRotation(math::Euler(xRotation, yRotation, 0.0f));
 }
 
@@ -54,7 +56,9 @@ void FirstPersonCameraManager::OnEnable() {
     if (!cameraTransfrom) return;
     Vector3 e = cameraTransfrom->EulerAngles();
     yRotation = e.y;
-    xRotation = e.x;
+    // Euler angles come in [0, 360): a view looking up reads as 350, which the pitch limit would
+    // turn into looking 85 degrees down. Read it as -10 so the view stays where it was.
+    xRotation = player_view::SignedAngle(e.x);
     if (orientationTransfrom) orientationTransfrom->SetRotation(math::Euler(0.0f, yRotation, 0.0f));
 }
 

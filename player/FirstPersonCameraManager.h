@@ -35,4 +35,6 @@ void ApplyLook(float& pitch, float& yaw);
 void TurnTowards(engine::Transform* holder, engine::Transform* orientation, float pitch, float yaw, float smoothness);
 // Locks and hides the cursor and detaches the holder from its parent.
 void PrepareHolder(engine::Transform* holder);
+// An Euler angle of [0, 360) as a signed angle of (-180, 180]: 350 is -10.
+float SignedAngle(float degrees);
 }  // namespace player_view

@@ -19,9 +19,10 @@ void InLadderFirstPersonCameraManager::OnEnable() {
     if (mainCamera) {
         Quaternion viewRotation = mainCamera->transform()->Rotation();
         if (inizializeRotationWithCameraRotation) {
+            // Signed, so the clamps keep a view that looks up or to the left where it is.
             Vector3 e = mainCamera->transform()->EulerAngles();
-            yRotation = e.y;
-            xRotation = e.x;
+            yRotation = player_view::SignedAngle(e.y);
+            xRotation = player_view::SignedAngle(e.x);
         }
         if (cameraTransfrom) cameraTransfrom->SetRotation(viewRotation);
     }

@@ -1,6 +1,7 @@
 #pragma once
-// The player character on foot: movement of the physical body, the first-person cameras and
-// the look settings, the stamina store, the body's animation and the step and jump sounds.
+// The player character: movement of the physical body on foot and on ladders, the first-person
+// cameras and the look settings, the stamina store, interactions and doors, the body's animation
+// and the step and jump sounds, falling and the death screen.
 //
 // Rules callers rely on:
 //  - Every script here runs at the default execution order, after the input controls have
@@ -12,11 +13,22 @@
 //  - The camera holder is detached from the body before the first frame, so crouching (which
 //    scales the body) and the body's rotation never reach the view.
 //  - RegisterPlayerTypes() describes the components to the reflection layer; scenes, delayed
-//    calls ("ResetReadyToJump") and event lists need it.
+//    calls ("ResetReadyToJump", "DoorFullyClosed", "GetOnLadderFase2") and event lists need it.
+//  - Scenes place the whole rig from the template Prefabs/Player; their own event lists reach it
+//    through PlayerRigRelay.
 #include "player/FirstPersonCameraManager.h"
+#include "player/GetOnLadderEventManager.h"
 #include "player/InLadderFirstPersonCameraManager.h"
+#include "player/InteractableObject.h"
+#include "player/InteracteableDoorScript.h"
+#include "player/LevelFlow.h"
 #include "player/MovementState.h"
+#include "player/PlayerFallingManager.h"
+#include "player/PlayerInteractionsManager.h"
+#include "player/PlayerLadderMovementManager.h"
+#include "player/PlayerLadderVisualsManager.h"
 #include "player/PlayerMovementManagerFirstPerson.h"
+#include "player/PlayerRigRelay.h"
 #include "player/PlayerSoundsManager.h"
 #include "player/PlayerVisualsController.h"
 #include "player/PlayerStatsManager.h"

@@ -6,7 +6,7 @@
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "input/InputCtrl.h"
-#include "player/StaminaStoreLink.h"
+#include "player/StaminaManager.h"
 
 using namespace engine;
 
@@ -97,12 +97,12 @@ void PlayerMovementManagerFirstPerson::ManageCurrentSpeedState() {
         return;
     }
     if (isRunningEnabled) {
-        if (Object* store = StaminaStoreLink::Find()) {
-            if (StaminaStoreLink::StaminaLeft(store) <= 0.0f) {
+        if (StaminaManager* store = StaminaManager::Instance()) {
+            if (store->currentStaminaLeft <= 0.0f) {
                 currentTargetMovementSpeed = walkingSpeed;
                 currentMovementState = MovementState::walking;
             } else {
-                StaminaStoreLink::ConsumeStaminaPerFrame(store, 1.0f);
+                store->ConsumeStaminaPerFrame(1.0f);
                 currentTargetMovementSpeed = runningSpeed;
                 currentMovementState = MovementState::running;
             }
@@ -193,8 +193,7 @@ void PlayerMovementManagerFirstPerson::TryJump() {
     Vector3 v = rb->velocity();
     rb->SetVelocity(Vector3(v.x, 0.0f, v.z));
     rb->AddForce(transform()->Up() * jumpForce, ForceMode::Impulse);
-    // The sound component joins through its method name, so the body works without one.
-    if (playerSoundsManager) World::InvokeMethod(*playerSoundsManager, "PlayJumpSound");
+    if (playerSoundsManager) playerSoundsManager->PlayJumpSound();
 }
 
 void PlayerMovementManagerFirstPerson::LimitVelocity() {

@@ -10,6 +10,7 @@
 #include "engine/math/Math.h"
 #include "engine/physics/Physics.h"
 #include "player/MovementState.h"
+#include "player/PlayerSoundsManager.h"
 
 class PlayerMovementManagerFirstPerson : public engine::Behaviour {
 public:
@@ -41,7 +42,7 @@ public:
     bool isPressingJumpButton = false;
     bool readyToJump = true;
     // The player's sound component; asked to play the jump sound (by name, "PlayJumpSound").
-    engine::Ref<engine::Behaviour> playerSoundsManager;
+    engine::Ref<PlayerSoundsManager> playerSoundsManager;
     // Crouching
     bool isCrouchingEnabled = true;
     float playerHeadDistance = 2.0f;  // length of the ceiling ray while crouched

@@ -5,6 +5,7 @@
 #include "engine/graphics/GraphicsTypes.h"
 #include "engine/physics/PhysicsTypes.h"
 #include "engine/reflect/Registration.h"
+#include "engine/ui/UITypes.h"
 #include "engine/view/CameraRigTypes.h"
 #include "input/InputTypes.h"
 #include "player/Player.h"
@@ -27,6 +28,7 @@ void RegisterPlayerTypes() {
     RegisterAudioTypes();
     RegisterAnimationTypes();
     RegisterGraphicsTypes();
+    RegisterUITypes();
     RegisterUtilitiesTypes();
 
     Reflect::Enum<MovementState>("MovementState")
@@ -198,5 +200,150 @@ void RegisterPlayerTypes() {
         .Field("oldParentPlayer", &Visuals::oldParentPlayer)
         .StaticProperty("Instance", [] { return Ref<Visuals>(Visuals::Instance()); })
         .Method("PlayInteractAnimation", &Visuals::PlayInteractAnimation)
-        .Method("PlayGrabAnimation", &Visuals::PlayGrabAnimation);
+        .Method("PlayGrabAnimation", &Visuals::PlayGrabAnimation)
+        .Method("ChangeAnimationTo", &Visuals::ChangeAnimationTo);
+
+    Reflect::Class<InteractableObject>("InteractableObject")
+        .Base<Behaviour>()
+        .Field("onInteractEvent", &InteractableObject::onInteractEvent)
+        .Field("onStopInteractingEvent", &InteractableObject::onStopInteractingEvent)
+        .Field("onLookedAtEvent", &InteractableObject::onLookedAtEvent)
+        .Field("onStopLookingEvent", &InteractableObject::onStopLookingEvent)
+        .Field("isBeeingLookedAt", &InteractableObject::isBeeingLookedAt)
+        .Field("playinteractAnimationWhenInteracted", &InteractableObject::playinteractAnimationWhenInteracted)
+        .Field("playGrabAnimationWhenInteracted", &InteractableObject::playGrabAnimationWhenInteracted)
+        .Field("canOnlyBeInteractedWithScredriverInHand", &InteractableObject::canOnlyBeInteractedWithScredriverInHand)
+        .Field("animToPlayOnInteract", &InteractableObject::animToPlayOnInteract)
+        .Field("setParentToNullOnInteract", &InteractableObject::setParentToNullOnInteract)
+        .Field("interactionCooldown", &InteractableObject::interactionCooldown)
+        .Field("currentCooldown", &InteractableObject::currentCooldown)
+        .Method("InteractWithObject", &InteractableObject::InteractWithObject)
+        .Method("StopInteractingWithObject", &InteractableObject::StopInteractingWithObject)
+        .Method("StartLookingAtObject", &InteractableObject::StartLookingAtObject)
+        .Method("StoptLookingAtObject", &InteractableObject::StoptLookingAtObject);
+
+    using Hands = PlayerInteractionsManager;
+    Reflect::Class<Hands>("PlayerInteractionsManager")
+        .Base<Behaviour>()
+        .Field("interactionDistance", &Hands::interactionDistance)
+        .Field("raycastLayer", &Hands::raycastLayer)
+        .Field("interactableLayer", &Hands::interactableLayer)
+        .Field("shoudTriggerGrabAnimation", &Hands::shoudTriggerGrabAnimation)
+        .Field("interactableBeingLokedAt", &Hands::interactableBeingLokedAt)
+        .Field("isHoldingInteraction", &Hands::isHoldingInteraction)
+        .Field("ShoudRotateArm", &Hands::ShoudRotateArm)
+        .Field("hasScrewdriver", &Hands::hasScrewdriver)
+        .Field("armToMove", &Hands::armToMove)
+        .Field("armToMoveShadow", &Hands::armToMoveShadow)
+        .Field("armRotationOffset", &Hands::armRotationOffset)
+        .Field("armLerpSpeed", &Hands::armLerpSpeed)
+        .Field("closeUpToScrewdriverAmmount", &Hands::closeUpToScrewdriverAmmount)
+        .Field("currentArmRotation", &Hands::currentArmRotation)
+        .Field("soundPositionParent", &Hands::soundPositionParent)
+        .Field("screwdriverSource", &Hands::screwdriverSource)
+        .Field("pickUpScrewdriverClips", &Hands::pickUpScrewdriverClips)
+        .Field("pickUpScrewdriverDeffautPitch", &Hands::pickUpScrewdriverDeffautPitch)
+        .Field("pickUpScrewdriverPitchShift", &Hands::pickUpScrewdriverPitchShift)
+        .Field("leaveScredriverClips", &Hands::leaveScredriverClips)
+        .Field("leaveScredriverDeffautPitch", &Hands::leaveScredriverDeffautPitch)
+        .Field("leaveScredriverPitchShift", &Hands::leaveScredriverPitchShift)
+        .StaticProperty("Instance", [] { return Ref<Hands>(Hands::Instance()); })
+        .Method("GrabScrewdriver", &Hands::GrabScrewdriver)
+        .Method("LeaveScrewdriver", &Hands::LeaveScrewdriver);
+
+    using Door = InteracteableDoorScript;
+    Reflect::Class<Door>("InteracteableDoorScript")
+        .Base<Behaviour>()
+        .Field("openSpeed", &Door::openSpeed)
+        .Field("closeSpeed", &Door::closeSpeed)
+        .Field("toBeOffWhenDoorIsOpen", &Door::toBeOffWhenDoorIsOpen)
+        .Field("cantBeClosed", &Door::cantBeClosed)
+        .Field("isOpen", &Door::isOpen)
+        .Field("openedTransform", &Door::openedTransform)
+        .Field("startRotation", &Door::startRotation)
+        .Field("openCloseSource", &Door::openCloseSource)
+        .Field("openClips", &Door::openClips)
+        .Field("closeClips", &Door::closeClips)
+        .Field("openCloseDeffautPitch", &Door::openCloseDeffautPitch)
+        .Field("openClosePitchShift", &Door::openClosePitchShift)
+        .Field("soundPositionParent", &Door::soundPositionParent)
+        .Field("changeParentToSoundPositionAndZeroLocal", &Door::changeParentToSoundPositionAndZeroLocal)
+        .Field("onDoorOpen", &Door::onDoorOpen)
+        .Field("afterDoorFullyClosed", &Door::afterDoorFullyClosed)
+        .Method("OpenCloseDoor", &Door::OpenCloseDoor)
+        .Method("DoorFullyClosed", &Door::DoorFullyClosed);
+
+    using Climber = PlayerLadderMovementManager;
+    Reflect::Class<Climber>("PlayerLadderMovementManager")
+        .Base<Behaviour>()
+        .Field("normalMovementSpeed", &Climber::normalMovementSpeed)
+        .Field("runningMovementSpeed", &Climber::runningMovementSpeed)
+        .Field("isRunningEnabled", &Climber::isRunningEnabled)
+        .Field("currentMovementSpeed", &Climber::currentMovementSpeed)
+        .Field("velocityAdderOnSineAmmount", &Climber::velocityAdderOnSineAmmount)
+        .Field("velocityAdderSineSpeedWalking", &Climber::velocityAdderSineSpeedWalking)
+        .Field("moveDirection", &Climber::moveDirection)
+        .Field("rb", &Climber::rb)
+        .Field("verticalInput", &Climber::verticalInput)
+        .Field("isPresingRunningButton", &Climber::isPresingRunningButton)
+        .Field("shoudLimitVelocityToCurrentVelocity", &Climber::shoudLimitVelocityToCurrentVelocity)
+        .Field("animator", &Climber::animator)
+        .Field("animatorShadow", &Climber::animatorShadow)
+        .Field("maxAnimSpeedFor1Speed", &Climber::maxAnimSpeedFor1Speed)
+        .Field("differentAnimsForUpAndDown", &Climber::differentAnimsForUpAndDown)
+        .Field("animationTransitionTime", &Climber::animationTransitionTime)
+        .Field("climbAnimationForwardsName", &Climber::climbAnimationForwardsName)
+        .Field("climbAnimationBackwardsName", &Climber::climbAnimationBackwardsName)
+        .Field("climbAnimationIdleName", &Climber::climbAnimationIdleName)
+        .Field("canMove", &Climber::canMove)
+        .Field("thingsToTurnOffOnDisableAndDestroyedOnDestroyed", &Climber::thingsToTurnOffOnDisableAndDestroyedOnDestroyed)
+        .Field("timeToStartMoving", &Climber::timeToStartMoving)
+        .StaticProperty("Instance", [] { return Ref<Climber>(Climber::Instance()); })
+        .Method("GrabSrewdriverAndStopMoving", &Climber::GrabSrewdriverAndStopMoving)
+        .Method("LeaveSrewdriverAndStartMoving", &Climber::LeaveSrewdriverAndStartMoving);
+
+    Reflect::Class<PlayerLadderVisualsManager>("PlayerLadderVisualsManager")
+        .Base<Behaviour>()
+        .Field("oldParentPlayer", &PlayerLadderVisualsManager::oldParentPlayer);
+
+    using Mount = GetOnLadderEventManager;
+    Reflect::Class<Mount>("GetOnLadderEventManager")
+        .Base<Behaviour>()
+        .Field("virtualCameraWithAnimation", &Mount::virtualCameraWithAnimation)
+        .Field("turnOffOnGetOnLadder", &Mount::turnOffOnGetOnLadder)
+        .Field("turnOnGetOnLadder", &Mount::turnOnGetOnLadder)
+        .Method("GetOnLadder", &Mount::GetOnLadder)
+        .Method("GetOnLadderFase2", &Mount::GetOnLadderFase2)
+        .Method("GetOnLadderFase3", &Mount::GetOnLadderFase3)
+        .Method("LeaveLadder", &Mount::LeaveLadder);
+
+    using Falling = PlayerFallingManager;
+    Reflect::Class<Falling>("PlayerFallingManager")
+        .Base<Behaviour>()
+        .Field("distanceInYToShowDeathScreen", &Falling::distanceInYToShowDeathScreen)
+        .Field("timeToStartRemoovingOpacity", &Falling::timeToStartRemoovingOpacity)
+        .Field("canvasWithDeathScreen", &Falling::canvasWithDeathScreen)
+        .Field("deathscreenBackgroundCanvasGroup", &Falling::deathscreenBackgroundCanvasGroup)
+        .Field("targetRemovedOpacity", &Falling::targetRemovedOpacity)
+        .Field("removeOpacitySpeed", &Falling::removeOpacitySpeed)
+        .Field("animator", &Falling::animator)
+        .Field("deathAnimName", &Falling::deathAnimName)
+        .Field("turnOnWhenDead", &Falling::turnOnWhenDead)
+        .Field("turnOffWhenDead", &Falling::turnOffWhenDead)
+        .Field("youDiedTextCanvasGroup", &Falling::youDiedTextCanvasGroup)
+        .Field("toMenuButtonCanvasGroup", &Falling::toMenuButtonCanvasGroup)
+        .Field("camNoise", &Falling::camNoise)
+        .Field("fallingWindSource", &Falling::fallingWindSource)
+        .Field("deathScreenAlreadyShown", &Falling::deathScreenAlreadyShown)
+        .Field("shoudStartRemoovingOpacity", &Falling::shoudStartRemoovingOpacity)
+        .Method("ToMainMenuButtonPressed", &Falling::ToMainMenuButtonPressed)
+        .Method("RetryChaseSceneButtonPressed", &Falling::RetryChaseSceneButtonPressed)
+        .Method("StartRemovingOpacity", &Falling::StartRemovingOpacity);
+
+    Reflect::Class<PlayerRigRelay>("PlayerRigRelay")
+        .Base<Behaviour>()
+        .Method("GrabScrewdriver", &PlayerRigRelay::GrabScrewdriver)
+        .Method("LeaveScrewdriver", &PlayerRigRelay::LeaveScrewdriver)
+        .Method("GetOnLadder", &PlayerRigRelay::GetOnLadder)
+        .Method("LeaveLadder", &PlayerRigRelay::LeaveLadder);
 }

@@ -51,7 +51,8 @@ void StaminaManager::ManageTiredState() {
 void StaminaManager::ManageVisuals() {
     const float dt = Time::DeltaTime();
     const float showFrom = maxStamina * porcentageToStartShowingTiredness;
-    targetVolumeWeight = currentStaminaLeft <= showFrom ? 1.0f - currentStaminaLeft / showFrom : 0.0f;
+    // An empty band (no maximum, or no share) shows no tiredness rather than a weight of 0/0.
+    targetVolumeWeight = showFrom > 0.0f && currentStaminaLeft <= showFrom ? 1.0f - currentStaminaLeft / showFrom : 0.0f;
     if (PostProcessVolume* volume = tiredVolume.Get()) {
         float weight = math::Clamp(math::Lerp(volume->weight, targetVolumeWeight, volumeLerpSpeed * dt), 0.0f, 1.0f);
         if (weight <= 0.05f && targetVolumeWeight == 0.0f) weight = 0.0f;

@@ -169,15 +169,22 @@ protected:
 
 }  // namespace
 
-TEST_F(CodeRigTest, AWalkingCameraEnabledLookingUpClampsToLookingDownOnItsFirstTurn) {
-    Rig<FirstPersonCameraManager> rig({350, 30, 0});
-    rig.head->SetActive(true);
-    EXPECT_NEAR(rig.cam->xRotation, 350.0f, 1e-3f);
-    EXPECT_NEAR(rig.cam->yRotation, 30.0f, 1e-3f);
-    EXPECT_NEAR(rig.orientation->transform()->EulerAngles().y, 30.0f, 1e-3f);
-    Step();
-    EXPECT_FLOAT_EQ(rig.cam->xRotation, 85.0f);
-    EXPECT_EQ(rig.holder->transform()->Parent(), nullptr);
+TEST_F(CodeRigTest, AWalkingCameraEnabledLookingUpOrDownKeepsTheView) {
+    // Stored Euler angles come in [0, 360): 350 is 10 degrees up, not 85 down.
+    const struct {
+        float storedPitch, pitch, afterFirstTurn;
+    } cases[] = {{350, -10, -10}, {10, 10, 10}, {271, -89, -85}, {80, 80, 80}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.storedPitch);
+        Rig<FirstPersonCameraManager> rig({c.storedPitch, 30, 0});
+        rig.head->SetActive(true);
+        EXPECT_NEAR(rig.cam->xRotation, c.pitch, 1e-3f);
+        EXPECT_NEAR(rig.cam->yRotation, 30.0f, 1e-3f);
+        EXPECT_NEAR(rig.orientation->transform()->EulerAngles().y, 30.0f, 1e-3f);
+        Step();
+        EXPECT_NEAR(rig.cam->xRotation, c.afterFirstTurn, 1e-3f);
+        EXPECT_EQ(rig.holder->transform()->Parent(), nullptr);
+    }
 }
 
 TEST_F(CodeRigTest, TheLadderCameraWaitsThenTurnsWithinItsLimits) {

@@ -1,37 +1,13 @@
-// What the movement reaches beyond the body: the stamina store and the sound component (both
-// found by their method names), the objects it switches with itself, its Instance, and the
-// repeatability of a played sequence.
+// What the movement reaches beyond the body: the stamina store and the sound component, the
+// objects it switches with itself, its Instance, and the repeatability of a played sequence.
 #include <gtest/gtest.h>
 
-#include "engine/reflect/Registration.h"
 #include "tests/player/PlayerFixture.h"
 
 using namespace engine;
 using playertest::PlaygroundTest;
 
-namespace {
-
-struct JumpSounds : Behaviour {
-    int jumps = 0;
-    void PlayJumpSound() { ++jumps; }
-};
-
-void RegisterStandIns() {
-    static bool done = false;
-    if (done) return;
-    done = true;
-    Reflect::Class<JumpSounds>("playertest.JumpSounds").Base<Behaviour>().Method("PlayJumpSound", &JumpSounds::PlayJumpSound);
-}
-
-class LinkTest : public PlaygroundTest {
-protected:
-    void SetUp() override {
-        RegisterStandIns();
-        PlaygroundTest::SetUp();
-    }
-};
-
-}  // namespace
+using LinkTest = PlaygroundTest;
 
 TEST_F(LinkTest, SprintingDrawsOnTheStaminaStoreAndWalksWhenItIsEmpty) {
     StaminaManager* store = StaminaManager::Instance();
@@ -67,11 +43,11 @@ TEST_F(LinkTest, WithoutAStoreSprintingIsUnlimitedAndJumpsAskForTheirSound) {
     Hold(KeyCode::LeftShift, true);
     Step(100);
     EXPECT_EQ(Movement()->currentMovementState, MovementState::running);
-    auto* sounds = GameObject::Create("Sounds")->AddComponent<JumpSounds>();
-    Movement()->playerSoundsManager = sounds;
+    ASSERT_TRUE(Movement()->playerSoundsManager);
+    ASSERT_EQ(GameObject::Find("JumpSound"), nullptr);
     Hold(KeyCode::Space, true);
     Step();
-    EXPECT_EQ(sounds->jumps, 1);
+    EXPECT_NE(GameObject::Find("JumpSound"), nullptr);
     EXPECT_TRUE(tw.Errors().empty());
 }
 

@@ -1,0 +1,52 @@
+#include "player/PlayerFallingManager.h"
+
+#include <algorithm>
+
+#include "engine/core/Time.h"
+#include "input/Cursor.h"
+#include "player/LevelFlow.h"
+
+using namespace engine;
+
+void PlayerFallingManager::Update() {
+    if (transform()->Position().y <= distanceInYToShowDeathScreen && !deathScreenAlreadyShown && canvasWithDeathScreen)
+        ShowDeathScreen();
+    if (shoudStartRemoovingOpacity && deathscreenBackgroundCanvasGroup) FadeStep();
+}
+
+void PlayerFallingManager::ShowDeathScreen() {
+    Cursor::lockState = CursorLockMode::Confined;
+    Cursor::visible = true;
+    if (camNoise) {
+        camNoise->amplitudeGain = 0.0f;
+        camNoise->frequencyGain = 0.0f;
+    }
+    deathScreenAlreadyShown = true;
+    canvasWithDeathScreen->SetActive(true);
+    if (animator) animator->Play(deathAnimName);
+    if (turnOnWhenDead) turnOnWhenDead->SetActive(true);
+    if (fallingWindSource) fallingWindSource->Stop();
+    for (auto& o : turnOffWhenDead)
+        if (o) o->SetActive(false);
+    Invoke("StartRemovingOpacity", timeToStartRemoovingOpacity);
+}
+
+void PlayerFallingManager::FadeStep() {
+    const float step = removeOpacitySpeed * Time::DeltaTime();
+    CanvasGroup* background = deathscreenBackgroundCanvasGroup.Get();
+    if (background->alpha > targetRemovedOpacity) {
+        background->alpha = std::clamp(background->alpha - step, 0.0f, 1.0f);
+    } else {
+        background->alpha = targetRemovedOpacity;
+        if (toMenuButtonCanvasGroup)
+            toMenuButtonCanvasGroup->alpha = std::clamp(toMenuButtonCanvasGroup->alpha + step, 0.0f, 1.0f);
+    }
+    if (youDiedTextCanvasGroup)
+        youDiedTextCanvasGroup->alpha = std::clamp(youDiedTextCanvasGroup->alpha + 2.0f * step, 0.0f, 1.0f);
+}
+
+void PlayerFallingManager::StartRemovingOpacity() { shoudStartRemoovingOpacity = true; }
+
+void PlayerFallingManager::ToMainMenuButtonPressed() { LevelFlow::BackToMainMenu(); }
+
+void PlayerFallingManager::RetryChaseSceneButtonPressed() { LevelFlow::ResetLevel(); }

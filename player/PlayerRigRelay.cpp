@@ -1,0 +1,49 @@
+#include "player/PlayerRigRelay.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/physics/Physics.h"
+#include "player/GetOnLadderEventManager.h"
+#include "player/PlayerInteractionsManager.h"
+#include "player/PlayerLadderMovementManager.h"
+#include "player/PlayerMovementManagerFirstPerson.h"
+
+using namespace engine;
+
+namespace {
+void PlaceBody(GameObject* body, Transform* at) {
+    body->transform()->SetPosition(at->Position());
+    body->transform()->SetRotation(at->Rotation());
+    if (auto* rb = body->GetComponent<Rigidbody>()) rb->SetVelocity(Vector3(0.0f));
+}
+}  // namespace
+
+void PlayerRigRelay::GrabScrewdriver() {
+    if (PlayerInteractionsManager* hands = PlayerInteractionsManager::Instance()) hands->GrabScrewdriver();
+}
+
+void PlayerRigRelay::LeaveScrewdriver() {
+    if (PlayerInteractionsManager* hands = PlayerInteractionsManager::Instance()) hands->LeaveScrewdriver();
+}
+
+void PlayerRigRelay::GetOnLadder(Ref<Transform> climbStart) {
+    auto* mount = World::Current().FindObjectOfType<GetOnLadderEventManager>(true);
+    auto* climber = World::Current().FindObjectOfType<PlayerLadderMovementManager>(true);
+    if (!mount || !climber) {
+        Debug::LogWarning("No ladder rig in the scene: the ladder cannot be climbed.");
+        return;
+    }
+    if (climbStart) PlaceBody(climber->gameObject(), climbStart.Get());
+    mount->GetOnLadder();
+}
+
+void PlayerRigRelay::LeaveLadder(Ref<Transform> exitPoint) {
+    auto* climber = World::Current().FindObjectOfType<PlayerLadderMovementManager>(true);
+    auto* mount = World::Current().FindObjectOfType<GetOnLadderEventManager>(true);
+    // Only a climbing player leaves; walking into the exit volume does nothing.
+    if (!climber || !climber->gameObject()->activeInHierarchy() || !mount) return;
+    auto* walker = World::Current().FindObjectOfType<PlayerMovementManagerFirstPerson>(true);
+    if (walker && exitPoint) PlaceBody(walker->gameObject(), exitPoint.Get());
+    mount->LeaveLadder();
+}
