@@ -22,6 +22,7 @@
 #include "storage/InnerCore.h"
 #include "translation/TranslatorManager.h"
 #include "utilities/UtilitiesTypes.h"
+#include "world/WorldTypes.h"
 
 namespace murel {
 
@@ -56,6 +57,8 @@ std::unique_ptr<engine::World> CreateGameWorld(const GameOptions& options) {
     RegisterUtilitiesTypes();
     // The settings holder and the save record, so scenes can place DataToSave.
     RegisterMenusTypes();
+    // The story's puzzles, chase, endings, scene flow and ambient events, named by the story scenes.
+    RegisterWorldTypes();
     // The audio mixer that the scenes' settings holders and options menus set the volumes on.
     InstallGameMixer(*world);
     // Compressed mesh records and the token parsers that refill references to restored assets.
