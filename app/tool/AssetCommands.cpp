@@ -187,7 +187,10 @@ void List(Context& context, const std::string& dir) {
 
     engine::Json rows = engine::Json::array();
     std::size_t missing = 0;
-    for (const auto& entry : db->entries.list) {
+    std::vector<Fix::AssetCompressor::CompressionAssetDB::Entry> entries = db->entries.list;
+    std::stable_sort(entries.begin(), entries.end(),
+                     [](const auto& a, const auto& b) { return a.resourcePath < b.resourcePath; });
+    for (const auto& entry : entries) {
         engine::Json row = {{"path", entry.resourcePath}, {"id", entry.assetId}};
         std::filesystem::path meshFile = FindRecord(resources, "Mesh", entry.assetId);
         std::filesystem::path textFile = FindRecord(resources, "TextAsset", entry.assetId);

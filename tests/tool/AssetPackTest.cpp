@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
 #include "compression/CompressionTypes.h"
@@ -73,7 +74,10 @@ TEST_F(AssetPackTest, PacksSourcesIntoRecordsTheGameRestores) {
     WriteSources();
     auto run = Pack();
     ASSERT_EQ(run.exitCode, 0) << run.err;
-    EXPECT_NE(run.out.find("packed 2 mesh record(s) and 1 text record(s)"), std::string::npos) << run.out;
+    // The generated meshes of the game are packed along with every source.
+    std::size_t meshes = 2 + content::AllMeshSources().size();
+    EXPECT_NE(run.out.find(fmt::format("packed {} mesh record(s) and 1 text record(s)", meshes)), std::string::npos)
+        << run.out;
     for (const char* singleton : {"CompressionAssetDB", "TypeAssets", "GOAssets", "SOAssets"})
         EXPECT_TRUE(fs::is_regular_file(dest / "Resources" / (std::string(singleton) + ".asset"))) << singleton;
 
@@ -96,7 +100,8 @@ TEST_F(AssetPackTest, PacksSourcesIntoRecordsTheGameRestores) {
         ASSERT_NE(note, nullptr);
         EXPECT_EQ(std::string(note->bytes().begin(), note->bytes().end()), kNote);
         // Every record under a folder.
-        EXPECT_EQ(engine::Resources::LoadAll<engine::Mesh>("Meshes").size(), 2u);
+        EXPECT_EQ(engine::Resources::LoadAll<engine::Mesh>("Meshes/Props").size(), 1u);
+        EXPECT_EQ(engine::Resources::LoadAll<engine::Mesh>("Meshes").size(), meshes);
     }
 
     // Packing again changes no file; a record no source makes any more goes.
@@ -125,7 +130,8 @@ TEST_F(AssetPackTest, ListsAndUnpacksWhatItPacked) {
     auto json = RunToolBinary({"--json", "asset", "ls", (dest / "Resources").string()});
     ASSERT_EQ(json.exitCode, 0) << json.err;
     auto rows = nlohmann::json::parse(json.out);
-    ASSERT_EQ(rows.size(), 3u);
+    ASSERT_EQ(rows.size(), 3 + content::AllMeshSources().size());
+    EXPECT_TRUE(std::is_sorted(rows.begin(), rows.end(), [](const auto& a, const auto& b) { return a["path"] < b["path"]; }));
     for (const auto& row : rows) {
         if (row["path"] == "Texts/Note") {
             EXPECT_EQ(row["type"], "text");
