@@ -8,6 +8,7 @@
 #include "app/common/Game.h"
 #include "app/murel/AutoPlay.h"
 #include "app/murel/InputRecording.h"
+#include "app/murel/StoryBot.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
@@ -171,6 +172,12 @@ int main(int argc, char** argv) {
     auto* autoplay = app.add_subcommand("autoplay", "run the game headless: a scripted player runs the story");
     autoplay->add_option("--frames", frames, "number of frames to run")->check(CLI::PositiveNumber);
     autoplay->add_option("--frame-time", frameTime, "seconds per frame")->check(CLI::PositiveNumber);
+    std::string ending;
+    float storyLimit = 1200.0f;
+    autoplay->add_option("--ending", ending, "play the whole story to this ending: disrupt or restore")
+        ->check(CLI::IsMember({"disrupt", "restore"}));
+    autoplay->add_option("--limit", storyLimit, "with --ending: give up after this many seconds of game time")
+        ->check(CLI::PositiveNumber);
     auto* play = app.add_subcommand("play", "open the game in a window");
     PlayOptions playOptions;
     play->add_option("--frames", playOptions.frames, "stop after this many frames (default: until closed)");
@@ -192,6 +199,11 @@ int main(int argc, char** argv) {
     options.executable = argv[0];
 
     if (*play && !replay.empty()) return RunReplay(options, replay);
+    if (*autoplay && !ending.empty()) {
+        murel::StoryBot::Options bot;
+        bot.ending = ending == "disrupt" ? murel::Ending::Disrupt : murel::Ending::Restore;
+        return murel::RunStory(options, bot, frameTime, storyLimit);
+    }
     if (*play || (!*autoplay && HasDisplay())) return RunWindowed(options, playOptions);
     return RunHeadless(options, frames, frameTime);
 }

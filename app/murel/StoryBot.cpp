@@ -1,0 +1,300 @@
+#include "app/murel/StoryBot.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <type_traits>
+#include <variant>
+
+#include "app/common/Game.h"
+#include "app/murel/StoryPlans.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/KeyCode.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "engine/core/World.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/view/Camera.h"
+#include "input/DesktopControls.h"
+#include "input/InputBase.h"
+#include "input/InputCtrl.h"
+#include "menus/SaveSystem.h"
+
+namespace murel {
+
+using engine::Vector2;
+using engine::Vector3;
+
+// Errors and exceptions in the log fail the run: a player would have met a broken game.
+struct StoryBot::LogWatch : engine::LogSink {
+    std::vector<std::string> errors;
+    void Write(engine::LogLevel level, std::string_view message) override {
+        if (level == engine::LogLevel::Error || level == engine::LogLevel::Exception) errors.emplace_back(message);
+    }
+};
+
+StoryBot::StoryBot(engine::World& world, Options options)
+    : world_(world), options_(options), log_(std::make_shared<LogWatch>()) {
+    engine::Debug::AddSink(log_);
+}
+
+StoryBot::~StoryBot() { engine::Debug::RemoveSink(log_); }
+
+void StoryBot::Milestone(const std::string& text) {
+    milestones_.push_back(text);
+    std::printf("t=%7.2f milestone: %s\n", static_cast<float>(world_.Time().unscaledTime), text.c_str());
+    std::fflush(stdout);
+    if (onMilestone) onMilestone(text);
+}
+
+void StoryBot::Fail(const std::string& why) {
+    if (!failure_.empty()) return;
+    std::string step = step_ < plan_.size() ? plan_[step_]->name : "(no step)";
+    failure_ = scene_ + " / " + step + ": " + why;
+}
+
+int StoryBot::Attempt(const std::string& scene) const {
+    for (const auto& [name, count] : attempts_)
+        if (name == scene) return count;
+    return 0;
+}
+
+void StoryBot::EnterScene(const std::string& name) {
+    ReleaseAll();
+    scene_ = name;
+    auto it = std::find_if(attempts_.begin(), attempts_.end(), [&](const auto& a) { return a.first == name; });
+    if (it == attempts_.end()) attempts_.emplace_back(name, 1);
+    else ++it->second;
+    Milestone("scene entered " + name + (Attempt(name) > 1 ? " (attempt " + std::to_string(Attempt(name)) + ")" : ""));
+    plan_ = PlanForScene(name, *this, options_);
+    step_ = 0;
+    stepTime_ = 0.0f;
+    lastProgressTime_ = 0.0f;
+    lastProgressPoint_ = PlayerPosition();
+    if (plan_.empty()) Fail("the scripted player has no plan for this scene");
+}
+
+void StoryBot::NextStep() {
+    ReleaseAll();
+    ++step_;
+    stepTime_ = 0.0f;
+    lastProgressTime_ = 0.0f;
+    lastProgressPoint_ = PlayerPosition();
+}
+
+void StoryBot::BeforeFrame() {
+    if (finished_ || Failed()) return;
+    engine::Scene* active = world_.ActiveScene();
+    std::string name = active ? active->Name() : "";
+    if (name != scene_ || (active && active->Handle() != sceneHandle_)) {
+        sceneHandle_ = active ? active->Handle() : 0;
+        EnterScene(name);
+        if (Failed()) return;
+    }
+    if (step_ >= plan_.size()) return;  // waiting for the scene to change
+    Step& step = *plan_[step_];
+    if (stepTime_ > step.limit) {
+        Fail("no progress for " + std::to_string(static_cast<int>(step.limit)) + " s");
+        return;
+    }
+    if (step.tick(*this) == Status::Done) {
+        if (!step.milestone.empty()) Milestone(step.milestone);
+        if (step.finishes) {
+            finished_ = true;
+            ReleaseAll();
+            return;
+        }
+        NextStep();
+    }
+    for (int k : held_) world_.SetKey(static_cast<engine::KeyCode>(k), true);
+}
+
+void StoryBot::AfterFrame() {
+    stepTime_ += world_.Time().unscaledDeltaTime;
+    if (pressPending_) {
+        if (auto* es = engine::EventSystem::current()) es->PointerUp(-1, pressPoint_);
+        pressPending_ = false;
+    }
+    if (!log_->errors.empty() && !Failed()) Fail("an error was logged: " + log_->errors.front());
+}
+
+void StoryBot::Hold(int key, bool down) {
+    auto it = std::find(held_.begin(), held_.end(), key);
+    if (down && it == held_.end()) held_.push_back(key);
+    if (!down && it != held_.end()) {
+        held_.erase(it);
+        world_.SetKey(static_cast<engine::KeyCode>(key), false);
+    }
+}
+
+void StoryBot::ReleaseAll() {
+    for (int k : held_) world_.SetKey(static_cast<engine::KeyCode>(k), false);
+    held_.clear();
+}
+
+void StoryBot::Look(Vector2 pixels) { world_.AddMouseDelta(pixels); }
+
+namespace {
+
+float WrapDegrees(float d) {
+    while (d > 180.0f) d -= 360.0f;
+    while (d < -180.0f) d += 360.0f;
+    return d;
+}
+
+// Mouse pixels for an angle: proportional, so the view settles without overshooting however the
+// look sensitivity is set, and capped so it turns like a hand on a mouse.
+float PixelsFor(float degrees) { return std::clamp(degrees * 6.0f, -400.0f, 400.0f); }
+
+}  // namespace
+
+bool StoryBot::Face(const Vector3& point, float tolerance, bool pitchToo) {
+    engine::Camera* cam = engine::Camera::main();
+    if (!cam) return false;
+    const engine::Transform* t = cam->transform();
+    Vector3 from = t->Position();
+    Vector3 to = point - from;
+    Vector3 fwd = t->Forward();
+    float wantYaw = std::atan2(to.x, to.z) * 57.29578f;
+    float haveYaw = std::atan2(fwd.x, fwd.z) * 57.29578f;
+    float yawErr = WrapDegrees(wantYaw - haveYaw);
+    float flat = std::sqrt(to.x * to.x + to.z * to.z);
+    float wantPitch = -std::atan2(to.y, std::max(flat, 1e-3f)) * 57.29578f;  // positive looks down
+    float havePitch = -std::asin(std::clamp(fwd.y, -1.0f, 1.0f)) * 57.29578f;
+    float pitchErr = pitchToo ? wantPitch - havePitch : 0.0f;
+    // A positive horizontal look turns right; a positive vertical one looks up.
+    Look({PixelsFor(yawErr), -PixelsFor(pitchErr)});
+    return std::fabs(yawErr) <= tolerance && std::fabs(pitchErr) <= tolerance * 2.0f;
+}
+
+bool StoryBot::WalkTo(const Vector3& point, float radius, bool sprint) {
+    Vector3 p = PlayerPosition();
+    float dx = point.x - p.x, dz = point.z - p.z;
+    float dist = std::sqrt(dx * dx + dz * dz);
+    if (dist <= radius) {
+        Hold(static_cast<int>(engine::KeyCode::W), false);
+        Hold(static_cast<int>(engine::KeyCode::LeftShift), false);
+        return true;
+    }
+    Vector3 eye = p;
+    if (engine::Camera* cam = engine::Camera::main()) eye.y = cam->transform()->Position().y;
+    bool facing = Face({point.x, eye.y, point.z}, 20.0f, true);
+    // Progress: a metre closer, or it counts as stuck and tries a jump and a side step.
+    float now = stepTime_;
+    Vector3 moved = p - lastProgressPoint_;
+    if (std::sqrt(moved.x * moved.x + moved.z * moved.z) > 1.0f) {
+        lastProgressPoint_ = p;
+        lastProgressTime_ = now;
+    } else if (now - lastProgressTime_ > 2.0f && now > unstickUntil_) {
+        unstickUntil_ = now + 0.6f;
+        lastProgressTime_ = now;
+    }
+    bool unsticking = now < unstickUntil_;
+    Hold(static_cast<int>(engine::KeyCode::Space), unsticking && now > unstickUntil_ - 0.15f);
+    Hold(static_cast<int>(engine::KeyCode::A), unsticking);
+    Hold(static_cast<int>(engine::KeyCode::W), facing || unsticking);
+    Hold(static_cast<int>(engine::KeyCode::LeftShift), sprint && facing);
+    return false;
+}
+
+engine::GameObject* StoryBot::Find(const std::string& name) const { return engine::GameObject::Find(name); }
+
+bool StoryBot::Click(const std::string& objectName) {
+    engine::GameObject* go = Find(objectName);
+    if (!go || pressPending_) return false;
+    auto* rect = go->GetComponent<engine::RectTransform>();
+    auto* es = engine::EventSystem::current();
+    if (!rect || !es) return false;
+    Vector3 corners[4];
+    rect->GetWorldCorners(corners);
+    Vector2 centre{(corners[0].x + corners[2].x) * 0.5f, (corners[0].y + corners[2].y) * 0.5f};
+    es->PointerMove(-1, centre);
+    es->PointerDown(-1, centre, engine::PointerButton::Left);
+    pressPending_ = true;
+    pressPoint_ = centre;
+    return true;
+}
+
+bool StoryBot::InteractShown() const {
+    InputBase* control = nullptr;
+    if (!InputCtrl::TryFind("Interact", control) || !control) return false;
+    return control->gameObject()->activeInHierarchy() && control->isActiveAndEnabled();
+}
+
+Vector3 StoryBot::PlayerPosition() const {
+    if (engine::GameObject* player = engine::GameObject::FindWithTag("Player")) return player->transform()->Position();
+    if (engine::Camera* cam = engine::Camera::main()) return cam->transform()->Position();
+    return Vector3(0.0f);
+}
+
+namespace {
+
+void PrintSave() {
+    std::optional<PlayerData> save = SaveSystem::LoadPlayer();
+    if (!save) {
+        std::printf("final save: none\n");
+        return;
+    }
+    std::printf("final save:");
+    for (const PlayerData::Member& m : PlayerData::Members()) {
+        std::visit(
+            [&](auto field) {
+                using T = std::remove_cvref_t<decltype((*save).*field)>;
+                if constexpr (std::is_same_v<T, bool>) std::printf(" %.*s=%s", int(m.name.size()), m.name.data(),
+                                                                   (*save).*field ? "true" : "false");
+                else if constexpr (std::is_same_v<T, float>)
+                    std::printf(" %.*s=%g", int(m.name.size()), m.name.data(), double((*save).*field));
+                else std::printf(" %.*s=%d", int(m.name.size()), m.name.data(), int((*save).*field));
+            },
+            m.field);
+    }
+    std::printf("\n");
+}
+
+}  // namespace
+
+int RunStory(const GameOptions& options, StoryBot::Options botOptions, float frameTime, float limitSeconds) {
+    auto world = CreateGameWorld(options);
+    world->Boot();
+    // The scripted player sits at a keyboard: the desktop control set posts its input.
+    CreateDesktopControls(world->DontDestroyOnLoadScene());
+    StoryBot bot(*world, botOptions);
+    const char* ending = botOptions.ending == Ending::Disrupt ? "disrupt" : "restore";
+    std::printf("murel: the scripted player plays the story to the %s ending at %.4f s a frame\n", ending, frameTime);
+    while (!world->QuitRequested() && !bot.Finished() && !bot.Failed()) {
+        if (world->Time().unscaledTime > limitSeconds) {
+            bot.Fail("the story took longer than " + std::to_string(static_cast<int>(limitSeconds)) + " s");
+            break;
+        }
+        bot.BeforeFrame();
+        world->Step(frameTime);
+        bot.AfterFrame();
+    }
+    int rc = 0;
+    if (bot.Failed()) {
+        std::printf("murel: the story failed at %s\n", bot.Failure().c_str());
+        rc = 2;
+    } else if (!bot.Finished()) {
+        std::printf("murel: the game quit before the story ended\n");
+        rc = 2;
+    }
+    world->Quit();
+    PrintSave();
+    if (rc == 0) {
+        std::optional<PlayerData> save = SaveSystem::LoadPlayer();
+        bool endingKept = save && (botOptions.ending == Ending::Disrupt ? save->nukedEnding : save->scapeEnding);
+        if (!save || !save->finishedTheGame || !endingKept) {
+            std::printf("murel: the final save lacks finishedTheGame or the %s ending's milestone\n", ending);
+            rc = 2;
+        } else {
+            std::printf("murel: the story was finished to the %s ending in %.1f s of game time\n", ending,
+                        static_cast<float>(world->Time().unscaledTime));
+        }
+    }
+    world->Shutdown();
+    return rc;
+}
+
+}  // namespace murel

@@ -1,0 +1,111 @@
+#pragma once
+// The scripted player: plays the story from the main menu's Play button to the credits with
+// nothing but what a desktop player has (the keys and the mouse that the desktop control set
+// turns into the input keys "Move", "Look", "Jump", "Sprint", "Crouch", "Interact", "Pause",
+// and pointer presses on the UI). It reads where things are in the scene, as a player sees
+// them, never the game scripts' state, and it never moves anything itself.
+//
+// Each scene has a plan: a list of steps ("walk to the cabin door", "remove the screws"), each
+// with a time limit. A step that runs past its limit fails the run, naming the step, and so
+// does an error in the log. Milestones are printed as they are seen.
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/math/Math.h"
+
+namespace engine {
+class World;
+class GameObject;
+}  // namespace engine
+
+namespace murel {
+
+enum class Ending { Disrupt, Restore };
+
+class StoryBot {
+public:
+    struct Options {
+        Ending ending = Ending::Disrupt;
+        // Fail the first chase on purpose (grabbed, dropped, Retry), then survive it.
+        bool failChaseOnce = true;
+    };
+    StoryBot(engine::World& world, Options options);
+    ~StoryBot();
+    StoryBot(const StoryBot&) = delete;
+    StoryBot& operator=(const StoryBot&) = delete;
+
+    // Decides the input of the coming frame (keys, mouse motion, pointer events).
+    void BeforeFrame();
+    // Looks at what the frame did: scene changes, milestones, progress, errors in the log.
+    void AfterFrame();
+
+    bool Finished() const { return finished_; }
+    bool Failed() const { return !failure_.empty(); }
+    const std::string& Failure() const { return failure_; }
+    const std::vector<std::string>& Milestones() const { return milestones_; }
+    // Called with each milestone as it is reached (the tour takes its pictures here).
+    std::function<void(const std::string&)> onMilestone;
+
+    // ---- what steps use ----
+    enum class Status { Running, Done };
+    struct Step {
+        std::string name;   // what the step does, named in a failure
+        float limit;        // seconds of unscaled time before it counts as stuck
+        std::function<Status(StoryBot&)> tick;  // runs every frame until it says Done
+        std::string milestone = {};  // printed when the step is done, if not empty
+        bool finishes = false;       // the story is over once this step is done
+    };
+    engine::World& World() { return world_; }
+    // Seconds of unscaled time since the current step began.
+    float StepTime() const { return stepTime_; }
+    void Milestone(const std::string& text);
+    void Fail(const std::string& why);
+    void Hold(int key, bool down);  // engine::KeyCode
+    void ReleaseAll();
+    void Look(engine::Vector2 pixels);
+    // Turns the view towards a point; true once it looks at it within `toleranceDegrees`.
+    bool Face(const engine::Vector3& point, float toleranceDegrees = 4.0f, bool pitchToo = true);
+    // Walks towards a point (turning first); true once within `radius` metres on the ground plane.
+    bool WalkTo(const engine::Vector3& point, float radius, bool sprint = false);
+    // Presses and releases a UI button by its object's name; true once pressed.
+    bool Click(const std::string& objectName);
+    // Whether the "Interact" control is shown (it is hidden while nothing is targeted).
+    bool InteractShown() const;
+    engine::Vector3 PlayerPosition() const;
+    engine::GameObject* Find(const std::string& name) const;
+    int Attempt(const std::string& scene) const;
+
+private:
+    void EnterScene(const std::string& name);
+    void NextStep();
+
+    engine::World& world_;
+    Options options_;
+    std::string scene_;
+    int sceneHandle_ = 0;
+    std::vector<std::unique_ptr<Step>> plan_;
+    std::size_t step_ = 0;
+    float stepTime_ = 0.0f;
+    bool finished_ = false;
+    std::string failure_;
+    std::vector<std::string> milestones_;
+    std::vector<int> held_;
+    std::vector<std::pair<std::string, int>> attempts_;
+    struct LogWatch;
+    std::shared_ptr<LogWatch> log_;
+    bool pressPending_ = false;
+    engine::Vector2 pressPoint_{0.0f};
+    // Stuck detection while walking.
+    engine::Vector3 lastProgressPoint_{0.0f};
+    float lastProgressTime_ = 0.0f;
+    float unstickUntil_ = -1.0f;
+};
+
+// Plays the story headless to the chosen ending; prints the milestones and the final save, and
+// returns non-zero naming the step when the run fails.
+struct GameOptions;
+int RunStory(const GameOptions& options, StoryBot::Options botOptions, float frameTime, float limitSeconds);
+
+}  // namespace murel
