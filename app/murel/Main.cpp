@@ -20,6 +20,8 @@
 #include "input/DesktopControls.h"
 
 #include <chrono>
+#include <algorithm>
+#include <filesystem>
 #include <random>
 
 namespace {
@@ -178,6 +180,9 @@ int main(int argc, char** argv) {
         ->check(CLI::IsMember({"disrupt", "restore"}));
     autoplay->add_option("--limit", storyLimit, "with --ending: give up after this many seconds of game time")
         ->check(CLI::PositiveNumber);
+    auto* tour = app.add_subcommand("tour", "play the story to both endings and write pictures of it into a folder");
+    std::string tourFolder;
+    tour->add_option("--out", tourFolder, "folder for the pictures (made if missing)")->required();
     auto* play = app.add_subcommand("play", "open the game in a window");
     PlayOptions playOptions;
     play->add_option("--frames", playOptions.frames, "stop after this many frames (default: until closed)");
@@ -199,6 +204,17 @@ int main(int argc, char** argv) {
     options.executable = argv[0];
 
     if (*play && !replay.empty()) return RunReplay(options, replay);
+    if (*tour) {
+        std::error_code ec;
+        std::filesystem::create_directories(tourFolder, ec);
+        int rc = 0;
+        for (murel::Ending e : {murel::Ending::Disrupt, murel::Ending::Restore}) {
+            murel::StoryBot::Options bot;
+            bot.ending = e;
+            rc = std::max(rc, murel::RunStory(options, bot, 1.0f / 60.0f, storyLimit, tourFolder));
+        }
+        return rc;
+    }
     if (*autoplay && !ending.empty()) {
         murel::StoryBot::Options bot;
         bot.ending = ending == "disrupt" ? murel::Ending::Disrupt : murel::Ending::Restore;

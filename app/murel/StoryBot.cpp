@@ -1,6 +1,7 @@
 #include "app/murel/StoryBot.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <type_traits>
@@ -17,6 +18,9 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/view/Camera.h"
+#include "engine/view/Screen.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Window.h"
 #include "input/DesktopControls.h"
 #include "input/InputBase.h"
 #include "input/InputCtrl.h"
@@ -255,12 +259,77 @@ void PrintSave() {
 
 }  // namespace
 
-int RunStory(const GameOptions& options, StoryBot::Options botOptions, float frameTime, float limitSeconds) {
+namespace {
+
+// Pictures for the tour: drawn only on the frames that are kept, so the run stays fast.
+struct Tour {
+    std::string folder;
+    std::string prefix;
+    std::unique_ptr<engine::render::Window> window;
+    std::unique_ptr<engine::render::Renderer> renderer;
+    struct Shot {
+        double at;
+        std::string file;
+    };
+    std::vector<Shot> due;
+    int count = 0;
+
+    static std::string Slug(const std::string& text) {
+        std::string out;
+        for (char c : text) {
+            if (std::isalnum(static_cast<unsigned char>(c))) out += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+            else if (!out.empty() && out.back() != '-') out += '-';
+        }
+        while (!out.empty() && out.back() == '-') out.pop_back();
+        return out;
+    }
+    void Schedule(double now, const std::string& milestone) {
+        char number[16];
+        std::snprintf(number, sizeof number, "%02d", ++count);
+        due.push_back({now + 1.0, folder + "/" + prefix + number + "-" + Slug(milestone) + ".png"});
+    }
+    void Take(engine::World& world) {
+        double now = world.Time().unscaledTime;
+        for (auto it = due.begin(); it != due.end();) {
+            if (it->at > now) {
+                ++it;
+                continue;
+            }
+            renderer->Draw(world, window->Width(), window->Height());
+            if (window->SaveScreenshot(it->file)) std::printf("murel: tour picture %s\n", it->file.c_str());
+            window->Present();
+            it = due.erase(it);
+        }
+    }
+};
+
+}  // namespace
+
+int RunStory(const GameOptions& options, StoryBot::Options botOptions, float frameTime, float limitSeconds,
+             const std::string& tourFolder) {
+    std::unique_ptr<Tour> tour;
+    if (!tourFolder.empty()) {
+        tour = std::make_unique<Tour>();
+        tour->folder = tourFolder;
+        tour->prefix = botOptions.ending == Ending::Disrupt ? "disrupt-" : "restore-";
+        engine::render::WindowOptions wo;
+        wo.vsync = false;
+        try {
+            tour->window = engine::render::OpenWindow(wo);
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "murel: the tour needs a window (SDL_VIDEODRIVER=offscreen works without a display): %s\n",
+                         e.what());
+            return 1;
+        }
+        tour->renderer = std::make_unique<engine::render::Renderer>();
+    }
     auto world = CreateGameWorld(options);
+    engine::Screen::SetSize(tour ? tour->window->Width() : 1280, tour ? tour->window->Height() : 720);
     world->Boot();
     // The scripted player sits at a keyboard: the desktop control set posts its input.
     CreateDesktopControls(world->DontDestroyOnLoadScene());
     StoryBot bot(*world, botOptions);
+    if (tour) bot.onMilestone = [&](const std::string& m) { tour->Schedule(world->Time().unscaledTime, m); };
     const char* ending = botOptions.ending == Ending::Disrupt ? "disrupt" : "restore";
     std::printf("murel: the scripted player plays the story to the %s ending at %.4f s a frame\n", ending, frameTime);
     while (!world->QuitRequested() && !bot.Finished() && !bot.Failed()) {
@@ -271,6 +340,7 @@ int RunStory(const GameOptions& options, StoryBot::Options botOptions, float fra
         bot.BeforeFrame();
         world->Step(frameTime);
         bot.AfterFrame();
+        if (tour) tour->Take(*world);
     }
     int rc = 0;
     if (bot.Failed()) {

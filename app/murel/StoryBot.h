@@ -105,7 +105,10 @@ private:
 
 // Plays the story headless to the chosen ending; prints the milestones and the final save, and
 // returns non-zero naming the step when the run fails.
+// With `tourFolder`, an offscreen window is opened too and a picture of the game is written
+// there a second after each milestone (NN-milestone.png), for the screenshot tour.
 struct GameOptions;
-int RunStory(const GameOptions& options, StoryBot::Options botOptions, float frameTime, float limitSeconds);
+int RunStory(const GameOptions& options, StoryBot::Options botOptions, float frameTime, float limitSeconds,
+             const std::string& tourFolder = {});
 
 }  // namespace murel
