@@ -371,18 +371,22 @@ std::string RegisteredTypeName(const TypeInfo* type, const std::type_info& cppTy
 
 // ---- Value ----
 
-Value::Value(std::string v) : kind_(ValueKind::String) { u_.str = new std::string(std::move(v)); }
-Value::Value(EnumValue v) : kind_(ValueKind::Enum) { u_.en = new EnumValue(v); }
-Value::Value(ObjectTag, Ref<Object> ref) : kind_(ValueKind::Object) { u_.obj = new Ref<Object>(std::move(ref)); }
-Value::Value(ValueList list) : kind_(ValueKind::List) { u_.list = new ValueList(std::move(list)); }
-Value::Value(ValueMap map) : kind_(ValueKind::Map) { u_.map = new ValueMap(std::move(map)); }
-Value::Value(detail::BoxedValue boxed) : kind_(ValueKind::Boxed) { u_.boxed = new detail::BoxedValue(std::move(boxed)); }
+Value::Value(std::string v) : kind_(ValueKind::String), heap_(std::move(v)) {}
+Value::Value(EnumValue v) : kind_(ValueKind::Enum), heap_(v) {}
+Value::Value(ObjectTag, Ref<Object> ref) : kind_(ValueKind::Object), heap_(std::move(ref)) {}
+Value::Value(ValueList list) : kind_(ValueKind::List), heap_(std::move(list)) {}
+Value::Value(ValueMap map) : kind_(ValueKind::Map), heap_(std::move(map)) {}
+Value::Value(detail::BoxedValue boxed) : kind_(ValueKind::Boxed), heap_(std::move(boxed)) {}
 
-Value::Value(const Value& other) { CopyFrom(other); }
+Value::Value(const Value& other) : kind_(other.kind_), s_(other.s_), heap_(other.heap_) {
+    // Structures are values: a copy of the Value owns its own instance.
+    if (auto* b = std::get_if<detail::BoxedValue>(&heap_); b && b->clone && b->instance)
+        b->instance = b->clone(b->instance.get());
+}
 
-Value::Value(Value&& other) noexcept : kind_(other.kind_), s_(other.s_), u_(other.u_) {
+Value::Value(Value&& other) noexcept : kind_(other.kind_), s_(other.s_), heap_(std::move(other.heap_)) {
     other.kind_ = ValueKind::Empty;
-    other.u_ = {};
+    other.heap_ = std::monostate{};
 }
 
 Value& Value::operator=(const Value& other) {
@@ -395,62 +399,27 @@ Value& Value::operator=(const Value& other) {
 
 Value& Value::operator=(Value&& other) noexcept {
     if (this != &other) {
-        Destroy();
         kind_ = other.kind_;
         s_ = other.s_;
-        u_ = other.u_;
+        heap_ = std::move(other.heap_);
         other.kind_ = ValueKind::Empty;
-        other.u_ = {};
+        other.heap_ = std::monostate{};
     }
     return *this;
 }
 
-Value::~Value() { Destroy(); }
-
-void Value::Destroy() {
-    switch (kind_) {
-        case ValueKind::String: delete u_.str; break;
-        case ValueKind::Enum: delete u_.en; break;
-        case ValueKind::Object: delete u_.obj; break;
-        case ValueKind::List: delete u_.list; break;
-        case ValueKind::Map: delete u_.map; break;
-        case ValueKind::Boxed: delete u_.boxed; break;
-        default: break;
-    }
-    kind_ = ValueKind::Empty;
-    u_ = {};
-}
-
-void Value::CopyFrom(const Value& other) {
-    kind_ = other.kind_;
-    s_ = other.s_;
-    switch (kind_) {
-        case ValueKind::String: u_.str = new std::string(*other.u_.str); break;
-        case ValueKind::Enum: u_.en = new EnumValue(*other.u_.en); break;
-        case ValueKind::Object: u_.obj = new Ref<Object>(*other.u_.obj); break;
-        case ValueKind::List: u_.list = new ValueList(*other.u_.list); break;
-        case ValueKind::Map: u_.map = new ValueMap(*other.u_.map); break;
-        case ValueKind::Boxed: {
-            auto* b = new detail::BoxedValue(*other.u_.boxed);
-            // Structures are values: a copy of the Value owns its own instance.
-            if (b->clone && b->instance) b->instance = b->clone(b->instance.get());
-            u_.boxed = b;
-            break;
-        }
-        default: u_ = {}; break;
-    }
-}
+Value::~Value() = default;
 
 const TypeInfo* Value::Type() const {
-    if (kind_ == ValueKind::Enum) return u_.en->type;
-    if (kind_ == ValueKind::Boxed) return u_.boxed->type;
+    if (kind_ == ValueKind::Enum) return En().type;
+    if (kind_ == ValueKind::Boxed) return Box().type;
     return nullptr;
 }
 
 std::string Value::TypeName() const {
     if (kind_ == ValueKind::Enum)
-        return u_.en->type ? u_.en->type->FullName() : (u_.en->cppType ? u_.en->cppType->name() : "Enum");
-    if (kind_ == ValueKind::Boxed) return detail::RegisteredTypeName(u_.boxed->type, *u_.boxed->cppType);
+        return En().type ? En().type->FullName() : (En().cppType ? En().cppType->name() : "Enum");
+    if (kind_ == ValueKind::Boxed) return detail::RegisteredTypeName(Box().type, *Box().cppType);
     return KindFullName(kind_);
 }
 
@@ -469,11 +438,11 @@ std::string Value::ToString() const {
         case ValueKind::UInt64: return std::to_string(s_.u);
         case ValueKind::Float: return FormatFloat(s_.f);
         case ValueKind::Double: return FormatDouble(s_.d);
-        case ValueKind::String: return *u_.str;
+        case ValueKind::String: return Str();
         case ValueKind::Enum: {
             std::string name;
-            if (u_.en->type && u_.en->type->EnumName(u_.en->value, name)) return name;
-            return std::to_string(u_.en->value);
+            if (En().type && En().type->EnumName(En().value, name)) return name;
+            return std::to_string(En().value);
         }
         case ValueKind::Vector2: return fmt::format("({:.2f}, {:.2f})", s_.v4[0], s_.v4[1]);
         case ValueKind::Vector3: return fmt::format("({:.2f}, {:.2f}, {:.2f})", s_.v4[0], s_.v4[1], s_.v4[2]);
@@ -484,21 +453,21 @@ std::string Value::ToString() const {
         case ValueKind::Color:
             return fmt::format("RGBA({:.3f}, {:.3f}, {:.3f}, {:.3f})", s_.v4[0], s_.v4[1], s_.v4[2], s_.v4[3]);
         case ValueKind::Object: {
-            Object* o = u_.obj->Get();
+            Object* o = Obj().Get();
             return o ? o->Name() : "null";
         }
         case ValueKind::List: {
             std::string out = "[";
-            for (std::size_t i = 0; i < u_.list->size(); ++i) {
+            for (std::size_t i = 0; i < List().size(); ++i) {
                 if (i) out += ", ";
-                out += (*u_.list)[i].ToString();
+                out += (List())[i].ToString();
             }
             return out + "]";
         }
         case ValueKind::Map: {
             std::string out = "{";
             bool first = true;
-            for (const auto& [k, v] : *u_.map) {
+            for (const auto& [k, v] : Map()) {
                 if (!first) out += ", ";
                 first = false;
                 out += k + ": " + v.ToString();
@@ -518,12 +487,12 @@ bool Value::operator==(const Value& o) const {
         case ValueKind::Char: return s_.c == o.s_.c;
         case ValueKind::Float: return s_.f == o.s_.f;
         case ValueKind::Double: return s_.d == o.s_.d;
-        case ValueKind::String: return *u_.str == *o.u_.str;
+        case ValueKind::String: return Str() == o.Str();
         case ValueKind::Enum:
-            return u_.en->value == o.u_.en->value &&
-                   (u_.en->type == o.u_.en->type) &&
-                   (u_.en->cppType == o.u_.en->cppType ||
-                    (u_.en->cppType && o.u_.en->cppType && *u_.en->cppType == *o.u_.en->cppType));
+            return En().value == o.En().value &&
+                   (En().type == o.En().type) &&
+                   (En().cppType == o.En().cppType ||
+                    (En().cppType && o.En().cppType && *En().cppType == *o.En().cppType));
         case ValueKind::Vector2: return s_.v4[0] == o.s_.v4[0] && s_.v4[1] == o.s_.v4[1];
         case ValueKind::Vector3:
             return s_.v4[0] == o.s_.v4[0] && s_.v4[1] == o.s_.v4[1] && s_.v4[2] == o.s_.v4[2];
@@ -532,10 +501,10 @@ bool Value::operator==(const Value& o) const {
         case ValueKind::Color:
             return s_.v4[0] == o.s_.v4[0] && s_.v4[1] == o.s_.v4[1] && s_.v4[2] == o.s_.v4[2] &&
                    s_.v4[3] == o.s_.v4[3];
-        case ValueKind::Object: return u_.obj->Get() == o.u_.obj->Get();
-        case ValueKind::List: return *u_.list == *o.u_.list;
-        case ValueKind::Map: return *u_.map == *o.u_.map;
-        case ValueKind::Boxed: return u_.boxed->instance == o.u_.boxed->instance;  // identity
+        case ValueKind::Object: return Obj().Get() == o.Obj().Get();
+        case ValueKind::List: return List() == o.List();
+        case ValueKind::Map: return Map() == o.Map();
+        case ValueKind::Boxed: return Box().instance == o.Box().instance;  // identity
         default:
             if (IsSignedIntKind(kind_)) return s_.i == o.s_.i;
             return s_.u == o.s_.u;
@@ -548,14 +517,14 @@ void Value::ThrowMismatch(const char* wanted) const {
 }
 
 bool Value::IsBoxedOf(const std::type_info& t) const {
-    return kind_ == ValueKind::Boxed && u_.boxed->cppType && *u_.boxed->cppType == t;
+    return kind_ == ValueKind::Boxed && Box().cppType && *Box().cppType == t;
 }
 
 bool Value::IsEnumOf(const std::type_info& t) const {
-    return kind_ == ValueKind::Enum && u_.en->cppType && *u_.en->cppType == t;
+    return kind_ == ValueKind::Enum && En().cppType && *En().cppType == t;
 }
 
-bool Value::IsObjectOf(bool (*test)(Object*)) const { return kind_ == ValueKind::Object && test(u_.obj->Get()); }
+bool Value::IsObjectOf(bool (*test)(Object*)) const { return kind_ == ValueKind::Object && test(Obj().Get()); }
 
 bool Value::AsBool() const {
     if (kind_ != ValueKind::Bool) ThrowMismatch("Boolean");
@@ -563,35 +532,35 @@ bool Value::AsBool() const {
 }
 const std::string& Value::AsString() const {
     if (kind_ != ValueKind::String) ThrowMismatch("String");
-    return *u_.str;
+    return Str();
 }
 const EnumValue& Value::AsEnum() const {
     if (kind_ != ValueKind::Enum) ThrowMismatch("Enum");
-    return *u_.en;
+    return En();
 }
 Object* Value::AsObject() const {
     if (kind_ != ValueKind::Object) ThrowMismatch("Object");
-    return u_.obj->Get();
+    return Obj().Get();
 }
 const Ref<Object>& Value::AsObjectRef() const {
     if (kind_ != ValueKind::Object) ThrowMismatch("Object");
-    return *u_.obj;
+    return Obj();
 }
 const ValueList& Value::AsList() const {
     if (kind_ != ValueKind::List) ThrowMismatch("List");
-    return *u_.list;
+    return List();
 }
 ValueList& Value::AsList() {
     if (kind_ != ValueKind::List) ThrowMismatch("List");
-    return *u_.list;
+    return List();
 }
 const ValueMap& Value::AsMap() const {
     if (kind_ != ValueKind::Map) ThrowMismatch("Map");
-    return *u_.map;
+    return Map();
 }
 ValueMap& Value::AsMap() {
     if (kind_ != ValueKind::Map) ThrowMismatch("Map");
-    return *u_.map;
+    return Map();
 }
 
 std::int64_t Value::ToInt64() const {
@@ -602,7 +571,7 @@ std::int64_t Value::ToInt64() const {
     }
     if (kind_ == ValueKind::Char) return s_.c;
     if (kind_ == ValueKind::Bool) return s_.b ? 1 : 0;
-    if (kind_ == ValueKind::Enum) return u_.en->value;
+    if (kind_ == ValueKind::Enum) return En().value;
     ThrowMismatch("an integer");
 }
 

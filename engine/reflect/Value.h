@@ -20,6 +20,7 @@
 #include <type_traits>
 #include <typeinfo>
 #include <utility>
+#include <variant>
 #include <vector>
 
 #include "engine/core/Errors.h"
@@ -287,15 +288,15 @@ public:
     // Direct access to a boxed instance (no copy), or null when the value is not a boxed T.
     template <typename T>
     T* BoxedPtr() {
-        return IsBoxedOf(typeid(T)) ? static_cast<T*>(u_.boxed->instance.get()) : nullptr;
+        return IsBoxedOf(typeid(T)) ? static_cast<T*>(Box().instance.get()) : nullptr;
     }
     template <typename T>
     const T* BoxedPtr() const {
-        return IsBoxedOf(typeid(T)) ? static_cast<const T*>(u_.boxed->instance.get()) : nullptr;
+        return IsBoxedOf(typeid(T)) ? static_cast<const T*>(Box().instance.get()) : nullptr;
     }
     // Untyped access for the reflection layer.
-    const detail::BoxedValue* Boxed() const { return kind_ == ValueKind::Boxed ? u_.boxed : nullptr; }
-    void* BoxedInstance() const { return kind_ == ValueKind::Boxed ? u_.boxed->instance.get() : nullptr; }
+    const detail::BoxedValue* Boxed() const { return std::get_if<detail::BoxedValue>(&heap_); }
+    void* BoxedInstance() const { return kind_ == ValueKind::Boxed ? Box().instance.get() : nullptr; }
 
     // Kind-specific readers; each throws ValueTypeError on another kind.
     bool AsBool() const;
@@ -323,8 +324,6 @@ private:
     bool IsBoxedOf(const std::type_info& t) const;
     bool IsEnumOf(const std::type_info& t) const;
     bool IsObjectOf(bool (*test)(Object*)) const;
-    void Destroy();
-    void CopyFrom(const Value& other);
 
     ValueKind kind_ = ValueKind::Empty;
     union Scalar {
@@ -336,15 +335,17 @@ private:
         double d;
         float v4[4];
     } s_{};
-    // Heap parts of the non-scalar kinds.
-    union Heap {
-        std::string* str;
-        EnumValue* en;
-        Ref<Object>* obj;
-        ValueList* list;
-        ValueMap* map;
-        detail::BoxedValue* boxed;
-    } u_{};
+    // The owned parts of the non-scalar kinds; empty (monostate) for the scalar kinds. A
+    // variant rather than raw pointers: copies that throw half-way leave nothing behind.
+    std::variant<std::monostate, std::string, EnumValue, Ref<Object>, ValueList, ValueMap, detail::BoxedValue> heap_;
+    const std::string& Str() const { return std::get<std::string>(heap_); }
+    const EnumValue& En() const { return std::get<EnumValue>(heap_); }
+    const Ref<Object>& Obj() const { return std::get<Ref<Object>>(heap_); }
+    const ValueList& List() const { return std::get<ValueList>(heap_); }
+    ValueList& List() { return std::get<ValueList>(heap_); }
+    const ValueMap& Map() const { return std::get<ValueMap>(heap_); }
+    ValueMap& Map() { return std::get<ValueMap>(heap_); }
+    const detail::BoxedValue& Box() const { return std::get<detail::BoxedValue>(heap_); }
 };
 
 // True for the C++ types of the primitive convertible kinds.
@@ -426,8 +427,8 @@ T Value::As() const {
         else return static_cast<T>(s_.u);
     } else if constexpr (k == ValueKind::Float) return s_.f;
     else if constexpr (k == ValueKind::Double) return s_.d;
-    else if constexpr (k == ValueKind::String) return *u_.str;
-    else if constexpr (k == ValueKind::Enum) return static_cast<T>(static_cast<std::underlying_type_t<T>>(u_.en->value));
+    else if constexpr (k == ValueKind::String) return Str();
+    else if constexpr (k == ValueKind::Enum) return static_cast<T>(static_cast<std::underlying_type_t<T>>(En().value));
     else if constexpr (k == ValueKind::Vector2) return Vector2(s_.v4[0], s_.v4[1]);
     else if constexpr (k == ValueKind::Vector3) return Vector3(s_.v4[0], s_.v4[1], s_.v4[2]);
     else if constexpr (k == ValueKind::Vector4) return Vector4(s_.v4[0], s_.v4[1], s_.v4[2], s_.v4[3]);
@@ -435,10 +436,10 @@ T Value::As() const {
     else if constexpr (k == ValueKind::Color) return Color(s_.v4[0], s_.v4[1], s_.v4[2], s_.v4[3]);
     else if constexpr (k == ValueKind::Object) {
         using Target = typename detail::IsRef<T>::Target;
-        return Ref<Target>(static_cast<Target*>(dynamic_cast<Target*>(u_.obj->Get())));
-    } else if constexpr (k == ValueKind::List) return *u_.list;
-    else if constexpr (k == ValueKind::Map) return *u_.map;
-    else return *static_cast<const T*>(u_.boxed->instance.get());
+        return Ref<Target>(static_cast<Target*>(dynamic_cast<Target*>(Obj().Get())));
+    } else if constexpr (k == ValueKind::List) return List();
+    else if constexpr (k == ValueKind::Map) return Map();
+    else return *static_cast<const T*>(Box().instance.get());
 }
 
 }  // namespace engine

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 #include "engine/core/GameObject.h"
 #include "engine/reflect/Value.h"
 #include "tests/support/TestWorld.h"
@@ -14,6 +16,15 @@ enum class Mood { Calm = 0, Scared = 3 };
 struct Spot {
     int x = 1;
     std::string label = "a";
+};
+// A structure whose copies fail while `failCopies` is set, to copy values half-way.
+struct Brittle {
+    static inline bool failCopies = false;
+    std::string payload = std::string(64, 'x');  // on the heap, so a leak shows under the sanitizer
+    Brittle() = default;
+    Brittle(const Brittle& o) : payload(o.payload) {
+        if (failCopies) throw std::runtime_error("copy refused");
+    }
 };
 
 TEST(ValueTest, KeepsTheExactKindItWasGiven) {
@@ -105,6 +116,25 @@ TEST(ValueTest, CopiesAreValues) {
     ASSERT_EQ(map.Size(), 2u);
     EXPECT_EQ(map.begin()->first, "b");
     EXPECT_EQ(map.Find("b")->As<int>(), 3);
+}
+
+TEST(ValueTest, AFailedCopyLeavesTheSourceWholeAndLeaksNothing) {
+    // A list of a string, a boxed structure and a nested list: the structure's copy throws
+    // after the string was copied, and again from inside the nested list.
+    Value list(engine::ValueList{Value("kept"), Value::Box(Brittle{}), Value(engine::ValueList{Value::Box(Brittle{})})});
+    Value lone = Value::Box(Brittle{});
+    Brittle::failCopies = true;
+    EXPECT_THROW({ Value copy(list); }, std::runtime_error);
+    EXPECT_THROW({ Value copy(lone); }, std::runtime_error);
+    Value target("old");
+    EXPECT_THROW(target = lone, std::runtime_error);
+    Brittle::failCopies = false;
+    EXPECT_EQ(target.AsString(), "old");  // an assignment that fails changes nothing
+    ASSERT_EQ(list.AsList().size(), 3u);
+    EXPECT_EQ(list.AsList()[0].AsString(), "kept");
+    EXPECT_EQ(list.AsList()[1].As<Brittle>().payload.size(), 64u);
+    Value copy = list;  // and copies work again once they can
+    EXPECT_TRUE(copy.AsList()[2].AsList()[0].Is<Brittle>());
 }
 
 TEST(ValueTest, PrimitiveConversionFollowsTheScriptRules) {
