@@ -8,9 +8,18 @@
 #include "engine/ui/UITypes.h"
 #include "engine/view/CameraRigTypes.h"
 #include "menus/MenusTypes.h"
+#include "utilities/UtilitiesTypes.h"
+#include "world/Ambient.h"
 #include "world/DoIFYouAlreadyPassedCinematicOnce.h"
+#include "world/EndingLeverManager.h"
+#include "world/EndingScenes.h"
+#include "world/FaildChaseSceneSingleton.h"
 #include "world/FromIntroToNextSceneManager.h"
+#include "world/MonsterInChaseManager.h"
 #include "world/OnEnterSceneBlackOutManager.h"
+#include "world/RetryAfterMonsterCachedPlayer.h"
+#include "world/Screwdriver.h"
+#include "world/ShadowInTrapdoorTriggerer.h"
 #include "world/ScrewsToRemoveManager.h"
 #include "world/WireBoxManager.h"
 
@@ -120,6 +129,168 @@ void RegisterWireBox() {
         .Method("ChangeLookedAtColor", &W::ChangeLookedAtColor);
 }
 
+void RegisterScrewdriver() {
+    Reflect::Class<ScrewdriverManager>("ScrewdriverManager")
+        .Base<Behaviour>()
+        .Method("GrabScrewdriver", &ScrewdriverManager::GrabScrewdriver)
+        .Method("LeaveScrewdriver", &ScrewdriverManager::LeaveScrewdriver);
+    Reflect::Class<TriggerWhenPlayerGrabsScrewdriver>("TriggerWhenPlayerGrabsScrewdriver")
+        .Base<Behaviour>()
+        .Field("triggerOnGrabScrewdriver", &TriggerWhenPlayerGrabsScrewdriver::triggerOnGrabScrewdriver)
+        .Field("destroyOnTrigger", &TriggerWhenPlayerGrabsScrewdriver::destroyOnTrigger);
+}
+
+void RegisterChase() {
+    using M = MonsterInChaseManager;
+    Reflect::Class<M>("MonsterInChaseManager")
+        .Base<Behaviour>()
+        .Field("monsterInCutSceneMovementSpeed", &M::monsterInCutSceneMovementSpeed, Header("MonsterMovement"))
+        .Field("monsterRealMovementSpeed", &M::monsterRealMovementSpeed)
+        .Field("monsterMovementSpeed", &M::monsterMovementSpeed)
+        .Field("stopAtYlevel", &M::stopAtYlevel)
+        .Field("yDistanceToStartSlowingDownMonsterWhenCloseToPlayer", &M::yDistanceToStartSlowingDownMonsterWhenCloseToPlayer)
+        .Field("speedToSlowTheMonsterDownTo", &M::speedToSlowTheMonsterDownTo)
+        .Field("monsterFeetToHeadOffsetInY", &M::monsterFeetToHeadOffsetInY)
+        .Field("timeToStopPlayerFor", &M::timeToStopPlayerFor, Header("Cutscene"))
+        .Field("monsterScream", &M::monsterScream)
+        .Field("turnOnOnChaseStart", &M::turnOnOnChaseStart)
+        .Field("turnOnoffWithMonsterCam", &M::turnOnoffWithMonsterCam)
+        .Field("playerFeetCam", &M::playerFeetCam)
+        .Field("rotationForFeetCam", &M::rotationForFeetCam)
+        .Field("timeToTurnOnMonsterCam", &M::timeToTurnOnMonsterCam)
+        .Field("monsterCam", &M::monsterCam)
+        .Field("TimeToBeStunnedByFallingAntennas", &M::TimeToBeStunnedByFallingAntennas, Header("Stunns"))
+        .Field("antennaHitOffset", &M::antennaHitOffset)
+        .Field("currentStunnedTime", &M::currentStunnedTime)
+        .Field("hitByAntennaSoundPlayer", &M::hitByAntennaSoundPlayer)
+        .Field("animator", &M::animator)
+        .Field("hasGrabbedPlayer", &M::hasGrabbedPlayer, Header("GrabPlayer"))
+        .Field("playerInMonsterHandObj", &M::playerInMonsterHandObj)
+        .Field("grabPlayerAnimName", &M::grabPlayerAnimName)
+        .Field("playerFallingAnimName", &M::playerFallingAnimName)
+        .Field("timeToDropPlayer", &M::timeToDropPlayer)
+        .Field("playerRb", &M::playerRb)
+        .Field("startFallingLinearVelocity", &M::startFallingLinearVelocity)
+        .Field("startFallingAngularVelocity", &M::startFallingAngularVelocity)
+        .Field("rbLinearDamping", &M::rbLinearDamping)
+        .Field("rbAngularDamping", &M::rbAngularDamping)
+        .Field("chaseMusicSource", &M::chaseMusicSource)
+        .Field("chaseMusicLowerSpeed", &M::chaseMusicLowerSpeed)
+        .Field("isChaseFinished", &M::isChaseFinished)
+        .Field("cutsceneIsFinished", &M::cutsceneIsFinished)
+        .Field("allSourcesToLowerOnScapeTheChase", &M::allSourcesToLowerOnScapeTheChase)
+        .Field("fallingAntennas", &M::fallingAntennas)
+        .Field("fallingWindSource", &M::fallingWindSource)
+        .Field("gotAtTheEndOfTheChase", &M::gotAtTheEndOfTheChase)
+        .Field("distanceToDestroyMonsterWhenGoingDownAfterFinishingChase", &M::distanceToDestroyMonsterWhenGoingDownAfterFinishingChase)
+        .Field("currentDificultyLevel", &M::currentDificultyLevel)
+        .Field("timeToBeStunnedForIfPlayerDiedOnce", &M::timeToBeStunnedForIfPlayerDiedOnce, Header("DifficultyDecreserOnDead once"))
+        .Field("speedToSlowTheMonsterDownToIfPlayerDiedOnce", &M::speedToSlowTheMonsterDownToIfPlayerDiedOnce)
+        .Field("timeToBeStunnedForIfPlayerDied2ce", &M::timeToBeStunnedForIfPlayerDied2ce, Header("DifficultyDecreserOnDead 2ce or 3ce"))
+        .Field("speedToSlowTheMonsterDownToIfPlayerDied2ce", &M::speedToSlowTheMonsterDownToIfPlayerDied2ce)
+        .Field("timeToBeStunnedForIfPlayerDied4ce", &M::timeToBeStunnedForIfPlayerDied4ce, Header("DifficultyDecreserOnDead 4ce or more"))
+        .Field("speedToSlowTheMonsterDownToIfPlayerDied4ce", &M::speedToSlowTheMonsterDownToIfPlayerDied4ce)
+        .Field("realMovementSpeedToSlowTheMonsterDownToIfPlayerDied4ce", &M::realMovementSpeedToSlowTheMonsterDownToIfPlayerDied4ce)
+        .Field("timeToBeStunnedForIfPlayerDiedLast", &M::timeToBeStunnedForIfPlayerDiedLast, Header("DifficultyDecreserOnDead 4ce or more"))
+        .Field("speedToSlowTheMonsterDownToIfPlayerDiedLast", &M::speedToSlowTheMonsterDownToIfPlayerDiedLast)
+        .Field("realMovementSpeedToSlowTheMonsterDownToIfPlayerDiedLast", &M::realMovementSpeedToSlowTheMonsterDownToIfPlayerDiedLast)
+        .StaticProperty("Instance", [] { return Ref<M>(M::Instance()); })
+        .Method("GrabPlayerFromLadder", &M::GrabPlayerFromLadder)
+        .Method("AddAntennaToFallingList", [](M& m, Ref<Transform> antenna) { m.AddAntennaToFallingList(antenna.Get()); })
+        .Method("FinishChaseScene", &M::FinishChaseScene)
+        .Method("MonsterCamMoment", &M::MonsterCamMoment, {.isPublic = false})
+        .Method("TimeToResumePlayerMovment", &M::TimeToResumePlayerMovment, {.isPublic = false})
+        .Method("DropPlayer", &M::DropPlayer, {.isPublic = false});
+    Reflect::Class<FaildChaseSceneSingleton>("FaildChaseSceneSingleton")
+        .Base<Behaviour>()
+        .Field("ammountOfTryes", &FaildChaseSceneSingleton::ammountOfTryes);
+    using R = RetryAfterMonsterCachedPlayer;
+    Reflect::Class<R>("RetryAfterMonsterCachedPlayer")
+        .Base<Behaviour>()
+        .Field("walkingPlayer", &R::walkingPlayer)
+        .Field("onLadderPlayer", &R::onLadderPlayer)
+        .Field("hightToTpPlayerTo", &R::hightToTpPlayerTo)
+        .Field("toDoIfPlayerIsRetrying", &R::toDoIfPlayerIsRetrying)
+        .Method("movePlayerForFucksSake", &R::movePlayerForFucksSake, {.isPublic = false});
+}
+
+void RegisterEndings() {
+    using L = EndingLeverManager;
+    Reflect::Class<L>("EndingLeverManager")
+        .Base<Behaviour>()
+        .Field("yRotLimits", &L::yRotLimits)
+        .Field("yRotDessitionLimits", &L::yRotDessitionLimits)
+        .Field("onChooseRestoreEnding", &L::onChooseRestoreEnding)
+        .Field("timeToGotoNextSceneAfterCoosingDisruptEnding", &L::timeToGotoNextSceneAfterCoosingDisruptEnding)
+        .Field("onChooseDisruptEnding", &L::onChooseDisruptEnding)
+        .Field("onChangeScene", &L::onChangeScene)
+        .Field("onChooseAnyEnding", &L::onChooseAnyEnding)
+        .Field("leverPivotTransform", &L::leverPivotTransform)
+        .Field("leverVisualGO", &L::leverVisualGO)
+        .Field("restoreInWorldText", &L::restoreInWorldText)
+        .Field("disruptInWorldText", &L::disruptInWorldText)
+        .Field("alphaChangeSpeed", &L::alphaChangeSpeed)
+        .Field("alphaDicreaseSpeed", &L::alphaDicreaseSpeed)
+        .Field("minAlpha", &L::minAlpha)
+        .Method("SelectDisruptEnding", &L::SelectDisruptEnding)
+        .Method("SelectRestoreEnding", &L::SelectRestoreEnding)
+        .Method("GoToNextScene", &L::GoToNextScene);
+    Reflect::Class<DisruptEndingManager>("DisruptEndingManager").Base<Behaviour>();
+    using N = EndCinematicNukeManager;
+    Reflect::Class<N>("EndCinematicNukeManager")
+        .Base<Behaviour>()
+        .Field("noise", &N::noise)
+        .Field("maxAmplitudeGain", &N::maxAmplitudeGain)
+        .Field("amplitudeGainSpeed", &N::amplitudeGainSpeed)
+        .Field("amplitudeLoseSpeed", &N::amplitudeLoseSpeed)
+        .Field("hasReachedMax", &N::hasReachedMax);
+    using C = EndingCreditsManager;
+    Reflect::Class<C>("EndingCreditsManager")
+        .Base<Behaviour>()
+        .Field("creditsDownSpeed", &C::creditsDownSpeed)
+        .Field("yPosToReach", &C::yPosToReach)
+        .Field("thisRectTransform", &C::thisRectTransform);
+}
+
+void RegisterAmbient() {
+    using C = CrowManager;
+    Reflect::Class<C>("CrowManager")
+        .Base<Behaviour>()
+        .Field("timeToDestroyAfterTriggering", &C::timeToDestroyAfterTriggering)
+        .Field("distanceToTriggerCrow", &C::distanceToTriggerCrow)
+        .Field("maxFlyAwaySpeed", &C::maxFlyAwaySpeed)
+        .Field("flyAwaySpeed", &C::flyAwaySpeed)
+        .Field("turnSpeed", &C::turnSpeed)
+        .Field("currentFlySpeed", &C::currentFlySpeed)
+        .Field("rotateDownSpeed", &C::rotateDownSpeed)
+        .Field("animator", &C::animator)
+        .Field("toDoOnTrigger", &C::toDoOnTrigger)
+        .Field("cameraOffset", &C::cameraOffset)
+        .Field("specificFlightDirection", &C::specificFlightDirection)
+        .Field("crowFliyingAway", &C::crowFliyingAway)
+        .Field("directionToFlyAway", &C::directionToFlyAway)
+        .Method("DoAfterXSeconds", &C::DoAfterXSeconds, {.isPublic = false});
+    using F = ForestShadowsManager;
+    Reflect::Class<F>("ForestShadowsManager")
+        .Base<Behaviour>()
+        .Field("distanceToChangeShadowWhenClose", &F::distanceToChangeShadowWhenClose)
+        .Field("distanceToChangeShadowWhenLookingAtShadow", &F::distanceToChangeShadowWhenLookingAtShadow)
+        .Field("angleToChangeShadow", &F::angleToChangeShadow)
+        .Field("angleToChangeShadowNoMatterDistance", &F::angleToChangeShadowNoMatterDistance)
+        .Field("timeToLookAtShadowNoMatterDistanceToDissapere", &F::timeToLookAtShadowNoMatterDistanceToDissapere)
+        .Field("destroyShadowAfterUse", &F::destroyShadowAfterUse)
+        .Field("shadowsObjectsList", &F::shadowsObjectsList)
+        .Field("currentShadowIndex", &F::currentShadowIndex)
+        .Method("DestroyCurrentShadow", &F::DestroyCurrentShadow);
+    Reflect::Class<ShadowInTrapdoorTriggerer>("ShadowInTrapdoorTriggerer")
+        .Base<Behaviour>()
+        .Field("cameraXAngleMinMaxToTrigger", &ShadowInTrapdoorTriggerer::cameraXAngleMinMaxToTrigger)
+        .Field("eventToTrigger", &ShadowInTrapdoorTriggerer::eventToTrigger);
+    Reflect::Class<RotatingBirdsManager>("RotatingBirdsManager")
+        .Base<Behaviour>()
+        .Field("rotationSpeed", &RotatingBirdsManager::rotationSpeed);
+}
+
 }  // namespace
 
 void RegisterWorldTypes() {
@@ -133,7 +304,12 @@ void RegisterWorldTypes() {
     RegisterCameraRigTypes();
     RegisterUITypes();
     RegisterMenusTypes();
+    RegisterUtilitiesTypes();
     RegisterSceneFlow();
     RegisterScrews();
     RegisterWireBox();
+    RegisterScrewdriver();
+    RegisterChase();
+    RegisterEndings();
+    RegisterAmbient();
 }

@@ -1,0 +1,116 @@
+#include <algorithm>
+
+#include "engine/audio/Audio.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "input/InputCtrl.h"
+#include "menus/DataToSave.h"
+#include "player/PlayerStatsManager.h"
+#include "world/EndingLeverManager.h"
+#include "world/EndingScenes.h"
+#include "world/SceneFlow.h"
+
+using namespace engine;
+
+namespace {
+bool InDisruptZone(float angle, const Vector2& limits) { return angle > limits.x && angle < 89.0f; }
+bool InRestoreZone(float angle, const Vector2& limits) { return angle < limits.y && angle > 269.0f; }
+void Brighten(RichText* text, float amount) {
+    if (text) text->SetAlpha(std::min(1.0f, text->alpha() + amount));
+}
+void Dim(RichText* text, float amount, float floor) {
+    if (text) text->SetAlpha(std::max(floor, text->alpha() - amount));
+}
+}  // namespace
+
+void EndingLeverManager::Update() {
+    const float dt = Time::DeltaTime();
+    MoveLever(dt);
+    EvaluateChoice(dt);
+}
+
+void EndingLeverManager::MoveLever(float dt) {
+    if (!leverPivotTransform) return;
+    const float v = InputCtrl::GetValue<Vector2>("Look").y;
+    PlayerStatsManager* stats = PlayerStatsManager::Instance();
+    DataToSave* save = DataToSave::Instance();
+    // The sensitivity counts twice: the player's look settings and the saved one.
+    const float s1 = stats ? stats->sensitivity : 1.0f;
+    const float s2 = save ? save->sensitivity : 1.0f;
+    float delta = -v * s1 * s2 * dt * 50.0f;
+    if (stats && stats->invertMouseYAxis) delta = -delta;
+    Vector3 euler = leverPivotTransform->LocalEulerAngles();
+    float angle = std::fmod(euler.x + delta, 360.0f);
+    if (angle < 0.0f) angle += 360.0f;
+    // Angles from 89 to 269 lie beyond both stops and are left alone.
+    if (angle > yRotLimits.x && angle < 89.0f) angle = yRotLimits.x;
+    if (angle < yRotLimits.y && angle > 269.0f) angle = yRotLimits.y;
+    euler.x = angle;
+    leverPivotTransform->SetLocalEulerAngles(euler);
+}
+
+void EndingLeverManager::EvaluateChoice(float dt) {
+    if (!leverPivotTransform) return;
+    const float angle = leverPivotTransform->LocalEulerAngles().x;
+    const bool disrupt = InDisruptZone(angle, yRotDessitionLimits);
+    const bool restore = InRestoreZone(angle, yRotDessitionLimits);
+    if (!disrupt && !restore) {
+        if (leverVisualGO) leverVisualGO->SetLayer(0);
+        Dim(disruptInWorldText.Get(), alphaDicreaseSpeed * dt, minAlpha);
+        Dim(restoreInWorldText.Get(), alphaDicreaseSpeed * dt, minAlpha);
+        return;
+    }
+    if (leverVisualGO) leverVisualGO->SetLayer(ActiveLeverLayer);
+    RichText* chosen = disrupt ? disruptInWorldText.Get() : restoreInWorldText.Get();
+    RichText* other = disrupt ? restoreInWorldText.Get() : disruptInWorldText.Get();
+    Brighten(chosen, alphaChangeSpeed * dt);
+    Dim(other, alphaDicreaseSpeed * dt, minAlpha);
+    if (!InputCtrl::GetButton("Interact")) return;
+    if (disrupt)
+        SelectDisruptEnding();
+    else
+        SelectRestoreEnding();
+}
+
+void EndingLeverManager::SelectDisruptEnding() {
+    Debug::Log("SelectDisruptEnding");
+    onChooseDisruptEnding.Invoke();
+    onChooseAnyEnding.Invoke();
+    Invoke("GoToNextScene", timeToGotoNextSceneAfterCoosingDisruptEnding);
+}
+
+void EndingLeverManager::SelectRestoreEnding() {
+    Debug::Log("SelectRestoreEnding");
+    onChooseRestoreEnding.Invoke();
+    onChooseAnyEnding.Invoke();
+}
+
+void EndingLeverManager::GoToNextScene() {
+    onChangeScene.Invoke();
+    LoadNextSceneInBuildOrder();
+}
+
+void DisruptEndingManager::Update() {
+    AudioListener::SetVolume(std::min(1.0f, AudioListener::volume() + Time::DeltaTime()));
+}
+
+void EndCinematicNukeManager::Update() {
+    if (!noise) return;
+    const float dt = Time::DeltaTime();
+    float& gain = noise->amplitudeGain;
+    if (!hasReachedMax) {
+        gain += amplitudeGainSpeed * dt;
+        if (gain >= maxAmplitudeGain) hasReachedMax = true;
+    } else if (gain > 0.0f) {
+        gain -= amplitudeLoseSpeed * dt;
+        if (gain <= 0.0f) gain = 0.0f;
+    } else {
+        gain = 0.0f;
+    }
+}
+
+void EndingCreditsManager::Update() {
+    if (!thisRectTransform) return;
+    Transform* t = thisRectTransform->transform();
+    if (t->Position().y > yPosToReach) t->Translate(Vector3(0.0f, -creditsDownSpeed * Time::DeltaTime(), 0.0f));
+}
