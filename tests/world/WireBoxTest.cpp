@@ -105,8 +105,8 @@ TEST_F(WireBoxTest, MismatchedPlaceCountLeavesTheSocketsWhereTheyAre) {
     m->possibleEndColorPositions.pop_back();
     Step();
     EXPECT_EQ(m->endColorTransforms[0]->LocalPosition().x, 0.3f);
-    auto errors = tw.Errors();
-    EXPECT_EQ(std::count_if(errors.begin(), errors.end(), [](const std::string& e) { return e.starts_with("WireBoxManager"); }), 1);
+    EXPECT_EQ(ScriptErrors(), std::vector<std::string>{
+        "WireBoxManager on 'WireBox': 4 end sockets but 3 places for them; the sockets stay where they are"});
 }
 
 TEST_F(WireBoxTest, ReleasesAreJudgedByTheLookedAtSocket) {

@@ -44,6 +44,12 @@ void WorldScriptTest::Wait(float seconds, float frameTime) {
     Step(static_cast<int>(std::lround(seconds / frameTime)), frameTime);
 }
 
+std::vector<std::string> WorldScriptTest::ScriptErrors() const {
+    auto errors = const_cast<WorldScriptTest*>(this)->tw.Errors();
+    std::erase_if(errors, [](const std::string& e) { return e.starts_with("Save file not found"); });
+    return errors;
+}
+
 std::string WorldScriptTest::ActiveSceneName() const {
     Scene* s = SceneManager::GetActiveScene();
     return s ? s->Name() : "";

@@ -2,6 +2,7 @@
 // A game world for the story's scripts: the virtual file store on a real preference store (so
 // milestones reach the save file), the input registry with the desktop control set, and a build
 // list of scenes that the tests fill in code.
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <string>
@@ -35,6 +36,8 @@ protected:
     void Wait(float seconds, float frameTime = 0.02f);
     std::string ActiveSceneName() const;
     DataToSave& Save() { return *DataToSave::Instance(); }
+    // Logged errors, without the settings holder's note that no save exists yet.
+    std::vector<std::string> ScriptErrors() const;
 };
 
 }  // namespace world_test
