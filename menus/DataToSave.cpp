@@ -2,11 +2,14 @@
 
 #include <fmt/format.h>
 
+#include <cmath>
+
 #include "engine/core/Input.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
 #include "engine/reflect/Type.h"
 #include "menus/SaveSystem.h"
+#include "storage/FileWebGL.h"
 
 using namespace engine;
 
@@ -38,40 +41,82 @@ void DataToSave::Update() {
 }
 
 void DataToSave::LoadData() {
-    std::optional<PlayerData> record = SaveSystem::LoadPlayer();
-    if (!record) return;
-    vsync = record->vsync;
-    occlusionCulling = record->occlusionCulling;
-    resolutionIndex = record->resolutionIndex;
-    fullscreen = record->fullscreen;
-    qualityIndex = record->qualityIndex;
-    sensitivity = record->sensitivity;
-    invertMouseXAxis = record->invertMouseXAxis;
-    invertMouseYAxis = record->invertMouseYAxis;
-    masterVolume = record->masterVolume;
-    musicVolume = record->musicVolume;
-    sfxVolume = record->sfxVolume;
-    ambianceVolume = record->ambianceVolume;
-    playerChosenLanguage = record->playerChosenLanguage;
-    passedCinematicOnce = record->passedCinematicOnce;
-    finishedTheGame = record->finishedTheGame;
-    firstTry = record->firstTry;
-    killRizevi = record->killRizevi;
-    scarecrow = record->scarecrow;
-    nukedEnding = record->nukedEnding;
-    scapeEnding = record->scapeEnding;
+    if (std::optional<PlayerData> record = SaveSystem::LoadPlayer()) Apply(*record);
+}
+
+void DataToSave::Apply(const PlayerData& record) {
+    vsync = record.vsync;
+    occlusionCulling = record.occlusionCulling;
+    resolutionIndex = record.resolutionIndex;
+    fullscreen = record.fullscreen;
+    qualityIndex = record.qualityIndex;
+    invertMouseXAxis = record.invertMouseXAxis;
+    invertMouseYAxis = record.invertMouseYAxis;
+    playerChosenLanguage = record.playerChosenLanguage;
+    passedCinematicOnce = record.passedCinematicOnce;
+    finishedTheGame = record.finishedTheGame;
+    firstTry = record.firstTry;
+    killRizevi = record.killRizevi;
+    scarecrow = record.scarecrow;
+    nukedEnding = record.nukedEnding;
+    scapeEnding = record.scapeEnding;
+    // Numbers from the file are taken only when they can be applied: a sensitivity that is not a
+    // finite number, or a volume that is not a number or louder than the mixer's maximum, keeps
+    // the holder's value (the control's range is checked where the value is shown).
+    auto take = [](const char* name, float saved, float& member, bool valid) {
+        if (valid) {
+            member = saved;
+            return;
+        }
+        Debug::LogWarning(fmt::format("The saved {} {} cannot be used; it stays {}.", name, saved, member));
+    };
+    take("sensitivity", record.sensitivity, sensitivity, std::isfinite(record.sensitivity));
+    auto volume = [](float v) { return !std::isnan(v) && v <= MaxVolume; };
+    take("masterVolume", record.masterVolume, masterVolume, volume(record.masterVolume));
+    take("musicVolume", record.musicVolume, musicVolume, volume(record.musicVolume));
+    take("sfxVolume", record.sfxVolume, sfxVolume, volume(record.sfxVolume));
+    take("ambianceVolume", record.ambianceVolume, ambianceVolume, volume(record.ambianceVolume));
     dataLoaded = true;
 }
 
 void DataToSave::LoadDataOrLogFailure() {
-    // A damaged save must not stop the holder: it keeps its values, and the volumes and settings
-    // are still applied (the next save replaces the damaged file).
+    // Once a damaged save was set aside, this holder starts from its defaults.
+    if (damagedSaveSetAside_) return;
+    std::string failure;
+    std::optional<PlayerData> record;
     try {
-        LoadData();
+        record = SaveSystem::LoadPlayer();
+        if (!record && FileWebGL::Exists(SaveSystem::path())) failure = "it holds no settings record";
     } catch (const std::exception& e) {
-        Debug::LogException(fmt::format("The save file {} cannot be read: {}", SaveSystem::path(), e.what()));
+        failure = e.what();
+    }
+    if (failure.empty()) {
+        if (record) Apply(*record);
+        return;
+    }
+    SetDamagedSaveAside(failure);
+}
+
+void DataToSave::SetDamagedSaveAside(const std::string& failure) {
+    // The next save would overwrite the file with the defaults: the unreadable file is kept
+    // beside it (one copy; a later damaged save replaces an earlier one) so nothing is lost.
+    damagedSaveSetAside_ = true;
+    const std::string& path = SaveSystem::path();
+    const std::string aside = DamagedSavePath();
+    try {
+        if (FileWebGL::Exists(aside)) FileWebGL::Delete(aside);
+        FileWebGL::Move(path, aside);
+        Debug::LogException(fmt::format(
+            "The save file {} cannot be read ({}); it was moved to {} and the settings start from their defaults.",
+            path, failure, aside));
+    } catch (const std::exception& e) {
+        Debug::LogException(fmt::format(
+            "The save file {} cannot be read ({}) nor moved aside ({}); the settings start from their defaults.", path,
+            failure, e.what()));
     }
 }
+
+std::string DataToSave::DamagedSavePath() { return SaveSystem::path() + ".damaged"; }
 
 void DataToSave::SaveData() {
     SaveSystem::SaveData(*this);

@@ -4,9 +4,11 @@
 // settings through the options menu before its first frame, and rewrites the file whenever a
 // setting or milestone changes.
 #include <cstdint>
+#include <string>
 
 #include "engine/audio/Audio.h"
 #include "engine/core/Behaviour.h"
+#include "menus/PlayerData.h"
 
 class DataToSave : public engine::Behaviour {
 public:
@@ -47,7 +49,12 @@ public:
     // The holder created last (null once it is destroyed).
     static DataToSave* Instance() { return instance_; }
 
+    // Reads the save when there is one. A file that cannot be decoded throws.
     void LoadData();
+    // Where an unreadable save is moved (the save file's path + ".damaged").
+    static std::string DamagedSavePath();
+    // The loudest volume taken from a save, in decibels.
+    static constexpr float MaxVolume = 20.0f;
     void SaveData();
     void SetVolumesWithCurrentData();
     void InicializePlayerSettings();
@@ -68,8 +75,13 @@ public:
     void Update() override;
 
 private:
-    // LoadData, with a save that cannot be decoded logged instead of ending the caller.
+    // LoadData for the holder's own start: a save that cannot be read (or holds another kind of
+    // record) is moved aside and logged once, and the holder keeps its defaults.
     void LoadDataOrLogFailure();
+    void SetDamagedSaveAside(const std::string& failure);
+    void Apply(const PlayerData& record);
+
+    bool damagedSaveSetAside_ = false;
 
     static inline engine::Ref<DataToSave> instance_;
 };

@@ -1,7 +1,11 @@
 #include "menus/OptionsMenuManager.h"
 
+#include <algorithm>
 #include <cmath>
 
+#include <fmt/format.h>
+
+#include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/view/Camera.h"
@@ -116,6 +120,16 @@ void OptionsMenuManager::SetQualityLevel(int index) {
 }
 
 void OptionsMenuManager::OnChangeSensitivity(float value) {
+    // A value from a save may be anything: only a number within the slider's range is applied.
+    if (!std::isfinite(value)) {
+        Debug::LogWarning(fmt::format("The look sensitivity {} is not a number; it is left as it is.", value));
+        return;
+    }
+    if (sensitivitySlider) {
+        float lo = std::min(sensitivitySlider->minValue(), sensitivitySlider->maxValue());
+        float hi = std::max(sensitivitySlider->minValue(), sensitivitySlider->maxValue());
+        value = std::clamp(value, lo, hi);
+    }
     if (DataToSave* data = DataToSave::Instance()) {
         data->sensitivity = value;
         data->SaveData();

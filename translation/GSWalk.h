@@ -4,10 +4,11 @@
 //
 // The walk follows members in place: members of a class type are read by reference, fields
 // holding lists, maps and structures are reached through their storage address, list elements
-// through the list's element address, and members holding engine objects through the handle.
-// Writing through a place therefore changes the walked object itself. Places reached only
-// through a copy (a property that returns a structure or a list, the values of a map of
-// structures) are walked on that copy, and writes to them do not reach the object.
+// and map values through their address in the container, and members holding engine objects
+// through the handle. Writing through a place therefore changes the walked object itself. Places
+// reached only through a copy (a property that returns a structure) are walked on that copy, and
+// writes to them do not reach the object; the configuration check refuses paths that go on
+// through a property returning a list or a map.
 #include <functional>
 #include <memory>
 

@@ -131,7 +131,14 @@ void TranslatorConfig::CheckToken(const engine::TypeInfo* type, std::string_view
         if (IsNullOrWhiteSpace(s)) throw engine::Error("非法路径:" + std::string(tokenPath));
 
     const engine::TypeInfo* current = type;
+    const engine::MemberInfo* previous = nullptr;
     for (const std::string& segment : segments) {
+        // A property hands out a copy of its list or map: texts found in it could not be written back.
+        if (previous && previous->Kind() == engine::MemberKind::Property && (current->IsList() || current->IsMap()))
+            throw engine::Error(fmt::format("property {0} returns a copy of its {1}; translations written into it "
+                                            "would be lost: give the path a field instead",
+                                            MemberText(*previous), current->IsList() ? "list" : "map"));
+        previous = nullptr;
         if (IsCopiedOnRead(current))
             engine::Debug::LogWarning(fmt::format("{0} 为值类型或结构体,可能导致翻译不生效", TypeText(current)));
         if (segment == TranslatorManager::IterToken) {
@@ -158,6 +165,7 @@ void TranslatorConfig::CheckToken(const engine::TypeInfo* type, std::string_view
                 throw engine::Error(fmt::format("不合规范的使用 :{0}", MemberText(*m)));
         }
         current = m->DeclaredType();
+        previous = m;
     }
     if (current != TextType()) throw engine::Error("不合规范的 " + std::string(tokenPath));
 }

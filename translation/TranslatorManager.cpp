@@ -1,5 +1,10 @@
 #include "translation/TranslatorManager.h"
 
+#include <fmt/format.h>
+
+#include <exception>
+
+#include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/data/Resources.h"
 #include "engine/ui/Dropdown.h"
@@ -47,15 +52,27 @@ engine::Ref<TranslationAssets>& AssetsRef() {
 }  // namespace
 
 void TranslatorManager::Init() {
-    struct End {
-        ~End() { OnTranslatorInitEnd().Raise(); }
-    } end;
-    OnTranslatorInitStart().Raise();
-    FillTable();
-    engine::World::Current().AddSceneLoadedHandler([](engine::Scene& scene) { OnSceneLoaded().Raise(scene); });
-    LozoZaraderezu();
-    OnTranslatorLoaded().Raise();
-    LoadAssets();
+    // The end is raised however the steps end, and outside any destructor: a failing subscriber
+    // must reach the caller as an error, not end the process.
+    std::exception_ptr failure;
+    try {
+        OnTranslatorInitStart().Raise();
+        FillTable();
+        engine::World::Current().AddSceneLoadedHandler([](engine::Scene& scene) { OnSceneLoaded().Raise(scene); });
+        LozoZaraderezu();
+        OnTranslatorLoaded().Raise();
+        LoadAssets();
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    try {
+        OnTranslatorInitEnd().Raise();
+    } catch (const std::exception& e) {
+        if (!failure) throw;
+        // The first failure is the one the caller hears about; this one is only logged.
+        engine::Debug::LogException(fmt::format("OnTranslatorInitEnd failed after an earlier error: {}", e.what()));
+    }
+    if (failure) std::rethrow_exception(failure);
 }
 
 void TranslatorManager::LozoZaraderezu() {

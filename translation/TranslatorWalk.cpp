@@ -54,13 +54,25 @@ Node Descend(const Node& node, const engine::MemberInfo* m) {
     return FromValue(c.GetValue());
 }
 
+// Elements of these types are walked through their address, so writes reach the container.
+bool HeldInPlace(const engine::TypeInfo* et) {
+    return et && !et->IsObjectType() &&
+           (et->Kind() == engine::TypeKind::Class || et->Kind() == engine::TypeKind::Struct || et->IsList() || et->IsMap());
+}
+
 // An element of a list (in place when it can be).
 Node Element(const engine::Instance& list, const engine::ContainerOps& ops, std::size_t i) {
     const engine::TypeInfo* et = list.type->ElementType();
-    if (et && !et->IsObjectType() && (et->Kind() == engine::TypeKind::Class || et->Kind() == engine::TypeKind::Struct ||
-                                      et->IsList() || et->IsMap()) && ops.at)
-        return Node{engine::Instance{ops.at(list.ptr, i), et, nullptr}, {}};
+    if (HeldInPlace(et) && ops.at) return Node{engine::Instance{ops.at(list.ptr, i), et, nullptr}, {}};
     return FromValue(ops.get(list.ptr, i));
+}
+
+// The value of a map under a key (in place when it can be).
+Node MapValue(const engine::Instance& map, const engine::ContainerOps& ops, const std::string& key) {
+    const engine::TypeInfo* et = map.type->ElementType();
+    if (HeldInPlace(et) && ops.atKey)
+        if (void* addr = ops.atKey(map.ptr, key)) return Node{engine::Instance{addr, et, nullptr}, {}};
+    return FromValue(ops.getKey(map.ptr, key));
 }
 
 const engine::TypeInfo* TextType() { return engine::TypeOf<std::string>(); }
@@ -151,8 +163,11 @@ private:
             };
             return;
         }
-        for (const std::string& key : ops->keys(f.node.inst.ptr))
-            stack_.push_back({FromValue(ops->getKey(f.node.inst.ptr, key)), f.index + 1});
+        for (const std::string& key : ops->keys(f.node.inst.ptr)) {
+            Node v = MapValue(f.node.inst, *ops, key);
+            if (v.hold.IsEmpty()) v.hold = f.node.hold;  // in place: keep the map's owner alive
+            stack_.push_back({std::move(v), f.index + 1});
+        }
     }
 
     std::vector<std::string> split_;

@@ -89,4 +89,14 @@ std::unique_ptr<engine::World> CreateGameWorld(const GameOptions& options) {
     return world;
 }
 
+void StepFrame(engine::World& world, float realDeltaSeconds) {
+    try {
+        world.Step(realDeltaSeconds);
+    } catch (const std::exception& e) {
+        engine::Debug::LogException(fmt::format("frame {} failed: {}", world.Time().frameCount, e.what()));
+    } catch (...) {
+        engine::Debug::LogException(fmt::format("frame {} failed", world.Time().frameCount));
+    }
+}
+
 }  // namespace murel

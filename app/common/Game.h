@@ -24,4 +24,8 @@ std::string ResolvePrefsFile(const std::string& option);
 // Creates the World, reads the build list and registers every subsystem's start-up steps.
 std::unique_ptr<engine::World> CreateGameWorld(const GameOptions& options);
 
+// Advances the game by one frame. A failure that escapes the frame is logged and the game goes
+// on, so the loop still reaches the quit save.
+void StepFrame(engine::World& world, float realDeltaSeconds);
+
 }  // namespace murel

@@ -86,7 +86,7 @@ int RunAutoplay(const GameOptions& options, int frames, float frameTime) {
     for (int i = 0; i < frames && !world->QuitRequested(); ++i) {
         while (next < script.size() && engine::Time::TimeSinceStart() + 1e-4f >= script[next].at)
             script[next++].run(*world);
-        world->Step(frameTime);
+        StepFrame(*world, frameTime);
         engine::Scene* s = world->ActiveScene();
         if (s && s->Handle() != lastScene) {
             lastScene = s->Handle();

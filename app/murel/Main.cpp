@@ -96,7 +96,7 @@ int RunWindowed(const murel::GameOptions& options, const PlayOptions& play) {
         auto now = Clock::now();
         float dt = std::chrono::duration<float>(now - last).count();
         last = now;
-        world->Step(dt);
+        murel::StepFrame(*world, dt);
         if (recorder) recorder->EndFrame();
         ++frame;
         bool last_frame = play.frames > 0 && frame >= play.frames;
@@ -143,7 +143,7 @@ int RunReplay(const murel::GameOptions& options, const std::string& file) {
     const int last = replayer.LastFrame();
     while (!world->QuitRequested() && engine::Time::FrameCount() <= last) {
         replayer.BeforeFrame();
-        world->Step(frameTime);
+        murel::StepFrame(*world, frameTime);
     }
     std::printf("murel: replayed %d frames at %.6f s; state hash %016llx\n", engine::Time::FrameCount(), frameTime,
                 static_cast<unsigned long long>(murel::GameStateHash(*world)));

@@ -25,7 +25,8 @@ void Object::Destroy(Object* object, float delaySeconds) {
 }
 
 void Object::DestroyImmediate(Object* object) {
-    if (!object || object->IsDestroyed()) return;
+    // An object already on its way out (its own OnDestroy asking again) is left to that destruction.
+    if (!object || object->IsDestroyed() || object->IsBeingDestroyed()) return;
     if (auto* w = World::CurrentOrNull()) w->DestroyObjectImmediate(object);
 }
 

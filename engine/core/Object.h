@@ -37,6 +37,8 @@ public:
     bool IsDestroyed() const { return slot_->object == nullptr; }
     // True between a deferred Destroy request and the end of the frame that carries it out.
     bool IsDestroyPending() const { return destroyPending_; }
+    // True while an immediate destruction runs the object's OnDisable and OnDestroy hooks.
+    bool IsBeingDestroyed() const { return beingDestroyed_; }
 
     const std::shared_ptr<detail::ObjectSlot>& Slot() const { return slot_; }
 
@@ -57,6 +59,7 @@ private:
     std::int64_t id_;
     std::shared_ptr<detail::ObjectSlot> slot_;
     bool destroyPending_ = false;
+    bool beingDestroyed_ = false;
 };
 
 // A weak handle to an engine object. Reads as null once the object is destroyed.

@@ -1,9 +1,11 @@
 #include "engine/core/Stream.h"
 
+#include <fmt/format.h>
 #include <utf8.h>
 
 #include <algorithm>
 #include <cstring>
+#include <new>
 
 #include "engine/core/Errors.h"
 
@@ -17,21 +19,37 @@ std::vector<std::uint8_t> Stream::ReadToEnd() {
 }
 
 void MemoryStream::SetPosition(std::int64_t position) {
-    if (position < 0) throw ArgumentOutOfRangeError("value", position);
+    if (position < 0 || position > MaxLength) throw ArgumentOutOfRangeError("value", position);
     position_ = position;
 }
 
 std::int64_t MemoryStream::Seek(std::int64_t offset, SeekOrigin origin) {
-    std::int64_t base = origin == SeekOrigin::Begin ? 0 : origin == SeekOrigin::Current ? position_ : Length();
-    std::int64_t target = base + offset;
+    std::int64_t base;
+    switch (origin) {
+        case SeekOrigin::Begin: base = 0; break;
+        case SeekOrigin::Current: base = position_; break;
+        case SeekOrigin::End: base = Length(); break;
+        default: throw ArgumentError("Invalid seek origin.", "origin");
+    }
+    std::int64_t target;
+    if (__builtin_add_overflow(base, offset, &target) || target > MaxLength)
+        throw ArgumentOutOfRangeError("offset", offset, "The stream cannot be longer than 2147483647 bytes.");
     if (target < 0) throw IOError("An attempt was made to move the position before the beginning of the stream.");
     position_ = target;
     return position_;
 }
 
+void MemoryStream::Grow(std::size_t length) {
+    try {
+        bytes_.resize(length);
+    } catch (const std::bad_alloc&) {
+        throw IOError(fmt::format("There is not enough memory to grow the stream to {} bytes.", length));
+    }
+}
+
 void MemoryStream::SetLength(std::int64_t length) {
-    if (length < 0) throw ArgumentOutOfRangeError("value", length);
-    bytes_.resize(static_cast<std::size_t>(length));
+    if (length < 0 || length > MaxLength) throw ArgumentOutOfRangeError("value", length);
+    Grow(static_cast<std::size_t>(length));
     position_ = std::min(position_, length);
 }
 
@@ -44,8 +62,10 @@ std::size_t MemoryStream::Read(std::span<std::uint8_t> buffer) {
 }
 
 void MemoryStream::Write(std::span<const std::uint8_t> bytes) {
-    std::size_t end = static_cast<std::size_t>(position_) + bytes.size();
-    if (end > bytes_.size()) bytes_.resize(end);  // a gap after a seek past the end reads as zeros
+    // The position is at most MaxLength, so the sum cannot overflow.
+    std::uint64_t end = static_cast<std::uint64_t>(position_) + bytes.size();
+    if (end > static_cast<std::uint64_t>(MaxLength)) throw IOError("Stream was too long.");
+    if (end > bytes_.size()) Grow(static_cast<std::size_t>(end));  // a gap after a seek past the end reads as zeros
     if (!bytes.empty()) std::memcpy(bytes_.data() + position_, bytes.data(), bytes.size());
     position_ = static_cast<std::int64_t>(end);
 }

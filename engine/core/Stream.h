@@ -46,9 +46,13 @@ protected:
     virtual void Dispose(bool disposing) {}
 };
 
-// A growable byte buffer with a position.
+// A growable byte buffer with a position. It holds at most MaxLength bytes: positions and lengths
+// beyond are refused (ArgumentOutOfRangeError), a write that would pass it fails with IOError, as
+// does running out of memory while growing.
 class MemoryStream : public Stream {
 public:
+    static constexpr std::int64_t MaxLength = 2147483647;
+
     MemoryStream() = default;
     explicit MemoryStream(std::size_t capacity) { bytes_.reserve(capacity); }
     bool CanRead() const override { return true; }
@@ -68,6 +72,7 @@ public:
     const std::vector<std::uint8_t>& Bytes() const { return bytes_; }
 
 private:
+    void Grow(std::size_t length);
     std::vector<std::uint8_t> bytes_;
     std::int64_t position_ = 0;
 };

@@ -87,6 +87,12 @@ void Transform::DetachFromParent() {
 
 void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     if (parent == parent_) return;
+    if (gameObject()->IsBeingDestroyed()) {
+        // Its OnDestroy has run or is running: it goes with the rest of the destroyed subtree.
+        Debug::LogError(fmt::format("Cannot move '{}' to another parent while it is being destroyed.",
+                                    gameObject()->Name()));
+        return;
+    }
     if (parent && parent->IsChildOf(this)) {
         Debug::LogError(fmt::format("Cannot make '{}' a child of its own descendant '{}'.", gameObject()->Name(),
                                     parent->gameObject()->Name()));

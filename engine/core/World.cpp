@@ -11,7 +11,11 @@
 namespace engine {
 
 namespace {
-World* current = nullptr;
+// Live Worlds in construction order; the last one is the current World.
+std::vector<World*>& LiveWorlds() {
+    static std::vector<World*> worlds;
+    return worlds;
+}
 // Frame times are floats: a delay of 0.1 s after five 0.02 s frames must be due.
 constexpr double TimeTolerance = 1e-5;
 
@@ -34,6 +38,8 @@ void Guard(Behaviour& b, const char* hook, F&& f) {
         f();
     } catch (const std::exception& e) {
         Debug::LogException(fmt::format("{} in {}.{}: {}", TypeName(typeid(e)), TypeName(typeid(b)), hook, e.what()));
+    } catch (...) {
+        Debug::LogException(fmt::format("unknown exception in {}.{}", TypeName(typeid(b)), hook));
     }
 }
 
@@ -69,9 +75,20 @@ std::vector<Behaviour*> BehavioursOf(GameObject& go) {
 }
 }  // namespace
 
+namespace detail {
+void LogHandlerFailure(const char* kind, std::exception_ptr failure) {
+    try {
+        std::rethrow_exception(failure);
+    } catch (const std::exception& e) {
+        Debug::LogException(fmt::format("{} in a {}: {}", TypeName(typeid(e)), kind, e.what()));
+    } catch (...) {
+        Debug::LogException(fmt::format("unknown exception in a {}", kind));
+    }
+}
+}  // namespace detail
+
 World::World(WorldSettings settings) : settings_(std::move(settings)), rng_(std::random_device{}()) {
-    previous_ = current;
-    current = this;
+    LiveWorlds().push_back(this);
     keepScene_ = std::make_unique<Scene>();
     keepScene_->name_ = "DontDestroyOnLoad";
     keepScene_->loaded_ = true;
@@ -89,7 +106,7 @@ World::~World() {
     componentGraveyard_.clear();
     objects_.clear();
     extensions_.clear();  // after the objects: components may still reach their subsystem as they go
-    if (current == this) current = previous_;
+    std::erase(LiveWorlds(), this);
 }
 
 void World::Shutdown() {
@@ -104,11 +121,15 @@ void World::Shutdown() {
 }
 
 World& World::Current() {
+    World* current = CurrentOrNull();
     if (!current) throw std::logic_error("no engine World exists");
     return *current;
 }
 
-World* World::CurrentOrNull() { return current; }
+World* World::CurrentOrNull() {
+    const auto& worlds = LiveWorlds();
+    return worlds.empty() ? nullptr : worlds.back();
+}
 
 // ---------------------------------------------------------------- execution order
 
@@ -226,17 +247,16 @@ void World::RunCreationHooks(const std::vector<GameObject*>& roots) {
 
 void World::ActivationChanged(GameObject& root, bool nowActive) {
     if (!SceneIsLive(root)) return;
+    if (nowActive) {
+        // Waking follows execution order across the subtree, as when a scene loads.
+        RunCreationHooks(root);
+        return;
+    }
     std::vector<GameObject*> order;
     VisitActiveSubtree(root, [&](GameObject& go) { order.push_back(&go); });
     for (GameObject* go : order) {
         if (go->IsDestroyed()) continue;
-        for (Behaviour* b : BehavioursOf(*go)) {
-            if (nowActive) {
-                if (go->activeInHierarchy()) CallAwakeEnable(*b);
-            } else {
-                CallDisable(*b);
-            }
-        }
+        for (Behaviour* b : BehavioursOf(*go)) CallDisable(*b);
     }
 }
 
@@ -269,7 +289,9 @@ void World::DestroyObject(Object* object, float delaySeconds) {
 }
 
 void World::DestroyObjectImmediate(Object* object) {
-    if (!object || object->IsDestroyed()) return;
+    // A hook of an object being destroyed may ask for its destruction again: that request joins
+    // the one under way.
+    if (!object || object->IsDestroyed() || object->beingDestroyed_) return;
     if (auto* go = dynamic_cast<GameObject*>(object))
         DestroyGameObjectNow(go);
     else if (auto* c = dynamic_cast<Component*>(object))
@@ -280,7 +302,13 @@ void World::DestroyObjectImmediate(Object* object) {
 
 void World::DestroyGameObjectNow(GameObject* root) {
     std::vector<GameObject*> all = Subtree(*root);
-    for (GameObject* go : all) go->destroyPending_ = true;
+    // Marked before any hook runs: a hook may destroy these objects again (ignored) but may not
+    // move them out of the subtree (Transform refuses), so all that got OnDestroy go below.
+    for (GameObject* go : all) {
+        go->destroyPending_ = true;
+        go->beingDestroyed_ = true;
+        for (auto& c : go->components_) c->beingDestroyed_ = true;
+    }
     // OnDisable for everything that was enabled, then OnDestroy for everything that woke.
     for (GameObject* go : all)
         for (Behaviour* b : BehavioursOf(*go)) CallDisable(*b);
@@ -318,6 +346,7 @@ void World::DestroyComponentNow(Component* c) {
     }
     GameObject* go = c->gameObject();
     c->destroyPending_ = true;
+    c->beingDestroyed_ = true;
     if (auto* b = dynamic_cast<Behaviour*>(c)) {
         CallDisable(*b);
         if (b->awoken_) Guard(*b, "OnDestroy", [&] { b->OnDestroy(); });
@@ -444,6 +473,8 @@ void World::LoadSceneNow(int buildIndex) {
             Debug::LogWarning(fmt::format("No scene reader is installed; '{}' loads empty.", entry.path));
     } catch (const std::exception& e) {
         Debug::LogException(fmt::format("Scene '{}' failed to load: {}", entry.name, e.what()));
+    } catch (...) {
+        Debug::LogException(fmt::format("Scene '{}' failed to load", entry.name));
     }
     scene->loaded_ = true;
     std::vector<GameObject*> roots;
@@ -491,14 +522,7 @@ int World::AddRenderHandler(std::function<void()> handler) {
 
 int World::AddQuitHandler(std::function<void()> handler) {
     int id = nextHandlerId_++;
-    // Each quit handler is guarded: one failing must not keep the others (a pending save) from running.
-    quitHandlers_.Add(id, [h = std::move(handler)] {
-        try {
-            h();
-        } catch (const std::exception& e) {
-            Debug::LogException(fmt::format("quit handler failed: {}", e.what()));
-        }
-    });
+    quitHandlers_.Add(id, std::move(handler));
     return id;
 }
 
@@ -597,30 +621,33 @@ void World::RunDelayedCalls() {
     if (time_.timeScale <= 0.0f) return;
     delayed_.erase(std::remove_if(delayed_.begin(), delayed_.end(), [](auto& c) { return !c.target; }),
                    delayed_.end());
-    std::vector<DelayedCall> due;
+    struct Due {
+        double due;
+        std::uint64_t seq;
+    };
+    std::vector<Due> due;
     for (auto& c : delayed_)
-        if (c.due <= time_.time + TimeTolerance) due.push_back(c);
+        if (c.due <= time_.time + TimeTolerance) due.push_back({c.due, c.seq});
     if (due.empty()) return;
     std::sort(due.begin(), due.end(), [](auto& a, auto& b) { return a.due != b.due ? a.due < b.due : a.seq < b.seq; });
-    // One-shot calls leave the list before they run, so a call may schedule itself again.
-    delayed_.erase(std::remove_if(delayed_.begin(), delayed_.end(),
-                                  [&](auto& c) { return c.due <= time_.time + TimeTolerance && c.repeat <= 0.0f; }),
-                   delayed_.end());
-    for (auto& c : delayed_)
-        if (c.due <= time_.time + TimeTolerance && c.repeat > 0.0f) c.due += c.repeat;
-    for (auto& c : due) {
-        Behaviour* b = c.target.Get();
-        if (!b) continue;
-        // Cancelled by an earlier call of this pass?
-        bool cancelled = c.repeat > 0.0f && std::none_of(delayed_.begin(), delayed_.end(), [&](auto& d) {
-            return d.seq == c.seq && d.target;
-        });
-        if (cancelled) continue;
+    for (const Due& d : due) {
+        // Looked up again for each call: an earlier call of this pass may have cancelled it
+        // (its target is then cleared) and calls may have been added meanwhile.
+        auto it = std::find_if(delayed_.begin(), delayed_.end(), [&](auto& c) { return c.seq == d.seq; });
+        if (it == delayed_.end() || !it->target) continue;
+        Behaviour* b = it->target.Get();
+        std::string method = it->method;
+        // A one-shot call leaves the list before it runs, so it may schedule itself again;
+        // a repeating one moves to its next time.
+        if (it->repeat <= 0.0f)
+            delayed_.erase(it);
+        else
+            it->due += it->repeat;
         bool ok = false;
-        if (auto& inv = Invoker()) Guard(*b, c.method.c_str(), [&] { ok = inv(*b, c.method); });
+        if (auto& inv = Invoker()) Guard(*b, method.c_str(), [&] { ok = inv(*b, method); });
         if (!ok)
             Debug::LogError(fmt::format("Trying to Invoke method: {}.{} couldn't be called.", TypeName(typeid(*b)),
-                                        c.method));
+                                        method));
     }
 }
 

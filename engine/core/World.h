@@ -20,6 +20,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <exception>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -44,18 +45,28 @@ struct WorldSettings {
     float maximumDeltaTime = 1.0f / 3.0f;
 };
 
+namespace detail {
+// Logs a handler that failed; the dispatch goes on with the next one.
+void LogHandlerFailure(const char* kind, std::exception_ptr failure);
+}  // namespace detail
+
 // Callbacks kept by id. Dispatch walks the list in place (no copy, no allocation); handlers
 // may add or remove handlers while it runs: additions run from the next dispatch on, removals
-// take effect at once.
+// take effect at once (a removed handler is not called again, though a running one finishes).
+// A handler that throws is logged and the others still run.
 template <typename... Args>
 class HandlerList {
 public:
-    void Add(int id, std::function<void(Args...)> fn) { items_.push_back({id, std::move(fn)}); }
+    // `kind` names the handlers in the log ("frame start handler").
+    explicit HandlerList(const char* kind) : kind_(kind) {}
+    void Add(int id, std::function<void(Args...)> fn) { items_.push_back({id, std::move(fn), false}); }
     bool Remove(int id) {
         for (auto& item : items_)
-            if (item.id == id && item.fn) {
-                item.fn = nullptr;
+            if (item.id == id && !item.removed) {
+                // The function is kept until no dispatch runs: it may be the one running now.
+                item.removed = true;
                 ++removed_;
+                if (depth_ == 0) Compact();
                 return true;
             }
         return false;
@@ -63,12 +74,15 @@ public:
     void Dispatch(Args... args) {
         ++depth_;
         const size_t n = items_.size();
-        for (size_t i = 0; i < n; ++i)
-            if (items_[i].fn) items_[i].fn(args...);
-        if (--depth_ == 0 && removed_ > 0) {
-            std::erase_if(items_, [](const Item& item) { return !item.fn; });
-            removed_ = 0;
+        for (size_t i = 0; i < n; ++i) {
+            if (items_[i].removed) continue;
+            try {
+                items_[i].fn(args...);
+            } catch (...) {
+                detail::LogHandlerFailure(kind_, std::current_exception());
+            }
         }
+        if (--depth_ == 0) Compact();
     }
     bool Empty() const { return items_.size() == removed_; }
 
@@ -76,7 +90,14 @@ private:
     struct Item {
         int id;
         std::function<void(Args...)> fn;
+        bool removed;
     };
+    void Compact() {
+        if (removed_ == 0) return;
+        std::erase_if(items_, [](const Item& item) { return item.removed; });
+        removed_ = 0;
+    }
+    const char* kind_;
     std::deque<Item> items_;  // a deque keeps running handlers in place while others are added
     size_t removed_ = 0;
     int depth_ = 0;
@@ -96,7 +117,7 @@ public:
     World(const World&) = delete;
     World& operator=(const World&) = delete;
 
-    // The World the static facades use; the most recently constructed live one.
+    // The World the static facades use: the most recently constructed one still alive.
     static World& Current();
     static World* CurrentOrNull();
 
@@ -323,11 +344,11 @@ private:
     std::vector<BuildListEntry> buildList_;
     SceneLoader sceneLoader_;
     std::optional<int> pendingLoad_;
-    HandlerList<Scene&> sceneLoadedHandlers_;
-    HandlerList<float> fixedStepHandlers_;
-    HandlerList<> frameStartHandlers_;
-    HandlerList<> renderHandlers_;
-    HandlerList<> quitHandlers_;
+    HandlerList<Scene&> sceneLoadedHandlers_{"scene loaded handler"};
+    HandlerList<float> fixedStepHandlers_{"fixed step handler"};
+    HandlerList<> frameStartHandlers_{"frame start handler"};
+    HandlerList<> renderHandlers_{"render handler"};
+    HandlerList<> quitHandlers_{"quit handler"};
     int nextHandlerId_ = 1;
 
     std::vector<KeyState> keys_;
@@ -340,7 +361,6 @@ private:
     std::unordered_map<std::type_index, std::unique_ptr<WorldExtension>> extensions_;
     bool quitRequested_ = false;
     bool quitDone_ = false;
-    World* previous_ = nullptr;
 };
 
 }  // namespace engine

@@ -48,8 +48,16 @@ void DeliverHostMessages() {
             continue;
         }
         bool received = false;
-        for (Behaviour* b : go->GetComponents<Behaviour>())
-            if (Q().invoker && !b->IsDestroyed() && Q().invoker(*b, m.method, m.text)) received = true;
+        for (Behaviour* b : go->GetComponents<Behaviour>()) {
+            if (!Q().invoker || b->IsDestroyed()) continue;
+            // A receiver that fails is logged; the other receivers and the rest of the batch still run.
+            try {
+                if (Q().invoker(*b, m.method, m.text)) received = true;
+            } catch (const std::exception& e) {
+                received = true;
+                Debug::LogException(fmt::format("host message '{}.{}' failed: {}", m.objectName, m.method, e.what()));
+            }
+        }
         if (!received)
             Debug::LogWarning(fmt::format("host message to '{}.{}' dropped: no receiver has that method",
                                           m.objectName, m.method));

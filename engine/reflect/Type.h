@@ -166,6 +166,8 @@ struct ContainerOps {
     std::vector<std::string> (*keys)(const void* container) = nullptr;
     Value (*getKey)(const void* container, const std::string& key) = nullptr;
     void (*setKey)(void* container, const std::string& key, const Value& value) = nullptr;
+    // Maps: the address of the value under a key, to reach its members in place (null when missing).
+    void* (*atKey)(void* container, const std::string& key) = nullptr;
 };
 
 struct EnumEntry {

@@ -308,6 +308,11 @@ void TypeBuilderBase::InitBuiltin(TypeInfo& t) {
             Codec<E>::FromValue(value, item);
             (*static_cast<U*>(c))[key] = std::move(item);
         };
+        t.container_.atKey = [](void* c, const std::string& key) -> void* {
+            U& m = *static_cast<U*>(c);
+            auto it = m.find(key);
+            return it == m.end() ? nullptr : static_cast<void*>(&it->second);
+        };
     } else {
         InitUnknown(t, typeid(U));
         if constexpr (std::is_base_of_v<Object, U>) t.isObject_ = true;

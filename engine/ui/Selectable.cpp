@@ -90,6 +90,7 @@ void Toggle::OnPointerClick(PointerEventData& e) {
 
 void Slider::Awake() {
     Selectable::Awake();
+    if (std::isnan(value_)) value_ = std::min(minValue_, maxValue_);
     value_ = ClampValue(value_);
     UpdateVisuals();
 }
@@ -102,6 +103,10 @@ float Slider::ClampValue(float v) const {
 }
 
 void Slider::Set(float v, bool notify) {
+    // Not a number is no value at all: the slider keeps its own (NaN never equals the current
+    // value, so taking it would raise the change event for ever between the slider and a listener
+    // that shows the value it receives).
+    if (std::isnan(v)) return;
     v = ClampValue(v);
     if (v == value_) return;
     value_ = v;

@@ -99,6 +99,7 @@ public:
 
     float value() const { return value_; }
     // Clamped to the range and rounded when wholeNumbers; raises onValueChanged when it changes.
+    // Not a number leaves the value as it is.
     void SetValue(float v);
     void SetValueWithoutNotify(float v);
     // Where the value lies in the range, 0..1.

@@ -348,3 +348,117 @@ TEST_F(SceneWakeOrderTest, LowerOrdersWakeFirstAcrossTheScene) {
 }
 
 }  // namespace
+
+namespace {
+
+// Wakes on an object that was inactive when the scene started; its order is the lower one.
+class EarlyWaker : public engine::Behaviour {
+public:
+    std::vector<std::string>* log = nullptr;
+    void Awake() override { log->push_back(gameObject()->Name() + ".EarlyWaker.Awake"); }
+    void OnEnable() override { log->push_back(gameObject()->Name() + ".EarlyWaker.OnEnable"); }
+};
+class LateWaker : public engine::Behaviour {
+public:
+    std::vector<std::string>* log = nullptr;
+    void Awake() override { log->push_back(gameObject()->Name() + ".LateWaker.Awake"); }
+};
+
+}  // namespace
+
+// An object switched on after start wakes like a loaded scene: by execution order across the
+// subtree, so a low-order component (the translation mark) runs before those that read its work.
+TEST_F(SceneWakeOrderTest, ActivationAfterStartWakesLowerOrdersFirst) {
+    std::vector<std::string> log;
+    engine::World::SetExecutionOrder<EarlyWaker>(-100);
+    auto* holder = engine::GameObject::Create("Holder");
+    holder->SetActive(false);
+    holder->AddComponent<LateWaker>()->log = &log;
+    auto* child = engine::GameObject::Create("Child");
+    child->transform()->SetParent(holder->transform(), false);
+    child->AddComponent<LateWaker>()->log = &log;
+    child->AddComponent<EarlyWaker>()->log = &log;
+    Step();
+    holder->SetActive(true);
+    engine::World::SetExecutionOrder<EarlyWaker>(0);
+    EXPECT_EQ(log, (std::vector<std::string>{"Child.EarlyWaker.Awake", "Child.EarlyWaker.OnEnable", "Holder.LateWaker.Awake",
+                                             "Child.LateWaker.Awake"}));
+}
+
+namespace {
+
+// Runs a hook body given by the test, and records the hooks it receives.
+struct Reentrant : Recorder {
+    std::function<void(Reentrant&)> onDestroy;
+    // Only the hooks of the destruction are recorded.
+    void FixedUpdate() override {}
+    void Update() override {}
+    void LateUpdate() override {}
+    void OnDestroy() override {
+        Recorder::OnDestroy();
+        if (onDestroy) onDestroy(*this);
+    }
+};
+
+}  // namespace
+
+// Hooks that run during a destruction and try to undo or repeat it: each object that received
+// OnDestroy is gone afterwards, and its hooks ran once.
+TEST_F(WorldTest, DestructionHooksCannotRepeatOrEscapeTheirDestruction) {
+    struct Case {
+        const char* what;
+        bool deferred;  // Destroy at the end of the frame, else DestroyImmediate
+        bool moves;     // the hook tries to move an object out: refused with an error
+        std::function<void(Reentrant&, GameObject& parent, GameObject& elsewhere)> onChildDestroy;
+        std::function<void(Reentrant&, GameObject& parent, GameObject& elsewhere)> onParentDestroy;
+    };
+    const Case cases[] = {
+        {"the child destroys itself again", false, false,
+         [](Reentrant& r, GameObject&, GameObject&) { Object::DestroyImmediate(r.gameObject()); }, nullptr},
+        {"the parent destroys itself again", false, false, nullptr,
+         [](Reentrant& r, GameObject&, GameObject&) { Object::DestroyImmediate(r.gameObject()); }},
+        {"the child destroys its component", true, false,
+         [](Reentrant& r, GameObject&, GameObject&) { Object::DestroyImmediate(&r); }, nullptr},
+        {"the parent moves the child away", true, true, nullptr,
+         [](Reentrant&, GameObject& parent, GameObject& elsewhere) {
+             parent.transform()->GetChild(0)->SetParent(elsewhere.transform());
+         }},
+        {"the child moves itself away", false, true,
+         [](Reentrant& r, GameObject&, GameObject& elsewhere) { r.transform()->SetParent(elsewhere.transform()); },
+         nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Log log;
+        GameObject* elsewhere = GameObject::Create("elsewhere");
+        GameObject* parent = GameObject::Create("parent");
+        GameObject* child = GameObject::Create("child");
+        child->transform()->SetParent(parent->transform());
+        auto* pr = parent->AddComponent<Reentrant>();
+        pr->log = &log;
+        pr->label = "parent";
+        if (c.onParentDestroy) pr->onDestroy = [&](Reentrant& self) { c.onParentDestroy(self, *parent, *elsewhere); };
+        auto* cr = child->AddComponent<Reentrant>();
+        cr->log = &log;
+        cr->label = "child";
+        if (c.onChildDestroy) cr->onDestroy = [&](Reentrant& self) { c.onChildDestroy(self, *parent, *elsewhere); };
+        Ref<GameObject> childRef(child);
+        Ref<Reentrant> childHooks(cr);
+        Step();
+        log.clear();
+        if (c.deferred) {
+            Object::Destroy(parent);
+            Step();
+        } else {
+            Object::DestroyImmediate(parent);
+        }
+        EXPECT_EQ(log, (Log{"parent.OnDisable", "child.OnDisable", "parent.OnDestroy", "child.OnDestroy"}));
+        EXPECT_FALSE(childRef) << "every object that got OnDestroy is destroyed";
+        EXPECT_TRUE(elsewhere->transform()->Children().empty());
+        EXPECT_EQ(tw.Errors().size(), c.moves ? 1u : 0u);
+        Step(2);
+        EXPECT_FALSE(childHooks);
+        Object::DestroyImmediate(elsewhere);
+        tw.Log().Clear();
+    }
+}

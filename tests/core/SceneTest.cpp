@@ -196,3 +196,41 @@ TEST_F(DelayedCallTest, RepeatingCallsRunEveryPeriod) {
     Step(7, 0.02f);  // due at 0.02, 0.06, 0.10, 0.14
     EXPECT_EQ(calls, (Log{"Tick@1", "Tick@3", "Tick@5", "Tick@7"}));
 }
+
+// A call cancelled by another call of the same pass does not run, whether it repeats or not;
+// one that ran earlier in the pass is not undone.
+TEST_F(DelayedCallTest, ACallCancelledEarlierInTheSamePassDoesNotRun) {
+    struct Case {
+        const char* what;
+        bool victimFirst;
+        bool repeating;
+        Log expected;
+    };
+    const Case cases[] = {
+        {"one-shot after its canceller", false, false, {"Cancel"}},
+        {"repeating after its canceller", false, true, {"Cancel"}},
+        {"one-shot before its canceller", true, false, {"Victim", "Cancel"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        calls.clear();
+        auto* target = GameObject::Create("target")->AddComponent<Caller>();
+        World::SetMethodInvoker([&](Behaviour& b, std::string_view m) {
+            calls.push_back(std::string(m));
+            if (m == "Cancel") target->CancelInvoke("Victim");
+            return true;
+        });
+        auto schedule = [&](const char* method) {
+            if (c.repeating && std::string_view(method) == "Victim")
+                target->InvokeRepeating(method, 0.0f, 0.02f);
+            else
+                target->Invoke(method, 0.0f);
+        };
+        schedule(c.victimFirst ? "Victim" : "Cancel");
+        schedule(c.victimFirst ? "Cancel" : "Victim");
+        Step(3);
+        EXPECT_EQ(calls, c.expected);
+        EXPECT_FALSE(target->IsInvoking());
+        Object::DestroyImmediate(target->gameObject());
+    }
+}

@@ -124,6 +124,79 @@ TEST_F(WorldTest, AFailingHookIsLoggedAndTheFrameGoesOn) {
     EXPECT_EQ(tw.Log().Messages(LogLevel::Exception).size(), 2u);
 }
 
+// Every kind of World handler: one that throws is logged and the frame (and the others) go on;
+// one that removes itself while it runs finishes safely and is not called again.
+TEST_F(WorldTest, WorldHandlersAreGuardedAndMayRemoveThemselves) {
+    struct Kind {
+        const char* what;
+        std::function<int(World&, std::function<void()>)> add;
+        std::function<void(World&)> raise;
+    };
+    const Kind kinds[] = {
+        {"frame start", [](World& w, auto fn) { return w.AddFrameStartHandler(std::move(fn)); },
+         [](World& w) { w.Step(0.02f); }},
+        {"fixed step", [](World& w, auto fn) { return w.AddFixedStepHandler([fn](float) { fn(); }); },
+         [](World& w) { w.Step(0.02f); }},
+        {"render", [](World& w, auto fn) { return w.AddRenderHandler(std::move(fn)); },
+         [](World& w) { w.Step(0.02f); }},
+        {"scene loaded", [](World& w, auto fn) { return w.AddSceneLoadedHandler([fn](Scene&) { fn(); }); },
+         [](World& w) { w.LoadSceneNow(0); }},
+    };
+    world().BuildList().push_back({"Empty", "", [](Scene&) {}});
+    struct Counter : Behaviour {
+        int updates = 0;
+        void Update() override { ++updates; }
+    };
+    auto* counter = GameObject::Create("counter")->AddComponent<Counter>();
+    for (const Kind& k : kinds) {
+        SCOPED_TRACE(k.what);
+        tw.Log().Clear();
+        int failing = k.add(world(), [] { throw std::runtime_error("host command failed"); });
+        int after = 0;
+        int later = k.add(world(), [&] { ++after; });
+        // Removes itself, then uses what it captured: the closure must outlive the removal.
+        auto token = std::make_shared<int>(7);
+        std::weak_ptr<int> watch = token;
+        int selfId = 0, selfRuns = 0;
+        bool aliveAfterRemoval = false;
+        selfId = k.add(world(), [&, token] {
+            ++selfRuns;
+            world().RemoveHandler(selfId);
+            aliveAfterRemoval = !watch.expired() && *token == 7;
+        });
+        token.reset();
+        int updatesBefore = counter->updates;
+        k.raise(world());
+        EXPECT_EQ(after, 1) << "the handler after the failing one still runs";
+        ASSERT_EQ(tw.Log().Messages(LogLevel::Exception).size(), 1u);
+        EXPECT_NE(tw.Log().Messages(LogLevel::Exception)[0].find("host command failed"), std::string::npos);
+        EXPECT_TRUE(aliveAfterRemoval);
+        k.raise(world());
+        EXPECT_EQ(selfRuns, 1) << "a removed handler is not called again";
+        EXPECT_TRUE(watch.expired()) << "and is freed once no dispatch runs";
+        if (std::string(k.what) != "scene loaded") {
+            EXPECT_EQ(counter->updates, updatesBefore + 2) << "the frame went on";
+        } else {
+            counter = GameObject::Create("counter")->AddComponent<Counter>();  // the load replaced it
+        }
+        world().RemoveHandler(failing);
+        world().RemoveHandler(later);
+    }
+}
+
+TEST(WorldLifetimeTest, TheCurrentWorldIsTheNewestLiveOneWhateverTheDestructionOrder) {
+    auto first = std::make_unique<World>();
+    auto second = std::make_unique<World>();
+    auto third = std::make_unique<World>();
+    EXPECT_EQ(&World::Current(), third.get());
+    second.reset();
+    EXPECT_EQ(&World::Current(), third.get());
+    third.reset();
+    EXPECT_EQ(&World::Current(), first.get()) << "the one destroyed earlier is skipped";
+    first.reset();
+    EXPECT_EQ(World::CurrentOrNull(), nullptr);
+}
+
 TEST(ErrorsTest, KindsCarryMessagesArgumentNamesValuesAndCauses) {
     try {
         try {

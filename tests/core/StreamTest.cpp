@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <limits>
+
 #include "engine/core/Errors.h"
 #include "engine/core/Stream.h"
 
@@ -29,6 +32,56 @@ TEST(MemoryStreamTest, ReadsWritesSeeksAndCutsLikeAGrowableBuffer) {
     EXPECT_EQ(s.Read(buf), 0u);
     EXPECT_THROW(s.Seek(-3, SeekOrigin::Current), IOError);
     EXPECT_THROW(s.SetLength(-1), ArgumentOutOfRangeError);
+}
+
+// Calls that would leave the stream in an impossible state fail with the engine's own error
+// kinds (never an overflow or an allocation failure) and change nothing.
+TEST(MemoryStreamTest, OutOfRangeMovesAndGrowthFailCleanly) {
+    constexpr std::int64_t max = std::numeric_limits<std::int64_t>::max();
+    constexpr std::int64_t min = std::numeric_limits<std::int64_t>::min();
+    struct Case {
+        const char* what;
+        std::function<void(MemoryStream&)> call;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"seek to the largest offset from the position", [](MemoryStream& s) { s.Seek(max, SeekOrigin::Current); }, "range"},
+        {"seek to the largest offset from the end", [](MemoryStream& s) { s.Seek(max, SeekOrigin::End); }, "range"},
+        {"seek to the smallest offset from the end", [](MemoryStream& s) { s.Seek(min, SeekOrigin::End); }, "io"},
+        {"seek from an unknown origin", [](MemoryStream& s) { s.Seek(0, static_cast<SeekOrigin>(7)); }, "argument"},
+        {"seek to 2^40 and write", [](MemoryStream& s) {
+             s.Seek(std::int64_t{1} << 40, SeekOrigin::Begin);
+             s.Write(std::string_view("x"));
+         }, "range"},
+        {"position at 2^40", [](MemoryStream& s) { s.SetPosition(std::int64_t{1} << 40); }, "range"},
+        {"length of 2^40", [](MemoryStream& s) { s.SetLength(std::int64_t{1} << 40); }, "range"},
+        {"write past the largest length", [](MemoryStream& s) {
+             s.Seek(MemoryStream::MaxLength, SeekOrigin::Begin);
+             s.Write(std::string_view("x"));
+         }, "io"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        MemoryStream s;
+        s.Write(std::string_view("hello"));
+        s.SetPosition(2);
+        std::string error = "none";
+        try {
+            c.call(s);
+        } catch (const ArgumentOutOfRangeError&) {
+            error = "range";
+        } catch (const ArgumentError&) {
+            error = "argument";
+        } catch (const IOError&) {
+            error = "io";
+        } catch (const std::exception& e) {
+            error = std::string("other: ") + e.what();
+        }
+        EXPECT_EQ(error, c.error);
+        EXPECT_EQ(s.Length(), 5);
+        EXPECT_EQ(Text(s.Bytes()), "hello");
+        if (std::string_view(c.what) != "write past the largest length") EXPECT_EQ(s.Position(), 2);
+    }
 }
 
 TEST(TextStreamTest, WriterAndReaderRoundTripUtf8Lines) {

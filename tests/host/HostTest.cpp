@@ -61,6 +61,28 @@ TEST_F(WorldTest, HostMessagesReachTheNamedObjectAtTheNextFrame) {
     SetMessageInvoker(nullptr);
 }
 
+TEST_F(WorldTest, AFailingReceiverIsLoggedAndTheRestOfTheBatchArrives) {
+    SetMessageInvoker([](Behaviour& b, std::string_view method, const std::string& text) {
+        if (text == "fail") throw std::runtime_error("bad command");
+        static_cast<Receiver&>(b).texts.push_back(text);
+        return true;
+    });
+    InstallHostMessages(world());
+    auto* r = GameObject::Create("AutoAdSettings")->AddComponent<Receiver>();
+    struct Counter : Behaviour {
+        int updates = 0;
+        void Update() override { ++updates; }
+    };
+    auto* counter = GameObject::Create("counter")->AddComponent<Counter>();
+    for (const char* text : {"first", "fail", "last"}) PostHostMessage({"AutoAdSettings", "Receiver", text});
+    Step();
+    EXPECT_EQ(r->texts, (std::vector<std::string>{"first", "last"}));
+    EXPECT_EQ(tw.Log().Messages(LogLevel::Exception),
+              (std::vector<std::string>{"host message 'AutoAdSettings.Receiver' failed: bad command"}));
+    EXPECT_EQ(counter->updates, 1) << "the frame went on";
+    SetMessageInvoker(nullptr);
+}
+
 namespace {
 struct CommandReceiver : Behaviour {
     std::vector<std::string> lines;

@@ -1,5 +1,7 @@
 #include "tests/menus/SaveFixture.h"
 
+#include <limits>
+
 #include "engine/core/Behaviour.h"
 #include "engine/core/SceneManager.h"
 #include "engine/reflect/Registration.h"
@@ -184,22 +186,67 @@ TEST_F(DataToSaveTest, MilestonesCalledByNameSetTheirMemberAndSave) {
     }
 }
 
-TEST_F(DataToSaveTest, ADamagedSaveIsLoggedAndTheHolderStillStarts) {
+// An unreadable save is moved aside once (replacing an older copy there), logged once, and the
+// holder starts from its defaults; the next save writes a fresh file.
+TEST_F(DataToSaveTest, AnUnreadableSaveIsMovedAsideAndTheHolderStartsFromDefaults) {
+    const std::string aside = SavePath + ".damaged";
+    struct Case {
+        const char* what;
+        std::vector<std::uint8_t> bytes;
+        bool olderCopy;  // an earlier damaged save is already aside
+    };
+    const Case cases[] = {
+        {"bytes that do not decode", storage_test::Bytes("\x01\x02garbage"), false},
+        {"a record of another class", RecordBytes({}, "OtherData"), false},
+        {"over an older copy", storage_test::Bytes("\x01\x03newer"), true},
+    };
     storage_test::StorageTest::Boot(/*offerStore=*/true);  // the store only; no scene yet
-    PlantSave(storage_test::Bytes("\x00\x01garbage"));
+    ASSERT_EQ(DataToSave::DamagedSavePath(), aside);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.olderCopy) FileWebGL::WriteAllBytes(aside, storage_test::Bytes("older"));
+        PlantSave(c.bytes);
+        tw.Log().Clear();
+        world().LoadSceneNow(0);
+        Step();
+        std::vector<std::string> failures = Exceptions();
+        ASSERT_EQ(failures.size(), 1u) << "logged once, though the holder reads on creation and before its first frame";
+        EXPECT_EQ(failures[0].rfind("The save file /idbfs/murel/data.Murel cannot be read (", 0), 0u) << failures[0];
+        EXPECT_NE(failures[0].find("moved to " + aside), std::string::npos) << failures[0];
+        EXPECT_TRUE(Errors().empty()) << "no second complaint about the file being gone";
+        EXPECT_FALSE(Holder().dataLoaded);
+        EXPECT_EQ(Holder().qualityIndex, 2);
+        EXPECT_EQ(Param("SFXVolume"), 0.0f) << "the volumes are still set";
+        EXPECT_EQ(FileWebGL::ReadAllBytes(aside), c.bytes) << "the damaged file is kept as it was";
+        EXPECT_FALSE(FileWebGL::Exists(SavePath));
+        EXPECT_TRUE(InnerCore::InnerStreams().empty());
+        Holder().SaveData();
+        ASSERT_TRUE(Stored());
+        EXPECT_EQ(SavedBytes(), RecordBytes());
+        EXPECT_EQ(FileWebGL::ReadAllBytes(aside), c.bytes);
+    }
+}
+
+// Numbers from a save that cannot be applied keep the holder's defaults, with a warning each.
+TEST_F(DataToSaveTest, SavedNumbersThatCannotBeAppliedKeepTheDefaults) {
+    const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+    storage_test::StorageTest::Boot(/*offerStore=*/true);
+    PlantSave(RecordBytes({{"sensitivity", Value(nan)},
+                           {"masterVolume", Value(inf)},
+                           {"musicVolume", Value(nan)},
+                           {"sfxVolume", Value(-inf)},
+                           {"ambianceVolume", Value(-12.0f)},
+                           {"qualityIndex", Value(4)}}));
     tw.Log().Clear();
     world().LoadSceneNow(0);
     Step();
-    std::vector<std::string> failures = Exceptions();
-    ASSERT_EQ(failures.size(), 2u) << "on creation and before the first frame";
-    EXPECT_EQ(failures[0].rfind("The save file /idbfs/murel/data.Murel cannot be read: ", 0), 0u) << failures[0];
-    EXPECT_FALSE(Holder().dataLoaded);
-    EXPECT_EQ(Holder().qualityIndex, 2);
-    EXPECT_EQ(Param("SFXVolume"), 0.0f) << "the volumes are still set";
-    EXPECT_TRUE(InnerCore::InnerStreams().empty());
-    // The next save replaces the damaged file.
-    Holder().SaveData();
-    ASSERT_TRUE(Stored());
-    EXPECT_EQ(SavedBytes(), RecordBytes());
+    EXPECT_TRUE(Holder().dataLoaded);
+    EXPECT_EQ(Holder().qualityIndex, 4);
+    EXPECT_FLOAT_EQ(Holder().sensitivity, 0.2f);
+    EXPECT_EQ(Param("MasterVolume"), 0.0f);
+    EXPECT_EQ(Param("MusicVolume"), 0.0f);
+    EXPECT_EQ(Param("SFXVolume"), -inf) << "silence is a volume";
+    EXPECT_EQ(Param("AmbianceVolume"), -12.0f);
+    EXPECT_EQ(tw.Log().Messages(LogLevel::Warning).size(), 3u);
 }
 

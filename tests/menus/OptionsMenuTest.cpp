@@ -171,6 +171,29 @@ TEST_F(OptionsMenuTest, TheHolderPushesTheSaveIntoEngineControlsAndPlayer) {
     EXPECT_TRUE(Exceptions().empty());
 }
 
+// A saved sensitivity reaches the slider, the holder and the player only as a number within the
+// slider's range (0..5 here); anything else used to make the menu and the slider call each other
+// without end.
+TEST_F(OptionsMenuTest, ASavedSensitivityIsShownWithinTheSlidersRange) {
+    const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+    struct Case {
+        float saved;
+        float applied;
+    };
+    const Case cases[] = {{nan, 0.2f}, {inf, 0.2f}, {-inf, 0.2f}, {9.0f, 5.0f}, {-1.0f, 0.0f}, {1.5f, 1.5f}};
+    BootGame();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.saved);
+        PlantSave(RecordBytes({{"sensitivity", Value(c.saved)}}));
+        world().LoadSceneNow(1);
+        Step();
+        EXPECT_FLOAT_EQ(Menu().sensitivitySlider->value(), c.applied);
+        EXPECT_FLOAT_EQ(Holder().sensitivity, c.applied);
+        EXPECT_FLOAT_EQ(PlayerStatsManager::Instance()->sensitivity, c.applied);
+        EXPECT_FLOAT_EQ(Stored().sensitivity, c.applied) << "what is saved back is the applied value";
+    }
+}
+
 TEST_F(OptionsMenuTest, LanguageIsOnlyStoredAndAnUnchosenLanguageKeepsTheScenesSelection) {
     sceneLanguage = 2;
     Open();

@@ -6,6 +6,7 @@
 
 #include "compression/CompressionTypes.h"
 #include "compression/LoaderAPIWrapper.h"
+#include "engine/core/Errors.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/data/Instantiate.h"
@@ -72,6 +73,38 @@ TEST(TranslatorStartupTest, WithoutAssetListStaticMembersAreTranslatedAndNoAsset
     TranslatorManager::Init();
     EXPECT_EQ(TranslatorManager::OnAssetsLoaded().Count(), 3u);  // two processors and the recorder
     TranslatorManager::TranDictionary().erase("旗帜");
+}
+
+// Whatever fails, the end is raised and the first failure reaches the caller as an error.
+TEST(TranslatorStartupTest, AFailingSubscriberIsAnErrorForTheCallerAndTheEndIsStillRaised) {
+    struct Case {
+        bool startFails, endFails;
+        const char* error;
+    };
+    const Case cases[] = {{false, true, "end failed"}, {true, false, "start failed"}, {true, true, "start failed"}};
+    murel::test::TestWorld tw(murel::test::AssetsAt(murel::test::TempDir("translator-failing")));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.error);
+        InitEvents events;
+        int start = TranslatorManager::OnTranslatorInitStart().Add([&] {
+            if (c.startFails) throw engine::Error("start failed");
+        });
+        int end = TranslatorManager::OnTranslatorInitEnd().Add([&] {
+            if (c.endFails) throw engine::Error("end failed");
+        });
+        std::string error;
+        try {
+            TranslatorManager::Init();
+        } catch (const engine::Error& e) {
+            error = e.what();
+        }
+        TranslatorManager::OnTranslatorInitStart().Remove(start);
+        TranslatorManager::OnTranslatorInitEnd().Remove(end);
+        EXPECT_EQ(error, c.error);
+        EXPECT_EQ(events.seen.back(), "end");
+        EXPECT_EQ(tw.Log().Messages(engine::LogLevel::Exception).size(), c.startFails && c.endFails ? 1u : 0u);
+        tw.Log().Clear();
+    }
 }
 
 TEST(TranslatorStartupTest, AssetListTemplatesAreTranslatedInEveryDescendantAndTheirCopies) {

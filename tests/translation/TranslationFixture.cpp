@@ -28,6 +28,7 @@ void RegisterFixtureTypes() {
         .Field("caption", &Label::caption)
         .Property("Title", &Label::Title, &Label::SetTitle)
         .Property("Shown", &Label::Shown)
+        .Property("Lines", &Label::Lines, &Label::SetLines)
         .Constant("Kind", std::string("label"));
     Reflect::Class<FancyLabel>("Tests.FancyLabel").Base<Label>().Field("text", &FancyLabel::text);
     // In the game's module, so every configuration's check sees it.

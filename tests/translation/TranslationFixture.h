@@ -29,6 +29,9 @@ public:
     std::string Title() const { return title_; }
     void SetTitle(std::string t) { title_ = std::move(t); }
     std::string Shown() const { return title_; }
+    // A property over a list: it hands out copies.
+    std::vector<std::string> Lines() const { return lines; }
+    void SetLines(std::vector<std::string> l) { lines = std::move(l); }
 
 private:
     std::string title_;

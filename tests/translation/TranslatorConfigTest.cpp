@@ -101,6 +101,9 @@ TEST_F(TranslatorConfigTest, TokenPaths) {
         {"Kind", "找不到Tests.Label的Kind"},  // a constant is static, not an instance member
         {"size.[]", "不支持的迭代器类型:System.Int32"},
         {"lines.{}", "不支持非泛型的字典:System.Collections.Generic.List<System.String>"},
+        {"Lines", "不合规范的 Lines"},
+        {"Lines.[]", "property System.Collections.Generic.List<System.String> Lines returns a copy of its list; "
+                     "translations written into it would be lost: give the path a field instead"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(ErrorOf([&] { TranslatorConfig::CheckToken(TypeOf<Label>(), c.path); }), c.message) << c.path;

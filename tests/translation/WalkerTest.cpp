@@ -92,6 +92,8 @@ TEST_F(WalkerTest, SequencesAndMaps) {
     label->pages[0].body = "p0";
     label->pages[1].body = "p1";
     label->byKey = {{"k1", "v1"}, {"k2", "v2"}};
+    label->pagesByKey["a"].body = "pa";
+    label->pagesByKey["b"].body = "pb";
     struct Case {
         const char* path;
         std::vector<std::string> seen;
@@ -101,6 +103,7 @@ TEST_F(WalkerTest, SequencesAndMaps) {
              {"pages.[]", {}},                    // elements that are not texts: nothing
              {"pages.[].body", {"p1", "p0"}},     // through the elements, last-first
              {"byKey.{}", {"v1", "v2"}},          // every value of a map
+             {"pagesByKey.{}.body", {"pb", "pa"}}, // through the values of a map, last-first
              {"size.[]", {}},                     // not a sequence: nothing
          }) {
         EXPECT_EQ(ReadAndMark(TranslatorUtils::PackObject(label, c.path)), c.seen) << c.path;
@@ -108,6 +111,7 @@ TEST_F(WalkerTest, SequencesAndMaps) {
     EXPECT_EQ(label->lines, (std::vector<std::string>{"x!", "y!", "z!"}));
     EXPECT_EQ(label->pages[0].body, "p0!");
     EXPECT_EQ(label->byKey.at("k2"), "v2!");
+    EXPECT_EQ(label->pagesByKey.at("a").body, "pa!") << "a map's values are written in place";
 }
 
 TEST_F(WalkerTest, EmptyHandleAndFailingGetterEndOnlyTheirBranch) {

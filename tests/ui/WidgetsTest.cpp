@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "tests/ui/UiTestScene.h"
 
 using namespace engine;
@@ -68,6 +70,31 @@ TEST_F(UiTest, SliderClampsRoundsAndFollowsThePointer) {
     slider->SetMaxValue(-0.5f);  // the value is pulled into the new range
     EXPECT_EQ(slider->value(), -0.5f);
     EXPECT_EQ(seen.back(), -0.5f);
+}
+
+// A listener that shows the value it receives in the slider again (as the options screen does)
+// ends after one round whatever the value; not a number changes nothing.
+TEST_F(UiTest, SliderWithAnEchoingListenerSettlesOnAnyValue) {
+    const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+    struct Case {
+        float value;
+        float shown;
+        int events;
+    };
+    const Case cases[] = {{nan, 0.5f, 0}, {inf, 1.0f, 1}, {-inf, 0.05f, 1}, {0.7f, 0.7f, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.value);
+        auto* slider = Rect("s", canvas->gameObject(), {0, 0}, {200, 20})->AddComponent<Slider>();
+        slider->SetMinValue(0.05f);
+        slider->SetValue(0.5f);
+        int events = 0;
+        slider->onValueChanged.AddListener([&](float v) {
+            if (++events < 100) slider->SetValue(v);
+        });
+        slider->SetValue(c.value);
+        EXPECT_EQ(slider->value(), c.shown);
+        EXPECT_EQ(events, c.events);
+    }
 }
 
 TEST_F(UiTest, SliderMovesItsFillAndHandle) {
