@@ -838,6 +838,39 @@ void Renderer::Draw(World& world, int width, int height) {
             r.worldVerts.clear();
         };
         Vector3 camRight = cam->transform()->Right(), camUp = cam->transform()->Up();
+        // Lines: a strip per segment, turned about the segment to face the camera.
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        for (LineRenderer* line : world.FindObjectsOfType<LineRenderer>()) {
+            if (!line->isActiveAndEnabled()) continue;
+            std::vector<Vector3> pts = line->WorldPositions();
+            if (pts.size() < 2) continue;
+            Color tint = line->sharedMaterial ? line->sharedMaterial->color : Color::White();
+            float total = 0.0f;
+            for (std::size_t i = 1; i < pts.size(); ++i) total += glm::length(pts[i] - pts[i - 1]);
+            float run = 0.0f;
+            auto at = [&](float f, const Vector3& p, const Vector3& side) {
+                Color c = math::Lerp(line->startColor, line->endColor, f);
+                Vector3 lc = Linear(Color(c.r * tint.r, c.g * tint.g, c.b * tint.b, 1));
+                float half = 0.5f * (line->startWidth + (line->endWidth - line->startWidth) * f);
+                Vector3 a = p - side * half, b = p + side * half;
+                return std::pair{WorldVertexData{a.x, a.y, a.z, 0, 0, lc.x, lc.y, lc.z, c.a * tint.a},
+                                 WorldVertexData{b.x, b.y, b.z, 0, 1, lc.x, lc.y, lc.z, c.a * tint.a}};
+            };
+            for (std::size_t i = 1; i < pts.size(); ++i) {
+                Vector3 d = pts[i] - pts[i - 1];
+                float len = glm::length(d);
+                if (len <= 1e-6f) continue;
+                Vector3 side = glm::cross(d / len, cp - pts[i - 1]);
+                side = glm::length(side) > 1e-6f ? glm::normalize(side) : camUp;
+                float f0 = total > 0 ? run / total : 0.0f, f1 = total > 0 ? (run + len) / total : 1.0f;
+                auto [a0, b0] = at(f0, pts[i - 1], side);
+                auto [a1, b1] = at(f1, pts[i], side);
+                r.worldVerts.insert(r.worldVerts.end(), {a0, b0, b1, a0, b1, a1});
+                run += len;
+            }
+            ++stats_.lines;
+        }
+        flush(0);
         float dt = Time::DeltaTime();
         glDepthMask(GL_FALSE);
         for (ParticleSystem* ps : world.FindObjectsOfType<ParticleSystem>()) {

@@ -41,6 +41,7 @@ public:
         int culled = 0;  // mesh renderers outside the camera's view
         int particles = 0;
         int worldGlyphs = 0;
+        int lines = 0;
     };
     const Stats& LastFrame() const { return stats_; }
 

@@ -6,6 +6,8 @@
 #include "engine/graphics/Graphics.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Window.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "engine/view/Camera.h"
 #include "engine/view/PostProcess.h"
 #include "engine/view/QualitySettings.h"
@@ -233,6 +235,50 @@ TEST_F(RenderTest, VolumeWeightsChangeTheImage) {
             EXPECT_LT(At(W / 2, H / 2).Sum(), centre.Sum() - 20);
         }
     }
+}
+
+}  // namespace
+
+namespace {
+
+class WorldPiecesTest : public RenderTest {};
+
+TEST_F(WorldPiecesTest, LinesParticlesAndWorldTextAreDrawn) {
+    AddCamera({0, 0, -5}, {0, 0, 0});
+    GameObject* wire = GameObject::Create("Wire");
+    auto* line = wire->AddComponent<LineRenderer>();
+    line->SetPositions({{-3, 0, 0}, {0, 0, 0}, {3, 1, 0}});
+    line->SetWidth(0.2f);
+    line->startColor = line->endColor = Color(1, 0, 0, 1);
+    GameObject* dust = GameObject::Create("Dust");
+    dust->transform()->SetPosition({0, 2, 0});
+    auto* ps = dust->AddComponent<ParticleSystem>();
+    ps->loop = true;
+    ps->playOnAwake = true;
+    ps->rate = 50;
+    GameObject* label = GameObject::Create("Label");
+    label->transform()->SetPosition({0, -1.5f, 0});
+    label->transform()->SetLocalScale(Vector3(0.01f));
+    auto* text = label->AddComponent<RichTextWorld>();
+    RectTransform::Of(label)->SetSizeDelta({300, 60});
+    text->SetText("<b>DISRUPT</b>");
+    text->fontSize = 40;
+    Render();
+    Pixel onWire = AtWorld({-1.5f, 0, 0});
+    EXPECT_GT(onWire.r, 200);
+    EXPECT_LT(onWire.g, 30);
+    const auto& s = renderer_->LastFrame();
+    EXPECT_EQ(s.lines, 1);
+    EXPECT_GT(s.particles, 0);
+    EXPECT_EQ(s.worldGlyphs, 7);
+    ps->Stop();
+    line->SetPositionCount(1);
+    for (int i = 0; i < 20; ++i) {  // 10 s: every particle outlives its life
+        Step(1, 0.5f);
+        Render();
+    }
+    EXPECT_EQ(renderer_->LastFrame().particles, 0);
+    EXPECT_EQ(renderer_->LastFrame().lines, 0);
 }
 
 }  // namespace
