@@ -22,6 +22,8 @@ function(murel_test name)
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   add_executable(${name} ${srcs})
   target_link_libraries(${name} PRIVATE murel_test_support ${T_DEPS} GTest::gtest GTest::gmock)
+  # Tests read the build's resource folder: the assets plus the sounds and textures made in code.
+  add_dependencies(${name} murel_assets murel_sounds murel_textures)
   add_test(NAME ${name} COMMAND ${name} --gtest_brief=1)
   set_tests_properties(${name} PROPERTIES
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}

@@ -1,6 +1,11 @@
 #include "engine/graphics/GraphicsTypes.h"
 
+#include <fmt/format.h>
+
+#include "engine/core/Errors.h"
+#include "engine/core/Log.h"
 #include "engine/data/DataTypes.h"
+#include "engine/data/JsonValue.h"
 #include "engine/data/Resources.h"
 #include "engine/graphics/Graphics.h"
 #include "engine/reflect/Registration.h"
@@ -34,6 +39,25 @@ void RegisterGraphicsTypes() {
         .Field("normalStrength", &Material::normalStrength)
         .Field("smoothness", &Material::smoothness)
         .Field("transparent", &Material::transparent);
+    // Materials of the resource folder: "Materials/Bark" reads Resources/Materials/Bark.mat, a JSON
+    // object of Material fields ({"color": [r, g, b, a], "mainTexture": {"asset": "Textures/Bark"}}).
+    Resources::RegisterReader(".mat", [](const std::vector<std::uint8_t>& bytes, const std::string& path) {
+        std::string name = path.substr(path.find_last_of('/') + 1);
+        Json doc = ParseJsonText(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), path);
+        if (!doc.is_object()) throw Error("a material is a JSON object of its fields");
+        auto material = std::make_unique<Material>(name);
+        JsonRefs refs;
+        refs.read = [](const Json& node, const TypeInfo* declared) -> Object* {
+            auto a = node.find("asset");
+            if (a == node.end() || !a->is_string()) throw Error("a material can only refer to assets ({\"asset\": \"path\"})");
+            Object* o = Resources::Load(a->get<std::string>(), declared);
+            if (!o) throw Error(fmt::format("the asset '{}' was not found", a->get<std::string>()));
+            return o;
+        };
+        JsonToFields(doc, Instance::Of(material.get()), refs, path,
+                     [&](const std::string& message) { Debug::LogError(message); });
+        return std::unique_ptr<Object>(std::move(material));
+    });
     Reflect::Class<MeshFilter>("engine.MeshFilter").Module("engine").Base<Component>().Field("sharedMesh", &MeshFilter::sharedMesh);
     Reflect::Class<MeshRenderer>("engine.MeshRenderer")
         .Module("engine")

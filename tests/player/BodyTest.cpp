@@ -49,7 +49,9 @@ TEST_F(SoundsTest, AStepPlaysARandomClipAtAVariedPitchAndGoesAwayAfterIt) {
     std::vector<AudioSource*> steps = Named("StepSound");
     ASSERT_EQ(steps.size(), 20u);
     std::set<std::string> clips;
+    float longest = 0.0f;
     for (AudioSource* s : steps) {
+        longest = std::max(longest, s->clip->length());
         EXPECT_TRUE(s->isPlaying());
         EXPECT_FLOAT_EQ(s->volume, sounds->stepsSource->volume);
         EXPECT_GE(s->pitch, 0.8f);
@@ -64,7 +66,7 @@ TEST_F(SoundsTest, AStepPlaysARandomClipAtAVariedPitchAndGoesAwayAfterIt) {
                     s->clip->length() + 1.75f, 1e-5f);
     }
     EXPECT_EQ(clips.size(), 2u);
-    Step(static_cast<int>((0.15f + 1.75f) / 0.02f) + 3);
+    Step(static_cast<int>((longest + 1.75f) / 0.02f) + 3);
     EXPECT_TRUE(Named("StepSound").empty());
 }
 

@@ -39,7 +39,8 @@ protected:
     void Step(int frames = 1, float frameTime = 0.02f) { tw.Step(frames, frameTime); }
 };
 
-// Folder of the game's assets in the source tree (MUREL_ASSETS, set by CTest).
+// Folder of the game's assets as the build lays them out, with the sounds and textures made in
+// code (MUREL_ASSETS, set by CTest).
 std::string AssetsDir();
 // A fresh temporary directory, removed by the caller or at exit.
 std::string TempDir(const std::string& tag);
