@@ -48,7 +48,7 @@ TEST_F(LinkTest, WithoutAStoreSprintingIsUnlimitedAndJumpsAskForTheirSound) {
     Hold(KeyCode::Space, true);
     Step();
     EXPECT_NE(GameObject::Find("JumpSound"), nullptr);
-    EXPECT_TRUE(tw.Errors().empty());
+    EXPECT_TRUE(tw.Errors().empty()) << tw.Errors()[0];
 }
 
 TEST_F(LinkTest, TheObjectsItSwitchesFollowItsLifecycle) {
