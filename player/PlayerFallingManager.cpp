@@ -9,7 +9,8 @@
 using namespace engine;
 
 void PlayerFallingManager::Update() {
-    if (transform()->Position().y <= distanceInYToShowDeathScreen && !deathScreenAlreadyShown && canvasWithDeathScreen)
+    const Transform* body = bodyToWatch ? bodyToWatch.Get() : transform();
+    if (body->Position().y <= distanceInYToShowDeathScreen && !deathScreenAlreadyShown && canvasWithDeathScreen)
         ShowDeathScreen();
     if (shoudStartRemoovingOpacity && deathscreenBackgroundCanvasGroup) FadeStep();
 }

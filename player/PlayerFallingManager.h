@@ -32,6 +32,9 @@ public:
     engine::Ref<engine::AudioSource> fallingWindSource;  // may be absent
     bool deathScreenAlreadyShown = false;
     bool shoudStartRemoovingOpacity = false;
+    // The body whose height counts; absent: the object this sits on. Lets the rig's root carry
+    // the manager, where a scene placing the rig can set the death height.
+    engine::Ref<engine::Transform> bodyToWatch;
 
     void ToMainMenuButtonPressed();
     void RetryChaseSceneButtonPressed();

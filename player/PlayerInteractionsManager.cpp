@@ -84,6 +84,7 @@ void PlayerInteractionsManager::StopIteractingWithObject() {
 void PlayerInteractionsManager::GrabScrewdriver() {
     ShoudRotateArm = true;
     hasScrewdriver = true;
+    if (screwdriverInHand) screwdriverInHand->SetActive(true);
     if (armToMove) currentArmRotation = armToMove->Rotation();
     PlayScrewdriverSound(pickUpScrewdriverClips, pickUpScrewdriverDeffautPitch, pickUpScrewdriverPitchShift);
 }
@@ -91,6 +92,7 @@ void PlayerInteractionsManager::GrabScrewdriver() {
 void PlayerInteractionsManager::LeaveScrewdriver() {
     ShoudRotateArm = false;
     hasScrewdriver = false;
+    if (screwdriverInHand) screwdriverInHand->SetActive(false);
     PlayScrewdriverSound(leaveScredriverClips, leaveScredriverDeffautPitch, leaveScredriverPitchShift);
 }
 

@@ -9,6 +9,7 @@
 
 #include "engine/audio/Audio.h"
 #include "engine/core/Behaviour.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Math.h"
 #include "engine/physics/Physics.h"
@@ -38,6 +39,8 @@ public:
     std::vector<engine::Ref<engine::AudioClip>> leaveScredriverClips;
     float leaveScredriverDeffautPitch = 0.9f;
     float leaveScredriverPitchShift = 0.1f;
+    // Shown while the player holds the screwdriver (the arm with the screwdriver); may be absent.
+    engine::Ref<engine::GameObject> screwdriverInHand;
 
     // The manager created or enabled last.
     static PlayerInteractionsManager* Instance() { return instance.Get(); }

@@ -1,5 +1,6 @@
 #include "player/PlayerRigRelay.h"
 
+#include "engine/anim/Animation.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
@@ -34,8 +35,17 @@ void PlayerRigRelay::GetOnLadder(Ref<Transform> climbStart) {
         Debug::LogWarning("No ladder rig in the scene: the ladder cannot be climbed.");
         return;
     }
-    if (climbStart) PlaceBody(climber->gameObject(), climbStart.Get());
+    if (climbStart) {
+        PlaceBody(climber->gameObject(), climbStart.Get());
+        // The mount is shown from the foot of this ladder.
+        if (GameObject* view = mount->virtualCameraWithAnimation.Get()) {
+            view->transform()->SetPosition(climbStart->Position());
+            view->transform()->SetRotation(climbStart->Rotation());
+        }
+    }
     mount->GetOnLadder();
+    if (GameObject* view = mount->virtualCameraWithAnimation.Get())
+        if (auto* anim = view->GetComponent<Animation>()) anim->Play();
 }
 
 void PlayerRigRelay::LeaveLadder(Ref<Transform> exitPoint) {

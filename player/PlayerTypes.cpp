@@ -247,6 +247,7 @@ void RegisterPlayerTypes() {
         .Field("leaveScredriverClips", &Hands::leaveScredriverClips)
         .Field("leaveScredriverDeffautPitch", &Hands::leaveScredriverDeffautPitch)
         .Field("leaveScredriverPitchShift", &Hands::leaveScredriverPitchShift)
+        .Field("screwdriverInHand", &Hands::screwdriverInHand)
         .StaticProperty("Instance", [] { return Ref<Hands>(Hands::Instance()); })
         .Method("GrabScrewdriver", &Hands::GrabScrewdriver)
         .Method("LeaveScrewdriver", &Hands::LeaveScrewdriver);
@@ -336,6 +337,7 @@ void RegisterPlayerTypes() {
         .Field("fallingWindSource", &Falling::fallingWindSource)
         .Field("deathScreenAlreadyShown", &Falling::deathScreenAlreadyShown)
         .Field("shoudStartRemoovingOpacity", &Falling::shoudStartRemoovingOpacity)
+        .Field("bodyToWatch", &Falling::bodyToWatch)
         .Method("ToMainMenuButtonPressed", &Falling::ToMainMenuButtonPressed)
         .Method("RetryChaseSceneButtonPressed", &Falling::RetryChaseSceneButtonPressed)
         .Method("StartRemovingOpacity", &Falling::StartRemovingOpacity);

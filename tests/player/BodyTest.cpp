@@ -20,9 +20,8 @@ class SoundsTest : public PlaygroundTest {
 protected:
     void SetUp() override {
         PlaygroundTest::SetUp();
-        sounds = Body()->GetComponent<PlayerSoundsManager>();
+        sounds = Movement()->playerSoundsManager.Get();
         ASSERT_NE(sounds, nullptr);
-        ASSERT_EQ(Movement()->playerSoundsManager.Get(), sounds);
         ASSERT_EQ(sounds->stepClips.size(), 2u);
     }
     std::vector<AudioSource*> Named(const std::string& name) const {

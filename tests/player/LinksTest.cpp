@@ -12,7 +12,7 @@ using LinkTest = PlaygroundTest;
 TEST_F(LinkTest, SprintingDrawsOnTheStaminaStoreAndWalksWhenItIsEmpty) {
     StaminaManager* store = StaminaManager::Instance();
     ASSERT_NE(store, nullptr);
-    ASSERT_EQ(store->gameObject(), Body());
+    ASSERT_EQ(store->gameObject(), GameObject::Find("Player"));  // on the rig, shared by both bodies
     // Sprint held while standing still drains nothing.
     Hold(KeyCode::LeftShift, true);
     Step(10);

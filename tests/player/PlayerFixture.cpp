@@ -28,11 +28,11 @@ void PlaygroundTest::SetUp() {
     int index = world().BuildIndexOf("Playground");
     ASSERT_GE(index, 0);
     world().LoadSceneNow(index);
-    GameObject* player = GameObject::Find("Player");
-    ASSERT_NE(player, nullptr);
-    body_ = player;
-    movement_ = player->GetComponent<PlayerMovementManagerFirstPerson>();
+    ASSERT_NE(GameObject::Find("Player"), nullptr);  // the rig, placed from its template
+    movement_ = world().FindObjectOfType<PlayerMovementManagerFirstPerson>();
     ASSERT_NE(movement_, nullptr);
+    body_ = movement_->gameObject();
+    for (const std::string& e : tw.Errors()) ADD_FAILURE() << e;
     Step();
     Settle();
     ASSERT_TRUE(Movement()->grounded);

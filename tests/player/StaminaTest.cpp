@@ -93,7 +93,9 @@ TEST_F(StaminaTest, SprintingDryTiresAndTheGateLetsThePlayerSprintWhileItRefills
     EXPECT_GT(store->currentStaminaLeft, -0.021f);
     EXPECT_TRUE(store->isExausted);
     EXPECT_NE(NewBreathSounds().find('t'), std::string::npos);
-    EXPECT_FLOAT_EQ(store->timeLeftForNextBreath, store->timeBetweenBreathsIftired - 0.02f);
+    // Restarted at the tired rhythm this frame or the one before (the store and the body run
+    // in either order).
+    EXPECT_NEAR(store->timeLeftForNextBreath, store->timeBetweenBreathsIftired - 0.01f, 0.0101f);
 
     // Dry: walking, nothing drained and the pause not restarted, until refilling starts.
     const float dry = store->currentStaminaLeft;
