@@ -24,8 +24,11 @@ run: build
 test: build
 	@ctest --preset $(PRESET)
 
+# Every benchmark program, then one table of all their ratios (median of CPU times, with spread).
 bench: build
-	@for b in $(BUILD_DIR)/bench/*_bench; do [ -x "$$b" ] && "$$b"; done
+	@table=$$(mktemp); \
+	for b in $(BUILD_DIR)/bench/*_bench; do [ -x "$$b" ] && MUREL_BENCH_TABLE=$$table "$$b"; done; \
+	echo; echo "| ratio | median | spread | runs |"; echo "|---|---|---|---|"; cat $$table; rm -f $$table
 
 asan:
 	@$(MAKE) test PRESET=asan

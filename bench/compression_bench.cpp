@@ -79,22 +79,32 @@ void BM_RestoreMesh(benchmark::State& state) {
 }
 BENCHMARK(BM_RestoreMesh)->Unit(benchmark::kMicrosecond);
 
-void BM_BaselineMemcpyRecord(benchmark::State& state) {
+// Baseline: copying the bytes a restore produces (positions, normals, tangents, texture
+// coordinates and indices of the restored mesh) from one buffer to another: the floor of any
+// restore that writes its output once.
+void BM_BaselineMemcpyOutput(benchmark::State& state) {
     Fixture& f = Shared();
-    std::vector<std::uint8_t> out(f.Bytes());
+    engine::Mesh* mesh = MeshCompressionAssetEntry::Decompress(f.record);
+    std::vector<std::uint8_t> in;
+    auto append = [&in](const auto& v) {
+        const auto* p = reinterpret_cast<const std::uint8_t*>(v.data());
+        in.insert(in.end(), p, p + v.size() * sizeof(v[0]));
+    };
+    append(mesh->vertices());
+    append(mesh->normals());
+    append(mesh->tangents());
+    append(mesh->uv());
+    append(mesh->indexBuffer());
+    engine::Object::DestroyImmediate(mesh);
+    std::vector<std::uint8_t> out(in.size());
     for (auto _ : state) {
-        std::uint8_t* p = out.data();
-        std::memcpy(p, f.record.compressedVertices.data(), f.record.compressedVertices.size() * 2);
-        p += f.record.compressedVertices.size() * 2;
-        std::memcpy(p, f.record.compressedUVs.data(), f.record.compressedUVs.size() * 2);
-        p += f.record.compressedUVs.size() * 2;
-        std::memcpy(p, f.record.compressedTriangles.data(), f.record.compressedTriangles.size());
+        std::memcpy(out.data(), in.data(), in.size());
         benchmark::DoNotOptimize(out.data());
         benchmark::ClobberMemory();
     }
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * f.Bytes()));
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * in.size()));
 }
-BENCHMARK(BM_BaselineMemcpyRecord)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BaselineMemcpyOutput)->Unit(benchmark::kMicrosecond);
 
 void BM_HalvesScalar(benchmark::State& state) {
     const auto& in = Shared().record.compressedVertices;
@@ -128,11 +138,10 @@ BENCHMARK(BM_HalvesF16C)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv) {
     engine::Debug::SetTerminalEnabled(false);
-    benchmark::Initialize(&argc, argv);
-    murel::bench::RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.PrintRatio("BM_RestoreMesh", "BM_BaselineMemcpyRecord", "restoring a mesh / memcpy of its record's bytes");
-    reporter.PrintRatio("BM_HalvesScalar", "BM_HalvesF16C", "scalar half widening / F16C (speed-up)");
-    benchmark::Shutdown();
-    return 0;
+    return murel::bench::RunWithRatios(
+        argc, argv,
+        {{"BM_RestoreMesh", "BM_BaselineMemcpyOutput", "restoring a 16,641-vertex mesh / memcpy of its output bytes",
+          "left: half record to a mesh with normals, tangents and bounds; right: one memcpy of those output bytes"},
+         {"BM_HalvesScalar", "BM_HalvesF16C", "scalar half widening / F16C (speed-up)",
+          "both sides widen the same halves into floats: a scalar loop against the F16C instructions"}});
 }

@@ -4,9 +4,9 @@
 #include <benchmark/benchmark.h>
 
 #include "bench/AllocationCounter.h"
+#include "bench/RatioReporter.h"
 
 #include <atomic>
-#include <chrono>
 #include <cstdlib>
 #include <new>
 #include <vector>
@@ -40,23 +40,6 @@ void BM_WorldFrame(benchmark::State& state) {
         ++frames;
     }
     state.counters["allocs_per_frame"] = static_cast<double>(allocations.load() - before) / frames;
-
-    // The same calls made in a bare loop over the same objects, timed in this run.
-    std::vector<engine::Behaviour*> list = world.FindObjectsOfType<engine::Behaviour>();
-    auto bare = [&] {
-        for (auto* b : list) b->FixedUpdate();
-        for (auto* b : list) b->Update();
-        for (auto* b : list) b->LateUpdate();
-        benchmark::ClobberMemory();
-    };
-    auto time = [](auto&& fn) {
-        auto t0 = std::chrono::steady_clock::now();
-        for (int i = 0; i < 2000; ++i) fn();
-        return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-    };
-    double engineTime = time([&] { world.Step(0.02f); });
-    double bareTime = time(bare);
-    state.counters["ratio_vs_bare_calls"] = engineTime / bareTime;
 }
 BENCHMARK(BM_WorldFrame);
 
@@ -76,4 +59,10 @@ BENCHMARK(BM_BareCalls);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    return murel::bench::RunWithRatios(
+        argc, argv,
+        {{"BM_WorldFrame", "BM_BareCalls", "a frame of 1,000 behaviours / the same calls in a bare loop",
+          "both sides make FixedUpdate, Update and LateUpdate on the same 1,000 behaviours: through the World's "
+          "frame (time, ordering, fixed steps), against a plain loop over them"}});
+}

@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 
 #include "bench/AllocationCounter.h"
+#include "bench/RatioReporter.h"
 
 #include <atomic>
 #include <chrono>
@@ -86,17 +87,23 @@ void BM_TouchFrame(benchmark::State& state) {
     for (auto _ : state) s.Frame(frames++);
     state.counters["allocs_per_frame"] = static_cast<double>(allocations.load() - before) / frames;
 
-    auto time = [](auto&& fn) {
-        auto t0 = std::chrono::steady_clock::now();
-        for (int i = 0; i < 5000; ++i) fn(i);
-        return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-    };
-    double withEvents = time([&](int i) { s.Frame(i); });
-    double without = time([&](int) { s.world.Step(0.02f); });
-    state.counters["ratio_vs_frame_without_events"] = withEvents / without;
 }
 BENCHMARK(BM_TouchFrame);
 
+// Baseline: the same scene's frame with no pointer moving.
+void BM_FrameWithoutEvents(benchmark::State& state) {
+    Scene s;
+    for (auto _ : state) s.world.Step(0.02f);
+}
+BENCHMARK(BM_FrameWithoutEvents);
+
+
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    return murel::bench::RunWithRatios(
+        argc, argv,
+        {{"BM_TouchFrame", "BM_FrameWithoutEvents", "a touch frame / the same frame without pointer events",
+          "both sides step the same scene of on-screen controls and a reader; the left also drags a finger on the "
+          "stick and holds a button"}});
+}

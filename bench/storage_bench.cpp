@@ -143,11 +143,9 @@ BENCHMARK(BM_Tree)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
     engine::Debug::SetTerminalEnabled(false);  // the store logs every tree write
-    benchmark::Initialize(&argc, argv);
-    murel::bench::RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.PrintRatio("BM_SaveThroughStream", "BM_BaselineSqliteUpsert",
-                        "save through a stream / plain SQLite upsert and commit");
-    benchmark::Shutdown();
-    return 0;
+    return murel::bench::RunWithRatios(
+        argc, argv,
+        {{"BM_SaveThroughStream", "BM_BaselineSqliteUpsert", "save through a stream / plain SQLite upsert and commit",
+          "both sides store the same 1.4 KB save and commit it: through the virtual store's stream and tree record, "
+          "against one bare SQLite upsert"}});
 }
