@@ -155,7 +155,10 @@ TEST(GameTranslationFilesTest, LoadAtStartUp) {
     const std::string hint = "WASD 移动 · 鼠标 观察 · Esc 暂停";
     EXPECT_EQ(TranslatorManager::GetString("MUREL"), "MUREL");
     EXPECT_EQ(TranslatorManager::TranDictionary().at(hint), hint);
-    EXPECT_EQ(Entries(LanguageFileType::English),
+    // The files grow with the story's texts; the first lines are the title screen's.
+    Pairs english = Entries(LanguageFileType::English);
+    ASSERT_GE(english.size(), 2u);
+    EXPECT_EQ(Pairs(english.begin(), english.begin() + 2),
               (Pairs{{"MUREL", "MUREL"}, {hint, "WASD move · Mouse look · Esc pause"}}));
     EXPECT_TRUE(tw.Log().Lines().empty());
     TranslatorManager::TranDictionary().clear();
