@@ -446,10 +446,13 @@ void BuildMonster(engine::Mesh& mesh) {
 }  // namespace
 
 float TerrainHeight(float x, float z) {
-    // Hills rise from 5 m beside the path's centre line, and the tower's clearing stays level.
+    // Hills rise from 5 m beside the path's centre line; the clearings of the tower and of the
+    // cabin (centred on (-12, -30)) stay level.
     float fromPath = std::abs(x);
     float fromTower = std::sqrt(x * x + (z - 65.0f) * (z - 65.0f));
-    float lift = std::min(SmoothStep(5.0f, 20.0f, fromPath), SmoothStep(12.0f, 24.0f, fromTower));
+    float fromCabin = std::sqrt((x + 12.0f) * (x + 12.0f) + (z + 30.0f) * (z + 30.0f));
+    float lift = std::min({SmoothStep(5.0f, 20.0f, fromPath), SmoothStep(12.0f, 24.0f, fromTower),
+                           SmoothStep(8.0f, 16.0f, fromCabin)});
     float hills = 1.0f + 7.0f * FractalNoise(x * 0.04f + 10.0f, z * 0.04f + 10.0f, 1234U, 4);
     float edge = SmoothStep(55.0f, 80.0f, std::max(std::abs(x), std::abs(z))) * 8.0f;
     return lift * (hills + edge);

@@ -11,7 +11,8 @@ namespace content {
 void AppendStoryMeshes(std::vector<MeshSource>& sources);
 
 // The ground's height at (x, z) in the terrain mesh's own space: level (0) along the path that
-// runs down the middle (|x| < 5) and around the tower's foot, rising into hills to both sides.
+// runs down the middle (|x| < 5), around the tower's foot and in the cabin's clearing, rising into
+// hills to both sides.
 // Scenes place their colliders and props with it.
 float TerrainHeight(float x, float z);
 

@@ -108,7 +108,8 @@ TEST_F(MeshGeneratorsTest, MeshesHaveTheSizesTheScenesAreLaidOutFor) {
 TEST_F(MeshGeneratorsTest, TerrainIsLevelAlongThePathAndMatchesItsHeightFunction) {
     for (float z = -78.0f; z <= 78.0f; z += 6.5f)
         for (float x : {-4.9f, 0.0f, 4.9f}) EXPECT_FLOAT_EQ(content::TerrainHeight(x, z), 0.0f) << x << ", " << z;
-    EXPECT_FLOAT_EQ(content::TerrainHeight(8.0f, 65.0f), 0.0f);  // the tower's clearing
+    EXPECT_FLOAT_EQ(content::TerrainHeight(8.0f, 65.0f), 0.0f);    // the tower's clearing
+    EXPECT_FLOAT_EQ(content::TerrainHeight(-15.0f, -33.0f), 0.0f);  // the cabin's clearing
     EXPECT_GT(content::TerrainHeight(30.0f, 0.0f), 1.0f);
     EXPECT_GT(content::TerrainHeight(-30.0f, -20.0f), 1.0f);
     Mesh* terrain = nullptr;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -29,8 +30,11 @@ std::string Read(const fs::path& file) {
     return s.str();
 }
 
+// The translation files as the translator edits them, in the sources the build packs.
 std::vector<std::string> LinesOf(const std::string& resource) {
-    fs::path file = fs::path(murel::test::AssetsDir()) / "Resources" / (resource + ".txt");
+    const char* source = std::getenv("MUREL_SOURCE_DIR");
+    fs::path file = fs::path(source ? source : ".") / "assets" / "Source" / (resource + ".txt");
+    EXPECT_TRUE(fs::exists(file)) << file;
     return ZoZaraderezu::TranslatorFile::FromString(Read(file)).Lines();
 }
 
