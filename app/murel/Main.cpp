@@ -15,8 +15,10 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/Window.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/view/ApplicationFocus.h"
 #include "engine/view/QualitySettings.h"
 #include "engine/view/Screen.h"
+#include "input/Cursor.h"
 #include "input/DesktopControls.h"
 
 #include <chrono>
@@ -71,6 +73,8 @@ int RunWindowed(const murel::GameOptions& options, const PlayOptions& play) {
         else
             es->PointerUp(p.pointerId, p.position);
     };
+    // Losing the focus is reported to game code (the pause menu opens on it).
+    window->onFocus = [](bool focused) { engine::ApplicationFocus::SetFocused(focused); };
     world->AddRenderHandler([w, &renderer, &world] { renderer.Draw(*world, w->Width(), w->Height()); });
     engine::Screen::SetSize(window->Width(), window->Height());
     world->Boot();
@@ -91,6 +95,9 @@ int RunWindowed(const murel::GameOptions& options, const PlayOptions& play) {
     int frame = 0;
     while (!world->QuitRequested()) {
         if (!window->PollEvents(*world)) world->RequestQuit();
+        // The cursor state scripts wrote last frame: locked captures the mouse for looking around.
+        window->SetCursorState(Cursor::lockState == CursorLockMode::Locked, Cursor::lockState == CursorLockMode::Confined,
+                               Cursor::visible);
         engine::Screen::SetSize(window->Width(), window->Height());
         window->SetSwapInterval(engine::QualitySettings::vSyncCount());
         auto now = Clock::now();

@@ -32,15 +32,19 @@ private:
 Buffer Silence(float seconds) { return Buffer(static_cast<std::size_t>(seconds * Rate), 0.0f); }
 float T(std::size_t i) { return static_cast<float>(i) / Rate; }
 
-// A state-variable filter: low, band and high outputs of one two-pole section.
+// A state-variable filter: low, band and high outputs of one two-pole section. It runs twice per
+// sample, which keeps it stable up to high cutoffs.
 struct Svf {
     float low = 0, band = 0;
     float Step(float in, float cutoff, float q, int mode) {
-        float f = 2.0f * std::sin(Pi * std::clamp(cutoff, 20.0f, Rate * 0.22f) / Rate);
+        float f = 2.0f * std::sin(Pi * std::clamp(cutoff, 20.0f, Rate * 0.45f) / (2.0f * Rate));
         float damp = 1.0f / std::max(q, 0.5f);
-        low += f * band;
-        float high = in - low - damp * band;
-        band += f * high;
+        float high = 0;
+        for (int pass = 0; pass < 2; ++pass) {
+            low += f * band;
+            high = in - low - damp * band;
+            band += f * high;
+        }
         return mode == 0 ? low : mode == 1 ? band : high;
     }
 };
@@ -325,9 +329,9 @@ Buffer Lever() {
 
 Buffer Alarm() {
     // Two tones alternating, a harsh square-ish wave; one cycle repeats seamlessly.
-    Buffer b = Tone(2.0f, [](float t) { return std::fmod(t, 1.0f) < 0.5f ? 740.0f : 988.0f; }, [](float) { return 1.0f; },
+    Buffer b = Tone(2.25f, [](float t) { return std::fmod(t, 1.0f) < 0.5f ? 740.0f : 988.0f; }, [](float) { return 1.0f; },
                     {{1.0f, 1.0f}, {3.0f, 0.33f}, {5.0f, 0.2f}, {7.0f, 0.14f}});
-    return Normalise(b, 0.6f);
+    return Normalise(Loop(b, 2.0f), 0.6f);
 }
 
 Buffer AntennaCrash() {

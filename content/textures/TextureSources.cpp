@@ -123,7 +123,7 @@ TextureImage Grass() {
         float soil = Fbm(u, v, 6, 6, 4, 31);
         Rgb c = Mix(FromHex(0x1f1a12), FromHex(0x2f2a1a), soil);
         // Blades: thin streaks leaning one way, lighter at their tips.
-        float blades = Fbm(u * 1.0f + v * 0.1f, v, 96, 8, 2, 32);
+        float blades = Fbm(u, v, 96, 8, 2, 32);
         float dense = Fbm(u, v, 4, 4, 3, 33);
         float t = std::clamp((blades - 0.45f) * 3.0f + dense * 0.6f - 0.2f, 0.0f, 1.0f);
         Rgb grass = Mix(FromHex(0x1f2b14), FromHex(0x4d5a2a), Fbm(u, v, 48, 48, 2, 34));
@@ -154,7 +154,7 @@ TextureImage Cement() {
         float d = Cells(u, v, 40, 53, &id);
         if (d < 0.12f && id > 0.7f) c = Scale(c, 0.8f);
         // Water stains running down and a crack.
-        float stain = std::clamp((Fbm(u, v * 0.3f, 6, 2, 4, 54) - 0.55f) * 3, 0.0f, 1.0f);
+        float stain = std::clamp((Fbm(u, v, 6, 1, 4, 54) - 0.55f) * 3, 0.0f, 1.0f);
         c = Mix(c, FromHex(0x3e3a33), stain * 0.5f);
         float crack = std::abs(u - 0.3f - 0.15f * std::sin(v * 6.28318f * 2) - 0.05f * Fbm(u, v, 16, 16, 3, 55));
         if (crack < 0.003f) c = Scale(c, 0.4f);
@@ -190,7 +190,7 @@ TextureImage RustedMetal() {
         rc = Mix(rc, FromHex(0x2b160c), std::clamp((pits - 0.6f) * 4, 0.0f, 1.0f));
         float t = std::clamp((rust - 0.42f) * 6.0f, 0.0f, 1.0f);
         // Rust runs down from rivets along the top rows.
-        float streak = std::clamp((Fbm(u, v * 0.2f, 16, 1, 3, 74) - 0.6f) * 4, 0.0f, 1.0f) * (1 - v);
+        float streak = std::clamp((Fbm(u, v, 16, 1, 3, 74) - 0.6f) * 4, 0.0f, 1.0f) * (0.5f + 0.5f * std::cos(v * 6.28318f));
         return Mix(metal, rc, std::max(t, streak * 0.7f));
     });
 }
@@ -202,8 +202,9 @@ TextureImage PaintedWall() {
         float peel = Fbm(u, v, 5, 5, 5, 83);
         Rgb c = peel > 0.62f ? plaster : paint;
         if (std::abs(peel - 0.62f) < 0.012f) c = Scale(paint, 0.6f);  // the edge of a flake casts a line
-        // Grime gathers low on the wall (v grows downwards) and in drips.
-        float grime = std::clamp(v * v * 0.8f + (Fbm(u, v * 0.25f, 12, 2, 3, 84) - 0.5f) * 0.6f, 0.0f, 1.0f);
+        // Grime gathers in a band (the foot of a wall once it repeats) and in drips.
+        float band = std::pow(0.5f - 0.5f * std::cos(v * 6.28318f), 3.0f);
+        float grime = std::clamp(band * 0.8f + (Fbm(u, v, 12, 2, 3, 84) - 0.5f) * 0.6f, 0.0f, 1.0f);
         return Mix(c, FromHex(0x2e2b22), grime * 0.7f);
     });
 }

@@ -193,4 +193,11 @@ void AudioListener::SetVolume(float v) { AudioSystem::Of(World::Current()).liste
 bool AudioListener::pause() { return AudioSystem::Of(World::Current()).listenerPaused; }
 void AudioListener::SetPause(bool p) { AudioSystem::Of(World::Current()).listenerPaused = p; }
 
+float AudioReverbZone::WeightAt(const Vector3& listener) const {
+    float d = glm::length(listener - transform()->Position());
+    if (d <= minDistance) return 1.0f;
+    if (d >= maxDistance) return 0.0f;
+    return 1.0f - (d - minDistance) / (maxDistance - minDistance);
+}
+
 }  // namespace engine

@@ -130,6 +130,20 @@ public:
     static void SetPause(bool p);
 };
 
+// A room's reverb (the tower, the control room) for every sound placed in the world
+// (spatialBlend above 0) while the listener is near the zone's position: full within
+// minDistance, fading out by maxDistance. The strongest zone at the listener applies.
+class AudioReverbZone : public Behaviour {
+public:
+    float minDistance = 10.0f;
+    float maxDistance = 15.0f;
+    float decayTime = 1.5f;    // seconds for the reverb to fall by 60 dB (0.1 to 20)
+    float reflections = 0.5f;  // 0 to 1: strength of the early echoes off near walls
+    float diffusion = 1.0f;    // 0: distinct echoes; 1: a smooth wash
+    // 0 to 1: how much of the zone applies to a listener at `listener`.
+    float WeightAt(const Vector3& listener) const;
+};
+
 // Distorts the sound of the AudioSource on the same object (level 0 to 1).
 class AudioDistortionFilter : public Behaviour {
 public:

@@ -24,6 +24,15 @@ struct VoiceParams {
     float distortion = -1.0f;  // < 0: no distortion filter
 };
 
+// The room reverb every spatial voice is sent through; mix 0 turns it off.
+struct ReverbParams {
+    float mix = 0.0f;
+    float decayTime = 1.5f;
+    float reflections = 0.5f;
+    float diffusion = 1.0f;
+    bool operator==(const ReverbParams&) const = default;
+};
+
 class AudioDevice {
 public:
     virtual ~AudioDevice() = default;
@@ -39,6 +48,8 @@ public:
     virtual bool IsPlaying(int voice) const = 0;
     virtual float Offset(int voice) const = 0;
     virtual void SetListener(const Vector3& position, const Vector3& forward, const Vector3& up, float gain) = 0;
+    // Devices without an effects extension play dry.
+    virtual void SetReverb(const ReverbParams&) {}
     // Lets `seconds` of sound pass: a loopback device renders them (into `captured` while capturing).
     virtual void Advance(float seconds) = 0;
     // Renders `frames` stereo frames at 48 kHz now and returns them interleaved (loopback only;

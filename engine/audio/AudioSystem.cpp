@@ -1,5 +1,6 @@
 #include "engine/audio/AudioSystem.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 
@@ -84,6 +85,14 @@ void AudioSystem::Update(float realSeconds) {
         up = l->transform()->Up();
     }
     device_->SetListener(pos, fwd, up, listenerVolume);
+    ReverbParams reverb;
+    for (AudioReverbZone* z : world_.FindObjectsOfType<AudioReverbZone>()) {
+        if (!z->isActiveAndEnabled()) continue;
+        float w = z->WeightAt(pos);
+        if (w <= reverb.mix) continue;
+        reverb = {w, std::clamp(z->decayTime, 0.1f, 20.0f), math::Clamp01(z->reflections), math::Clamp01(z->diffusion)};
+    }
+    device_->SetReverb(reverb);
     for (AudioSource* s : order_) {
         SourceVoices& v = sources_[s];
         bool live = s->isActiveAndEnabled();

@@ -46,6 +46,14 @@ void RegisterAudioTypes() {
         .Method("Pause", &AudioSource::Pause)
         .Method("UnPause", &AudioSource::UnPause);
     Reflect::Class<AudioListener>("engine.AudioListener").Module("engine").Base<Behaviour>();
+    Reflect::Class<AudioReverbZone>("engine.AudioReverbZone")
+        .Module("engine")
+        .Base<Behaviour>()
+        .Field("minDistance", &AudioReverbZone::minDistance)
+        .Field("maxDistance", &AudioReverbZone::maxDistance)
+        .Field("decayTime", &AudioReverbZone::decayTime)
+        .Field("reflections", &AudioReverbZone::reflections)
+        .Field("diffusion", &AudioReverbZone::diffusion);
     Reflect::Class<AudioDistortionFilter>("engine.AudioDistortionFilter")
         .Module("engine")
         .Base<Behaviour>()

@@ -25,6 +25,7 @@ struct Efx {
     LPALGENAUXILIARYEFFECTSLOTS GenSlots = nullptr;
     LPALDELETEAUXILIARYEFFECTSLOTS DeleteSlots = nullptr;
     LPALAUXILIARYEFFECTSLOTI Sloti = nullptr;
+    LPALAUXILIARYEFFECTSLOTF Slotf = nullptr;
     LPALGENFILTERS GenFilters = nullptr;
     LPALDELETEFILTERS DeleteFilters = nullptr;
     LPALFILTERI Filteri = nullptr;
@@ -41,12 +42,13 @@ struct Efx {
         MUREL_AL_LOAD(GenSlots, "alGenAuxiliaryEffectSlots");
         MUREL_AL_LOAD(DeleteSlots, "alDeleteAuxiliaryEffectSlots");
         MUREL_AL_LOAD(Sloti, "alAuxiliaryEffectSloti");
+        MUREL_AL_LOAD(Slotf, "alAuxiliaryEffectSlotf");
         MUREL_AL_LOAD(GenFilters, "alGenFilters");
         MUREL_AL_LOAD(DeleteFilters, "alDeleteFilters");
         MUREL_AL_LOAD(Filteri, "alFilteri");
         MUREL_AL_LOAD(Filterf, "alFilterf");
 #undef MUREL_AL_LOAD
-        ok = GenEffects && DeleteEffects && Effecti && Effectf && GenSlots && DeleteSlots && Sloti && GenFilters &&
+        ok = GenEffects && DeleteEffects && Effecti && Effectf && GenSlots && DeleteSlots && Sloti && Slotf && GenFilters &&
              DeleteFilters && Filteri && Filterf;
     }
 };
@@ -64,6 +66,10 @@ public:
     ~OpenAlDevice() override {
         MakeCurrent();
         for (auto& [id, v] : voices_) Release(v);
+        if (reverbSlot_) {
+            efx_.DeleteSlots(1, &reverbSlot_);
+            efx_.DeleteEffects(1, &reverbEffect_);
+        }
         for (auto& [clip, buffer] : buffers_) alDeleteBuffers(1, &buffer.id);
         if (alcGetCurrentContext() == context_) alcMakeContextCurrent(nullptr);
         alcDestroyContext(context_);
@@ -136,6 +142,30 @@ public:
             alSourcef(v->source, AL_ROLLOFF_FACTOR, 0.0f);
         }
         SetDistortion(*v, p.distortion);
+        // Sounds in the world carry the room's reverb on the second send.
+        bool wet = p.spatial && reverbSlot_ != 0;
+        if (wet != v->reverb) {
+            v->reverb = wet;
+            alSource3i(v->source, AL_AUXILIARY_SEND_FILTER, wet ? static_cast<ALint>(reverbSlot_) : AL_EFFECTSLOT_NULL, 1,
+                       AL_FILTER_NULL);
+        }
+    }
+
+    void SetReverb(const ReverbParams& r) override {
+        MakeCurrent();
+        if (!efx_.ok || r == reverb_) return;
+        reverb_ = r;
+        if (!reverbSlot_) {
+            efx_.GenEffects(1, &reverbEffect_);
+            efx_.Effecti(reverbEffect_, AL_EFFECT_TYPE, AL_EFFECT_REVERB);
+            efx_.GenSlots(1, &reverbSlot_);
+        }
+        efx_.Effectf(reverbEffect_, AL_REVERB_DECAY_TIME, std::clamp(r.decayTime, 0.1f, 20.0f));
+        efx_.Effectf(reverbEffect_, AL_REVERB_REFLECTIONS_GAIN, std::clamp(r.reflections, 0.0f, 1.0f) * 3.16f);
+        efx_.Effectf(reverbEffect_, AL_REVERB_DIFFUSION, std::clamp(r.diffusion, 0.0f, 1.0f));
+        efx_.Effectf(reverbEffect_, AL_REVERB_GAIN, 0.6f);
+        efx_.Sloti(reverbSlot_, AL_EFFECTSLOT_EFFECT, static_cast<ALint>(reverbEffect_));
+        efx_.Slotf(reverbSlot_, AL_EFFECTSLOT_GAIN, std::clamp(r.mix, 0.0f, 1.0f));
     }
 
     bool IsPlaying(int id) const override {
@@ -193,6 +223,7 @@ private:
         ALuint source = 0;
         ALuint effect = 0, slot = 0, filter = 0;
         float distortion = -1.0f;
+        bool reverb = false;
         ALuint buffer = 0;
     };
     struct Buffer {
@@ -278,6 +309,7 @@ private:
 
     void Release(Voice& v) {
         alSourceStop(v.source);
+        if (v.reverb) alSource3i(v.source, AL_AUXILIARY_SEND_FILTER, AL_EFFECTSLOT_NULL, 1, AL_FILTER_NULL);
         alSourcei(v.source, AL_BUFFER, 0);
         if (v.effect) {
             alSource3i(v.source, AL_AUXILIARY_SEND_FILTER, AL_EFFECTSLOT_NULL, 0, AL_FILTER_NULL);
@@ -295,6 +327,8 @@ private:
     bool loopback_;
     std::string description_;
     Efx efx_;
+    ALuint reverbEffect_ = 0, reverbSlot_ = 0;
+    ReverbParams reverb_;
     std::unordered_map<int, Voice> voices_;
     std::unordered_map<std::int64_t, Buffer> buffers_;
     int nextVoice_ = 1;
@@ -313,7 +347,7 @@ std::unique_ptr<AudioDevice> OpenLoopback() {
     ALCdevice* device = open(nullptr);
     if (!device) return nullptr;
     ALCint attrs[] = {ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT, ALC_FORMAT_TYPE_SOFT, ALC_FLOAT_SOFT,
-                      ALC_FREQUENCY, LoopbackRate, 0};
+                      ALC_FREQUENCY, LoopbackRate, ALC_MAX_AUXILIARY_SENDS, 2, 0};
     if (!supported(device, LoopbackRate, ALC_STEREO_SOFT, ALC_FLOAT_SOFT)) {
         alcCloseDevice(device);
         return nullptr;
@@ -332,7 +366,9 @@ std::unique_ptr<AudioDevice> OpenLoopback() {
 std::unique_ptr<AudioDevice> OpenOpenAlDevice(bool preferLoopback) {
     if (!preferLoopback) {
         if (ALCdevice* device = alcOpenDevice(nullptr)) {
-            ALCcontext* context = alcCreateContext(device, nullptr);
+            // Two effect sends per source: its distortion and the room's reverb.
+            const ALCint attrs[] = {ALC_MAX_AUXILIARY_SENDS, 2, 0};
+            ALCcontext* context = alcCreateContext(device, attrs);
             if (context && alcMakeContextCurrent(context)) {
                 const ALCchar* name = alcGetString(device, ALC_DEVICE_SPECIFIER);
                 return std::make_unique<OpenAlDevice>(device, context, nullptr,

@@ -13,30 +13,43 @@ namespace engine::render {
 
 namespace {
 
-KeyCode Translate(SDL_Keycode k) {
-    if (k >= SDLK_a && k <= SDLK_z) return static_cast<KeyCode>(static_cast<int>(KeyCode::A) + (k - SDLK_a));
-    if (k >= SDLK_0 && k <= SDLK_9)
-        return static_cast<KeyCode>(static_cast<int>(KeyCode::Alpha0) + (k - SDLK_0));
-    if (k >= SDLK_F1 && k <= SDLK_F12) return static_cast<KeyCode>(static_cast<int>(KeyCode::F1) + (k - SDLK_F1));
+// Keys by their place on the keyboard (the scancode), so W, A, S and D walk on every layout.
+KeyCode FromScancode(SDL_Scancode k) {
+    if (k >= SDL_SCANCODE_A && k <= SDL_SCANCODE_Z)
+        return static_cast<KeyCode>(static_cast<int>(KeyCode::A) + (k - SDL_SCANCODE_A));
+    // The number row runs 1 to 9, then 0.
+    if (k >= SDL_SCANCODE_1 && k <= SDL_SCANCODE_9)
+        return static_cast<KeyCode>(static_cast<int>(KeyCode::Alpha1) + (k - SDL_SCANCODE_1));
+    if (k == SDL_SCANCODE_0) return KeyCode::Alpha0;
+    if (k >= SDL_SCANCODE_F1 && k <= SDL_SCANCODE_F12)
+        return static_cast<KeyCode>(static_cast<int>(KeyCode::F1) + (k - SDL_SCANCODE_F1));
     switch (k) {
-        case SDLK_BACKSPACE: return KeyCode::Backspace;
-        case SDLK_TAB: return KeyCode::Tab;
-        case SDLK_RETURN: return KeyCode::Return;
-        case SDLK_ESCAPE: return KeyCode::Escape;
-        case SDLK_SPACE: return KeyCode::Space;
-        case SDLK_DELETE: return KeyCode::Delete;
-        case SDLK_UP: return KeyCode::UpArrow;
-        case SDLK_DOWN: return KeyCode::DownArrow;
-        case SDLK_LEFT: return KeyCode::LeftArrow;
-        case SDLK_RIGHT: return KeyCode::RightArrow;
-        case SDLK_LSHIFT: return KeyCode::LeftShift;
-        case SDLK_RSHIFT: return KeyCode::RightShift;
-        case SDLK_LCTRL: return KeyCode::LeftControl;
-        case SDLK_RCTRL: return KeyCode::RightControl;
-        case SDLK_LALT: return KeyCode::LeftAlt;
-        case SDLK_RALT: return KeyCode::RightAlt;
+        case SDL_SCANCODE_BACKSPACE: return KeyCode::Backspace;
+        case SDL_SCANCODE_TAB: return KeyCode::Tab;
+        case SDL_SCANCODE_RETURN: return KeyCode::Return;
+        case SDL_SCANCODE_ESCAPE: return KeyCode::Escape;
+        case SDL_SCANCODE_SPACE: return KeyCode::Space;
+        case SDL_SCANCODE_DELETE: return KeyCode::Delete;
+        case SDL_SCANCODE_UP: return KeyCode::UpArrow;
+        case SDL_SCANCODE_DOWN: return KeyCode::DownArrow;
+        case SDL_SCANCODE_LEFT: return KeyCode::LeftArrow;
+        case SDL_SCANCODE_RIGHT: return KeyCode::RightArrow;
+        case SDL_SCANCODE_LSHIFT: return KeyCode::LeftShift;
+        case SDL_SCANCODE_RSHIFT: return KeyCode::RightShift;
+        case SDL_SCANCODE_LCTRL: return KeyCode::LeftControl;
+        case SDL_SCANCODE_RCTRL: return KeyCode::RightControl;
+        case SDL_SCANCODE_LALT: return KeyCode::LeftAlt;
+        case SDL_SCANCODE_RALT: return KeyCode::RightAlt;
         default: return KeyCode::None;
     }
+}
+
+// The scancode at a key's place, for naming it in the user's layout.
+SDL_Scancode ToScancode(KeyCode key) {
+    if (key == KeyCode::None) return SDL_SCANCODE_UNKNOWN;
+    for (int s = SDL_SCANCODE_A; s < SDL_NUM_SCANCODES; ++s)
+        if (FromScancode(static_cast<SDL_Scancode>(s)) == key) return static_cast<SDL_Scancode>(s);
+    return SDL_SCANCODE_UNKNOWN;
 }
 
 class SdlWindow final : public Window {
@@ -105,8 +118,16 @@ public:
                 case SDL_KEYDOWN:
                 case SDL_KEYUP:
                     if (!e.key.repeat)
-                        if (KeyCode k = Translate(e.key.keysym.sym); k != KeyCode::None)
+                        if (KeyCode k = FromScancode(e.key.keysym.scancode); k != KeyCode::None)
                             world.SetKey(k, e.type == SDL_KEYDOWN);
+                    break;
+                case SDL_WINDOWEVENT:
+                    if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST || e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
+                        focused_ = e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED;
+                        // A window without focus gives the pointer back to the desktop.
+                        ApplyCursor();
+                        if (onFocus) onFocus(focused_);
+                    }
                     break;
                 case SDL_MOUSEMOTION: {
                     if (e.motion.which == SDL_TOUCH_MOUSEID) break;
@@ -150,6 +171,22 @@ public:
 
     bool HasTouchScreen() const override { return SDL_GetNumTouchDevices() > 0; }
 
+    void SetCursorState(bool locked, bool confined, bool visible) override {
+        if (locked == locked_ && confined == confined_ && visible == visible_) return;
+        locked_ = locked, confined_ = confined, visible_ = visible;
+        ApplyCursor();
+    }
+    bool CursorCaptured() const override { return captured_; }
+
+    std::string KeyName(KeyCode key) const override {
+        SDL_Scancode s = ToScancode(key);
+        if (s == SDL_SCANCODE_UNKNOWN) return {};
+        const char* name = SDL_GetKeyName(SDL_GetKeyFromScancode(s));
+        return name && *name ? name : SDL_GetScancodeName(s);
+    }
+
+    void Resize(int width, int height) override { SDL_SetWindowSize(window_, width, height); }
+
     void SetSwapInterval(int interval) override {
         if (interval == swapInterval_) return;
         swapInterval_ = interval;
@@ -173,17 +210,28 @@ public:
     }
 
 private:
+    // Locked: relative mouse mode, so turning never runs out of screen; confined: the pointer
+    // stays inside the window. Neither while the window is in the background.
+    void ApplyCursor() {
+        bool capture = locked_ && focused_;
+        captured_ = SDL_SetRelativeMouseMode(capture ? SDL_TRUE : SDL_FALSE) == 0 && capture;
+        SDL_SetWindowGrab(window_, confined_ && focused_ ? SDL_TRUE : SDL_FALSE);
+        SDL_ShowCursor(visible_ && !capture ? SDL_ENABLE : SDL_DISABLE);
+    }
     void Emit(PointerSample::Phase phase, int id, Vector2 p, int button) {
         if (onPointer) onPointer({phase, id, p, button});
     }
     SDL_Window* window_ = nullptr;
     SDL_GLContext context_ = nullptr;
     int swapInterval_ = -1;
+    bool focused_ = true, locked_ = false, confined_ = false, visible_ = true, captured_ = false;
 };
 
 }  // namespace
 
 std::unique_ptr<Window> OpenWindow(const WindowOptions& options) { return std::make_unique<SdlWindow>(options); }
+
+KeyCode KeyFromScancode(int scancode) { return FromScancode(static_cast<SDL_Scancode>(scancode)); }
 
 void ClearFrame(const Window& window, const Color& background) {
     glViewport(0, 0, window.Width(), window.Height());

@@ -1,6 +1,7 @@
 #pragma once
 // The game window and its front end: an SDL2 window with an OpenGL context, whose events
-// become the World's key states, mouse position and pointer samples. Only the executables link
+// become the World's key states (by physical key), mouse position and motion, pointer samples
+// and focus changes. Only the executables link
 // this module; tests and the headless runner never open a window.
 #include <cstdint>
 #include <functional>
@@ -47,10 +48,27 @@ public:
     virtual bool HasTouchScreen() const = 0;
     // 0: present at once; 1 or more: wait for that many screen refreshes.
     virtual void SetSwapInterval(int interval) = 0;
+    // The cursor state game scripts ask for. Locked captures the mouse (relative motion, no
+    // pointer, turning without limit) while the window has the focus; confined keeps the
+    // pointer inside the window; visible shows it when it is not locked.
+    virtual void SetCursorState(bool locked, bool confined, bool visible) = 0;
+    // True while the mouse is captured.
+    virtual bool CursorCaptured() const = 0;
+    // The name the user's keyboard layout gives the key at `key`'s place ("Z" for W on AZERTY);
+    // empty for keys the window does not read.
+    virtual std::string KeyName(KeyCode key) const = 0;
+    // Asks for a new size in screen units; Width() and Height() follow once the system applies it.
+    virtual void Resize(int width, int height) = 0;
     std::function<void(const PointerSample&)> onPointer;
+    // Called with false when the window loses the keyboard focus and true when it regains it.
+    std::function<void(bool focused)> onFocus;
     // Relative mouse motion since the last poll, in pixels (x right, y up).
     Vector2 mouseDelta{0.0f};
 };
+
+// The key at a physical place on the keyboard (an SDL scancode); KeyCode::None for others. Keys
+// are read by place, so the walking keys sit where W, A, S and D are on every layout.
+KeyCode KeyFromScancode(int scancode);
 
 // Opens the SDL window; throws engine::Error with SDL's reason when no display can be had.
 std::unique_ptr<Window> OpenWindow(const WindowOptions& options);
