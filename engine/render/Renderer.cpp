@@ -196,7 +196,7 @@ struct Renderer::Impl {
         using namespace shaders;
         meshProgram = Program(MeshVertex, MeshFragment);
         depthProgram = Program(DepthVertex, DepthFragment);
-        skyProgram = Program(FullscreenVertex, SkyFragment);
+        skyProgram = Program(SkyVertex, SkyFragment);
         postProgram = Program(FullscreenVertex, PostFragment);
         worldProgram = Program(WorldVertex, WorldFragment);
         uiProgram = Program(UiVertex, UiFragment);
@@ -564,7 +564,11 @@ void Renderer::Draw(World& world, int width, int height) {
     const QualityProfile quality = QualitySettings::Current();
     Screen::SetSize(width, height);
     r.Sweep();
-    r.EnsureTargets(width, height, quality.msaa);
+    // The world may be drawn smaller than the window; the post pass scales it up.
+    const float scale = std::clamp(quality.renderScale, 0.25f, 1.0f);
+    const int sceneW = std::max(1, static_cast<int>(std::lround(width * scale)));
+    const int sceneH = std::max(1, static_cast<int>(std::lround(height * scale)));
+    r.EnsureTargets(sceneW, sceneH, quality.msaa);
 
     Camera* cam = Camera::main();
     if (!cam) cam = world.FindObjectOfType<Camera>();
@@ -655,7 +659,7 @@ void Renderer::Draw(World& world, int width, int height) {
 
     // ---- the world into the floating-point target
     glBindFramebuffer(GL_FRAMEBUFFER, r.sceneFbo);
-    glViewport(0, 0, width, height);
+    glViewport(0, 0, sceneW, sceneH);
     Vector3 bg = Linear(settings.background);
     glClearColor(bg.x, bg.y, bg.z, 1.0f);
     glDepthMask(GL_TRUE);
@@ -663,32 +667,6 @@ void Renderer::Draw(World& world, int width, int height) {
     if (cam) {
         Matrix4x4 viewProj = cam->ProjectionMatrix() * cam->WorldToCameraMatrix();
         Vector3 cp = cam->transform()->Position();
-        if (settings.sky) {
-            glDisable(GL_DEPTH_TEST);
-            glDepthMask(GL_FALSE);
-            glDisable(GL_BLEND);
-            glUseProgram(r.skyProgram);
-            SetMat4(r.skyProgram, "uInverseViewProj", glm::inverse(viewProj));
-            SetVec3(r.skyProgram, "uCameraPos", cp);
-            SetVec3(r.skyProgram, "uZenith", Linear(settings.skyZenith));
-            SetVec3(r.skyProgram, "uHorizon", Linear(settings.skyHorizon));
-            SetVec4(r.skyProgram, "uFog", fogLinear.x, fogLinear.y, fogLinear.z, settings.fog ? 1.0f : 0.0f);
-            SetFloat(r.skyProgram, "uStars", std::clamp(settings.stars, 0.0f, 1.0f));
-            float moonCos = 2.0f;
-            Vector3 moonDir(0, 1, 0), moonColor(0.0f);
-            if (moon && settings.moonSize > 0.0f) {
-                moonDir = -glm::normalize(moon->transform()->Forward());
-                moonColor = Linear(moon->color);
-                moonCos = std::cos(settings.moonSize * 0.5f * math::Deg2Rad);
-            }
-            SetVec3(r.skyProgram, "uMoonDir", moonDir);
-            SetVec3(r.skyProgram, "uMoonColor", moonColor);
-            SetFloat(r.skyProgram, "uMoonCos", moonCos);
-            glBindVertexArray(r.emptyVao);
-            glDrawArrays(GL_TRIANGLES, 0, 3);
-            glDepthMask(GL_TRUE);
-        }
-
         glEnable(GL_DEPTH_TEST);
         glEnable(GL_CULL_FACE);
         glCullFace(GL_BACK);
@@ -780,7 +758,12 @@ void Renderer::Draw(World& world, int width, int height) {
             if (mr->sharedMaterials.empty()) return nullptr;
             return mr->sharedMaterials[std::min<std::size_t>(s, mr->sharedMaterials.size() - 1)].Get();
         };
-        for (MeshRenderer* mr : renderers) {
+        // Near to far: surfaces hidden behind nearer ones fail the depth test before shading.
+        std::vector<std::pair<float, MeshRenderer*>> byDistance;
+        for (MeshRenderer* mr : renderers) byDistance.emplace_back(glm::length(mr->transform()->Position() - cp), mr);
+        std::stable_sort(byDistance.begin(), byDistance.end(),
+                         [](const auto& a, const auto& b) { return a.first < b.first; });
+        for (auto& [distance, mr] : byDistance) {
             if (mr->shadowsOnly) continue;
             Mesh& mesh = *mr->GetComponent<MeshFilter>()->sharedMesh;
             Matrix4x4 model = mr->transform()->LocalToWorldMatrix();
@@ -804,6 +787,38 @@ void Renderer::Draw(World& world, int width, int height) {
             }
             ++stats_.meshes;
         }
+        // The sky behind everything opaque.
+        if (settings.sky) {
+            glEnable(GL_DEPTH_TEST);
+            glDepthFunc(GL_LEQUAL);
+            glDepthMask(GL_FALSE);
+            glDisable(GL_CULL_FACE);
+            glDisable(GL_BLEND);
+            glUseProgram(r.skyProgram);
+            SetMat4(r.skyProgram, "uInverseViewProj", glm::inverse(viewProj));
+            SetVec3(r.skyProgram, "uCameraPos", cp);
+            SetVec3(r.skyProgram, "uZenith", Linear(settings.skyZenith));
+            SetVec3(r.skyProgram, "uHorizon", Linear(settings.skyHorizon));
+            SetVec4(r.skyProgram, "uFog", fogLinear.x, fogLinear.y, fogLinear.z, settings.fog ? 1.0f : 0.0f);
+            SetFloat(r.skyProgram, "uStars", std::clamp(settings.stars, 0.0f, 1.0f));
+            float moonCos = 2.0f;
+            Vector3 moonDir(0, 1, 0), moonColor(0.0f);
+            if (moon && settings.moonSize > 0.0f) {
+                moonDir = -glm::normalize(moon->transform()->Forward());
+                moonColor = Linear(moon->color);
+                moonCos = std::cos(settings.moonSize * 0.5f * math::Deg2Rad);
+            }
+            SetVec3(r.skyProgram, "uMoonDir", moonDir);
+            SetVec3(r.skyProgram, "uMoonColor", moonColor);
+            SetFloat(r.skyProgram, "uMoonCos", moonCos);
+            glBindVertexArray(r.emptyVao);
+            glDrawArrays(GL_TRIANGLES, 0, 3);
+            glDepthMask(GL_TRUE);
+            glDepthFunc(GL_LESS);
+            glEnable(GL_CULL_FACE);
+            glUseProgram(mp);
+        }
+
         // Blended surfaces last, farthest first, without writing depth.
         if (!transparent.empty()) {
             std::stable_sort(transparent.begin(), transparent.end(),
@@ -925,7 +940,7 @@ void Renderer::Draw(World& world, int width, int height) {
     // ---- resolve, then grade and screen effects into the window
     glBindFramebuffer(GL_READ_FRAMEBUFFER, r.sceneFbo);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, r.resolveFbo);
-    glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBlitFramebuffer(0, 0, sceneW, sceneH, 0, 0, sceneW, sceneH, GL_COLOR_BUFFER_BIT, GL_NEAREST);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, width, height);
     glDisable(GL_DEPTH_TEST);

@@ -156,6 +156,16 @@ void main() {
 }
 )";
 
+// The sky's triangle sits on the far plane, so it only fills what no surface covers.
+inline const char* SkyVertex = R"(#version 330 core
+out vec2 vNdc;
+void main() {
+    vec2 p = vec2((gl_VertexID == 1) ? 3.0 : -1.0, (gl_VertexID == 2) ? 3.0 : -1.0);
+    vNdc = p;
+    gl_Position = vec4(p, 1.0, 1.0);
+}
+)";
+
 inline const char* SkyFragment = R"(#version 330 core
 in vec2 vNdc;
 uniform mat4 uInverseViewProj;

@@ -16,6 +16,7 @@ struct QualityProfile {
     int effectQuality = 1;        // 0: vignette and fades only; 1: and grain; 2: and soft shadow edges
     int pixelLights = 4;          // point and spot lights drawn per frame, nearest first
     float particleDensity = 1.0f; // share of each particle system's particles drawn
+    float renderScale = 1.0f;     // the world is drawn at this share of the window's size, then scaled up
 };
 
 class QualitySettings {
