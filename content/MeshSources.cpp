@@ -1,5 +1,6 @@
 #include "content/MeshSources.h"
 
+#include "content/meshes/PlayerMeshes.h"
 #include "content/meshes/StoryMeshes.h"
 
 namespace content {
@@ -8,6 +9,7 @@ std::vector<MeshSource> AllMeshSources() {
     std::vector<MeshSource> sources;
     // Each family of generated meshes appends its own here, in a fixed order.
     AppendStoryMeshes(sources);
+    AppendPlayerMeshes(sources);
     return sources;
 }
 

@@ -10,7 +10,7 @@
 #include "engine/host/JavaHost.h"
 #include "input/DesktopControls.h"
 #include "input/InputCtrl.h"
-#include "player/PlayerMovementManagerFirstPerson.h"
+#include "player/Player.h"
 
 namespace murel {
 
@@ -36,6 +36,39 @@ void Report(const char* what) {
     std::printf("t=%5.2f %s: %s at (%.2f, %.2f, %.2f), speed %.2f, %s\n", engine::Time::TimeSinceStart(), what,
                 StateName(body->currentMovementState), p.x, p.y, p.z, body->currentMovementSpeed,
                 body->grounded ? "on the ground" : "in the air");
+}
+
+// Puts the walking body at `feet`, at rest, looking along `yaw` and `pitch` (degrees).
+void StandAt(engine::Vector3 feet, float yaw, float pitch) {
+    auto* body = PlayerMovementManagerFirstPerson::Instance();
+    if (!body) return;
+    body->transform()->SetPosition(feet);
+    if (auto* rb = body->GetComponent<engine::Rigidbody>()) rb->SetVelocity(engine::Vector3(0.0f));
+    if (auto* cam = body->GetComponentInChildren<FirstPersonCameraManager>()) {
+        cam->yRotation = yaw;
+        cam->xRotation = pitch;
+    }
+}
+
+void ReportHands(const char* what) {
+    auto* hands = PlayerInteractionsManager::Instance();
+    auto* target = hands ? hands->interactableBeingLokedAt.Get() : nullptr;
+    std::printf("t=%5.2f %s: looking at %s, %s the screwdriver\n", engine::Time::TimeSinceStart(), what,
+                target ? target->gameObject()->Name().c_str() : "nothing",
+                hands && hands->hasScrewdriver ? "holding" : "without");
+}
+
+void ReportPlayground(const char* what) {
+    auto& world = engine::World::Current();
+    std::string doors;
+    for (auto* door : world.FindObjectsOfType<InteracteableDoorScript>())
+        doors += std::string(doors.empty() ? "" : ", ") + door->transform()->Parent()->gameObject()->Name() +
+                 (door->isOpen ? " open" : " closed");
+    auto* climber = world.FindObjectOfType<PlayerLadderMovementManager>();
+    auto* falling = world.FindObjectOfType<PlayerFallingManager>();
+    std::printf("t=%5.2f %s: %s; %s; %s\n", engine::Time::TimeSinceStart(), what, doors.c_str(),
+                climber ? "climbing" : "on foot", falling && falling->deathScreenAlreadyShown ? "dead" : "alive");
+    Report(what);
 }
 
 struct Step {
@@ -79,6 +112,30 @@ int RunAutoplay(const GameOptions& options, int frames, float frameTime) {
                  std::printf("t=%5.2f host sent: SetOrientation 1 (portrait)\n", engine::Time::TimeSinceStart());
              }},
             {8.5f, [](engine::World&) { Report("stood still"); }},
+            // A tour of the interactions: a door, the screwdriver and its panel, the ladder, the pit.
+            {9.0f, [](engine::World&) { StandAt({-4.4f, 0.02f, 6.6f}, 0, 0); }},
+            {9.5f, [](engine::World&) { ReportHands("at the first door"); }},
+            {9.5f, key(KeyCode::E, true)},
+            {9.6f, key(KeyCode::E, false)},
+            {10.0f, [](engine::World&) { ReportPlayground("pressed Interact"); }},
+            {10.2f, [](engine::World&) { StandAt({4.0f, 0.02f, 6.1f}, 0, 40); }},
+            {10.7f, [](engine::World&) { ReportHands("at the table"); }},
+            {10.7f, key(KeyCode::E, true)},
+            {10.8f, key(KeyCode::E, false)},
+            {11.0f, [](engine::World&) { StandAt({1.5f, 0.02f, 8.6f}, 0, 0); }},
+            {11.5f, [](engine::World&) { ReportHands("at the fuse panel"); }},
+            {11.5f, key(KeyCode::E, true)},
+            {11.6f, key(KeyCode::E, false)},
+            {12.0f, [](engine::World&) { StandAt({-12.0f, 0.02f, 8.6f}, 0, 0); }},
+            {12.5f, [](engine::World&) { ReportHands("at the ladder"); }},
+            {12.5f, key(KeyCode::E, true)},
+            {12.6f, key(KeyCode::E, false)},
+            {16.0f, [](engine::World&) { ReportPlayground("mounted the ladder"); }},
+            {16.0f, key(KeyCode::W, true)},
+            {18.0f, key(KeyCode::W, false)},
+            {19.5f, [](engine::World&) { ReportPlayground("climbed"); }},
+            {20.0f, [](engine::World&) { StandAt({13.0f, 0.5f, -13.0f}, 0, 0); }},
+            {22.0f, [](engine::World&) { ReportPlayground("stepped into the pit"); }},
         };
     }
     std::size_t next = 0;

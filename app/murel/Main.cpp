@@ -176,7 +176,7 @@ int main(int argc, char** argv) {
     app.add_option("--assets", assets, "folder of the game's content (default: next to the program)");
     app.add_option("--prefs", options.prefsFile, "preference store file (default: MUREL_PREFS or ~/.local/share/murel/prefs.db)");
 
-    int frames = 600;
+    int frames = 1400;
     float frameTime = 1.0f / 60.0f;
     auto* autoplay = app.add_subcommand("autoplay", "run the game headless: a scripted player runs the story");
     autoplay->add_option("--frames", frames, "number of frames to run")->check(CLI::PositiveNumber);

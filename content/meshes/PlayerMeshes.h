@@ -1,0 +1,14 @@
+#pragma once
+// The generated meshes of the player's first-person body: a forearm with its hand, and the hand
+// holding the screwdriver. Both hang in front of the view: +z points away from the player, the
+// origin is at the elbow. Material slots: sleeve, skin (and the screwdriver's handle, steel).
+#include <vector>
+
+#include "content/MeshSources.h"
+
+namespace content {
+
+// Appends "Meshes/PlayerForearm" and "Meshes/PlayerScrewdriverHand" to `sources`.
+void AppendPlayerMeshes(std::vector<MeshSource>& sources);
+
+}  // namespace content
