@@ -4,7 +4,7 @@
 PRESET ?= default
 BUILD_DIR := build/$(PRESET)
 
-.PHONY: all bootstrap configure build run test bench asan clean fuzz
+.PHONY: all bootstrap configure build run test bench asan clean fuzz fuzz-replay
 
 all: build
 
@@ -41,3 +41,13 @@ fuzz: bootstrap
 	@cmake --preset fuzz >/dev/null && cmake --build --preset fuzz --target $(TARGET)
 	@mkdir -p build/fuzz/corpus-$(TARGET)
 	@build/fuzz/fuzz/$(TARGET) -runs=$(or $(RUNS),100000) build/fuzz/corpus-$(TARGET) fuzz/corpus/$(patsubst %_fuzz,%,$(TARGET))
+
+# make fuzz-replay: builds every libFuzzer target (clang, sanitizers and coverage in the libraries
+# too) and runs each once over its committed corpus.
+fuzz-replay: bootstrap
+	@cmake --preset fuzz >/dev/null && cmake --build --preset fuzz --target fuzz_targets
+	@for t in build/fuzz/fuzz/*_fuzz; do \
+	  n=$$(basename $$t _fuzz); \
+	  $$t -runs=0 fuzz/corpus/$$n >build/fuzz/replay-$$n.log 2>&1 || { tail -30 build/fuzz/replay-$$n.log; exit 1; }; \
+	  echo "$$n: $$(grep -o 'Done [0-9]* runs' build/fuzz/replay-$$n.log)"; \
+	done

@@ -15,6 +15,10 @@ function(murel_module target)
   endif()
 endfunction()
 
+# The temporary folder of every test program (its TMPDIR); tests/CMakeLists.txt empties it before
+# the run and fails the run if anything is left in it afterwards.
+set(MUREL_TEST_TMPDIR ${CMAKE_BINARY_DIR}/test-tmp)
+
 # murel_test(<name> [DEPS <libs>...])
 # One GoogleTest executable from every .cpp of the calling folder, registered with CTest.
 function(murel_test name)
@@ -27,6 +31,7 @@ function(murel_test name)
   add_test(NAME ${name} COMMAND ${name} --gtest_brief=1)
   set_tests_properties(${name} PROPERTIES
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
-    ENVIRONMENT "MUREL_SOURCE_DIR=${PROJECT_SOURCE_DIR};MUREL_ASSETS=${CMAKE_BINARY_DIR}/assets;MUREL_AUDIO=loopback;MUREL_HOST_CLASSPATH=${CMAKE_BINARY_DIR}/host-java/murel-host.jar"
+    ENVIRONMENT "MUREL_SOURCE_DIR=${PROJECT_SOURCE_DIR};MUREL_ASSETS=${CMAKE_BINARY_DIR}/assets;MUREL_AUDIO=loopback;MUREL_HOST_CLASSPATH=${CMAKE_BINARY_DIR}/host-java/murel-host.jar;TMPDIR=${MUREL_TEST_TMPDIR}"
+    FIXTURES_REQUIRED murel_test_tmpdir
     TIMEOUT 300)
 endfunction()

@@ -2,14 +2,11 @@
 // The translator's processors, made once at start-up by TranslatorManager (one instance of
 // every concrete class below, in registration order). Each subscribes to the start-up
 // notification it works on when it is made and unsubscribes when it is destroyed.
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
 #include "engine/reflect/Type.h"
 #include "translation/LanguageFileType.h"
 #include "translation/TranslationAssets.h"
-
-namespace engine {
-class GameObject;
-class Scene;
-}  // namespace engine
 
 namespace ZoZaraderezu {
 

@@ -3,7 +3,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
 #include <random>
+#include <vector>
 
 namespace murel::test {
 
@@ -30,11 +32,32 @@ std::string AssetsDir() {
     return "assets";
 }
 
+namespace {
+// Every folder TempDir made; whatever a test left in them goes when the test program ends.
+struct MadeFolders {
+    std::mutex mutex;
+    std::vector<std::filesystem::path> folders;
+    ~MadeFolders() {
+        for (const auto& f : folders) {
+            std::error_code ec;
+            std::filesystem::remove_all(f, ec);
+        }
+    }
+};
+MadeFolders& Made() {
+    static MadeFolders made;
+    return made;
+}
+}  // namespace
+
 std::string TempDir(const std::string& tag) {
     std::random_device rd;
     auto dir = std::filesystem::temp_directory_path() /
                ("murel-" + tag + "-" + std::to_string(rd()) + std::to_string(rd()));
     std::filesystem::create_directories(dir);
+    MadeFolders& made = Made();
+    std::lock_guard lock(made.mutex);
+    made.folders.push_back(dir);
     return dir.string();
 }
 

@@ -42,7 +42,8 @@ protected:
 // Folder of the game's assets as the build lays them out, with the sounds and textures made in
 // code (MUREL_ASSETS, set by CTest).
 std::string AssetsDir();
-// A fresh temporary directory, removed by the caller or at exit.
+// A fresh temporary directory; the caller may remove it, and it is removed with its content when
+// the test program exits in any case.
 std::string TempDir(const std::string& tag);
 // World settings whose assets folder is `assets` (tests that lay out their own resource folder).
 engine::WorldSettings AssetsAt(const std::filesystem::path& assets);
