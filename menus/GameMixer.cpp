@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "engine/audio/Audio.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "menus/DataToSave.h"
@@ -16,6 +17,8 @@ AudioMixer* InstallGameMixer(World& world) {
     made->AddGroup("Music", master, "MusicVolume");
     made->AddGroup("SFX", master, "SFXVolume");
     made->AddGroup("Ambiance", master, "AmbianceVolume");
+    // Sources without a group object play through this mixer: effects unless they name a group.
+    AudioSystem::Of(world).SetGameMixer(made.get(), "SFX");
 
     // The handler owns the mixer, so it lives as long as the World's handlers. Scene-loaded
     // handlers run after the scene's Awake and before its first Start.

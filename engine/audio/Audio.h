@@ -96,6 +96,9 @@ public:
     float minDistance = 1.0f;
     float maxDistance = 500.0f;
     Ref<AudioMixerGroup> outputAudioMixerGroup;
+    // Without a group object: the group of this name in the World's game mixer (see
+    // AudioSystem::SetGameMixer); empty means the game mixer's default group.
+    std::string outputGroupName;
 
     void Play();
     void Stop();

@@ -61,9 +61,21 @@ void AudioSystem::Unregister(AudioSource* s) {
     std::erase(order_, s);
 }
 
+void AudioSystem::SetGameMixer(AudioMixer* mixer, std::string defaultGroup) {
+    gameMixer_ = mixer;
+    defaultGroup_ = std::move(defaultGroup);
+}
+
+AudioMixerGroup* AudioSystem::GroupOf(const AudioSource& s) const {
+    if (s.outputAudioMixerGroup) return s.outputAudioMixerGroup.Get();
+    if (!gameMixer_) return nullptr;
+    return gameMixer_->FindGroup(s.outputGroupName.empty() ? std::string_view(defaultGroup_) : std::string_view(s.outputGroupName));
+}
+
 VoiceParams AudioSystem::ParamsOf(const AudioSource& s, float volumeScale) const {
     VoiceParams p;
-    float group = s.outputAudioMixerGroup ? s.outputAudioMixerGroup->Gain() : 1.0f;
+    AudioMixerGroup* g = GroupOf(s);
+    float group = g ? g->Gain() : 1.0f;
     p.gain = s.mute ? 0.0f : std::max(0.0f, s.volume) * volumeScale * group;
     p.pitch = s.pitch;
     p.loop = s.loop;

@@ -29,6 +29,12 @@ public:
     bool IsPlaying(const AudioSource* s) const;
     float Time(const AudioSource* s) const;
 
+    // The mixer that sources without a group object play through: the group named by their
+    // outputGroupName, else `defaultGroup`. Null: such sources play at their own volume.
+    void SetGameMixer(AudioMixer* mixer, std::string defaultGroup);
+    // The group a source plays through (null for none).
+    AudioMixerGroup* GroupOf(const AudioSource& s) const;
+
     float listenerVolume = 1.0f;
     bool listenerPaused = false;
 
@@ -40,6 +46,8 @@ private:
     VoiceParams ParamsOf(const AudioSource& s, float volumeScale) const;
 
     World& world_;
+    AudioMixer* gameMixer_ = nullptr;
+    std::string defaultGroup_;
     int handlerId_ = 0;
     std::unique_ptr<AudioDevice> device_;
     std::unordered_map<AudioSource*, SourceVoices> sources_;

@@ -37,6 +37,7 @@ void RegisterAudioTypes() {
         .Field("mute", &AudioSource::mute)
         .Field("playOnAwake", &AudioSource::playOnAwake)
         .Field("spatialBlend", &AudioSource::spatialBlend)
+        .Field("outputGroupName", &AudioSource::outputGroupName)
         .Field("minDistance", &AudioSource::minDistance)
         .Field("maxDistance", &AudioSource::maxDistance)
         .Field("outputAudioMixerGroup", &AudioSource::outputAudioMixerGroup)

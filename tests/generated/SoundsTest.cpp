@@ -93,8 +93,12 @@ TEST_F(SoundsTest, AFootstepIsHeardUntilTheEffectsSliderSilencesIt) {
     // The options screen maps its slider through decibels; at 0 the group is silent.
     ASSERT_TRUE(mixer->SetFloat("SFXVolume", OptionsMenuManager::LinearToDecibels(0.0f)));
     EXPECT_LT(Peak(Hear(step, 0.4f)), 1e-4f);
-    // Music is a group of its own: it still plays.
-    AudioSource* music = Source(Resources::Load<AudioClip>("Sounds/MenuMusic"), mixer->FindGroup("Music"));
+    // Sources that name no group object play through the game mixer: effects by default, or
+    // the group they name. Music is a group of its own: it still plays.
+    AudioSource* unnamed = Source(Resources::Load<AudioClip>("Sounds/Step2"));
+    EXPECT_LT(Peak(Hear(unnamed, 0.4f)), 1e-4f);
+    AudioSource* music = Source(Resources::Load<AudioClip>("Sounds/MenuMusic"));
+    music->outputGroupName = "Music";
     EXPECT_GT(Peak(Hear(music, 1.0f)), 0.05f);
 }
 
