@@ -47,7 +47,7 @@ TEST(ForestGround, PropsStandOnTheTerrain) {
         int checked = 0;
         for (const auto& group : doc["objects"]) {
             std::string name = group.value("name", "");
-            if (name != "Trees" && name != "Crows" && name != "Cabin" && name != "Scarecrow") continue;
+            if (name != "Trees" && name != "Crows" && name != "Forest Shadows" && name != "Cabin" && name != "Scarecrow") continue;
             float gx = Coordinate(group, 0), gy = Coordinate(group, 1), gz = Coordinate(group, 2);
             auto check = [&](const json& o, const std::string& label) {
                 float x = gx + Coordinate(o, 0), y = gy + Coordinate(o, 1), z = gz + Coordinate(o, 2);
@@ -55,7 +55,7 @@ TEST(ForestGround, PropsStandOnTheTerrain) {
                 EXPECT_NEAR(y, ground, 0.25f) << label << " at (" << x << ", " << z << ") should stand at y " << ground;
                 ++checked;
             };
-            if (name == "Trees" || name == "Crows") {
+            if (name == "Trees" || name == "Crows" || name == "Forest Shadows") {
                 int i = 0;
                 for (const auto& child : group["children"]) check(child, name + "[" + std::to_string(i++) + "]");
             } else {

@@ -14,6 +14,7 @@
 #include "engine/data/EventList.h"
 #include "engine/reflect/Type.h"
 #include "engine/reflect/TypeOf.h"
+#include "menus/DataToSave.h"
 #include "tests/support/TestWorld.h"
 
 namespace fs = std::filesystem;
@@ -37,6 +38,12 @@ protected:
         options.startHost = false;
         world_ = murel::CreateGameWorld(options);
         world_->Boot();
+        // A returning player: the save exists, so the scenes' settings holders load it (a first
+        // start reports the missing file, which is not the scenes' doing).
+        world_->LoadSceneNow(world_->BuildIndexOf("ForestScene"));
+        ASSERT_NE(DataToSave::Instance(), nullptr);
+        DataToSave::Instance()->SaveData();
+        world_->Step(1.0f / 60.0f);
     }
     void TearDown() override {
         world_.reset();
@@ -79,6 +86,22 @@ std::string Unreachable(const PersistentCall& call) {
             }
         if (!found) return fmt::format("'{}' has no {}", target->Name(), type->Name());
     }
+    // The method is looked up on the component the call reaches, as the event list does.
+    const TypeInfo* actual = type;
+    if (!type->IsA(TypeOf<GameObject>()) && go)
+        for (auto& c : go->Components()) {
+            const TypeInfo* t = TypeRegistry::TypeOfObject(c.get());
+            if (t && t->IsA(type)) {
+                actual = t;
+                break;
+            }
+        }
+    auto hasMethod = [&](auto&& fits) {
+        for (const TypeInfo* t = actual; t; t = t->BaseType())
+            for (const auto& m : t->DeclaredMethods())
+                if (m->Name() == call.methodName && fits(*m)) return true;
+        return false;
+    };
     const TypeInfo* argument = nullptr;
     switch (call.mode) {
         case PersistentCallMode::Void: break;
@@ -86,22 +109,27 @@ std::string Unreachable(const PersistentCall& call) {
         case PersistentCallMode::Int: argument = TypeOf<int>(); break;
         case PersistentCallMode::Float: argument = TypeOf<float>(); break;
         case PersistentCallMode::String: argument = TypeOf<std::string>(); break;
+        case PersistentCallMode::Arguments:
+            if (!actual->FindMethod(call.methodName, static_cast<int>(call.arguments.size())))
+                return fmt::format("{} has no method {} taking {} arguments", actual->Name(), call.methodName, call.arguments.size());
+            return "";
+        case PersistentCallMode::Dynamic:
+            // The event's own value is only known when it fires: a one-parameter method must exist.
+            if (!hasMethod([](const MethodInfo& m) { return m.ParameterCount() == 1; }))
+                return fmt::format("{} has no one-parameter method {}", actual->Name(), call.methodName);
+            return "";
         case PersistentCallMode::Object: {
             if (!call.objectArgument) {
-                for (const TypeInfo* t = type; t; t = t->BaseType())
-                    for (const auto& m : t->DeclaredMethods())
-                        if (m->Name() == call.methodName && m->ParameterType() && m->ParameterType()->IsObjectType()) return "";
-                return fmt::format("{} has no method {} taking an object", type->Name(), call.methodName);
+                if (hasMethod([](const MethodInfo& m) { return m.ParameterType() && m.ParameterType()->IsObjectType(); })) return "";
+                return fmt::format("{} has no method {} taking an object", actual->Name(), call.methodName);
             }
             argument = TypeRegistry::TypeOfObject(call.objectArgument.Get());
             if (!argument) argument = TypeOf<Object>();
             break;
         }
     }
-    if (!type->FindMethod(call.methodName, argument)) {
-        static const char* const modes[] = {"Void", "Object", "Int", "Float", "String", "Bool"};
-        return fmt::format("{} has no method {} for a {} call", type->Name(), call.methodName, modes[static_cast<int>(call.mode)]);
-    }
+    if (!actual->FindMethod(call.methodName, argument))
+        return fmt::format("{} has no method {}({})", actual->Name(), call.methodName, argument ? argument->Name() : "");
     return "";
 }
 
