@@ -3,6 +3,8 @@
 // to the platform, and the drop into the pit that shows the death screen.
 #include <gtest/gtest.h>
 
+#include "engine/audio/Audio.h"
+#include "engine/data/EventList.h"
 #include "engine/graphics/Graphics.h"
 #include "tests/player/PlayerFixture.h"
 
@@ -111,4 +113,50 @@ TEST_F(PlaygroundTourTest, TheDropIntoThePitShowsTheDeathScreen) {
     Step(100);
     EXPECT_TRUE(screen->activeSelf());
     EXPECT_LT(Body()->transform()->Position().y, -3.0f);
+}
+
+TEST_F(PlaygroundTourTest, WalkingStepsSoundFromTheBodysClipsByGround) {
+    auto steps = [] {
+        std::vector<std::string> clips;
+        for (AudioSource* s : World::Current().FindObjectsOfType<AudioSource>())
+            if (s->gameObject()->Name() == "StepSound" && s->clip) clips.push_back(s->clip->Name());
+        return clips;
+    };
+    Look({0, 0.02f, -5}, 0, 0);
+    ASSERT_TRUE(steps().empty());
+    Hold(KeyCode::W, true);
+    Step(100);  // two seconds of the walking clip: two steps a cycle
+    Hold(KeyCode::W, false);
+    std::vector<std::string> onGrass = steps();
+    EXPECT_GE(onGrass.size(), 3u);
+    for (const std::string& clip : onGrass) EXPECT_TRUE(clip == "Step1" || clip == "Step2") << clip;
+    Step(200);  // the sounds go away after their clips
+    ASSERT_TRUE(steps().empty());
+    Look({8, 1.2f, 6.5f}, 0, 0);  // up the ramp, tagged "Cement"
+    ASSERT_EQ(Movement()->currentGroundTag, "Cement");
+    Hold(KeyCode::W, true);
+    Step(45);
+    Hold(KeyCode::W, false);
+    EXPECT_GT(Body()->transform()->Position().z, 8.0f);  // still on the ramp
+    std::vector<std::string> onCement = steps();
+    ASSERT_FALSE(onCement.empty());
+    for (const std::string& clip : onCement) EXPECT_EQ(clip, "CementStep1");
+}
+
+TEST_F(PlaygroundTourTest, EventListsPlayBodyStatesByNameWithTheirLayerAndForce) {
+    PlayerVisualsController* visuals = PlayerVisualsController::Instance();
+    ASSERT_NE(visuals, nullptr);
+    EventList list;
+    PersistentCall call;
+    call.target = visuals;
+    call.typeName = "PlayerVisualsController";
+    call.methodName = "ChangeAnimationTo";
+    call.mode = PersistentCallMode::Arguments;
+    call.arguments = {Value(std::string("PlayerGrab")), Value(1), Value(true)};
+    list.calls = {call};
+    list.Invoke();
+    EXPECT_TRUE(tw.Errors().empty()) << tw.Errors()[0];
+    Animator* body = visuals->animator.Get();
+    EXPECT_EQ((body->IsInTransition(1) ? body->GetNextAnimatorStateInfo(1) : body->GetCurrentAnimatorStateInfo(1)).name,
+              "PlayerGrab");
 }
