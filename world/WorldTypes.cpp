@@ -196,7 +196,13 @@ void RegisterChase() {
         .Field("realMovementSpeedToSlowTheMonsterDownToIfPlayerDiedLast", &M::realMovementSpeedToSlowTheMonsterDownToIfPlayerDiedLast)
         .StaticProperty("Instance", [] { return Ref<M>(M::Instance()); })
         .Method("GrabPlayerFromLadder", &M::GrabPlayerFromLadder)
-        .Method("AddAntennaToFallingList", [](M& m, Ref<Transform> antenna) { m.AddAntennaToFallingList(antenna.Get()); })
+        // Scene data names the antenna's object or any of its components.
+        .Method("AddAntennaToFallingList", [](M& m, Ref<Object> antenna) {
+            Transform* t = nullptr;
+            if (auto* go = dynamic_cast<GameObject*>(antenna.Get())) t = go->transform();
+            else if (auto* c = dynamic_cast<Component*>(antenna.Get())) t = c->transform();
+            m.AddAntennaToFallingList(t);
+        })
         .Method("FinishChaseScene", &M::FinishChaseScene)
         .Method("MonsterCamMoment", &M::MonsterCamMoment, {.isPublic = false})
         .Method("TimeToResumePlayerMovment", &M::TimeToResumePlayerMovment, {.isPublic = false})

@@ -61,7 +61,10 @@ void RegisterPhysicsTypes() {
         .Field("collisionDetectionMode", &Rigidbody::collisionDetectionMode)
         .Property("velocity", &Rigidbody::velocity, &Rigidbody::SetVelocity)
         .Property("angularVelocity", &Rigidbody::angularVelocity, &Rigidbody::SetAngularVelocity)
-        .Property("freezeRotation", &Rigidbody::freezeRotation, &Rigidbody::SetFreezeRotation);
+        .Property("freezeRotation", &Rigidbody::freezeRotation, &Rigidbody::SetFreezeRotation)
+        // For event lists: a body held kinematic in the scene falls once released.
+        .Method("SetKinematic", [](Rigidbody& rb, bool kinematic) { rb.isKinematic = kinematic; })
+        .Method("SetUseGravity", [](Rigidbody& rb, bool gravity) { rb.useGravity = gravity; });
     Reflect::Class<ConstantForce>("engine.ConstantForce")
         .Module("engine")
         .Base<Behaviour>()

@@ -1,0 +1,135 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "app/common/Game.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/physics/Physics.h"
+#include "menus/DataToSave.h"
+#include "tests/support/TestWorld.h"
+#include "world/FaildChaseSceneSingleton.h"
+#include "world/MonsterInChaseManager.h"
+
+namespace fs = std::filesystem;
+using namespace engine;
+
+namespace {
+
+// The scenes that show one world script each, played headless the way the game plays them.
+class WorldTestSceneTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Debug::AddSink(log_);
+        Debug::SetTerminalEnabled(std::getenv("MUREL_TEST_LOG") != nullptr);
+        dir_ = murel::test::TempDir("world-scenes");
+        murel::GameOptions options;
+        options.assets = murel::test::AssetsDir();
+        options.prefsFile = (fs::path(dir_) / "prefs.db").string();
+        options.startHost = false;
+        world_ = murel::CreateGameWorld(options);
+        world_->Boot();
+    }
+    void TearDown() override {
+        world_.reset();
+        Debug::RemoveSink(log_);
+        std::error_code ec;
+        fs::remove_all(dir_, ec);
+    }
+    void Load(const std::string& name) {
+        const int index = world_->BuildIndexOf(name);
+        ASSERT_GE(index, 0) << name << " is not in the build list";
+        log_->Clear();
+        world_->LoadSceneNow(index);
+    }
+    void Play(float seconds) {
+        for (int i = 0; i < static_cast<int>(seconds * 30); ++i) world_->Step(1.0f / 30.0f);
+    }
+    std::string Active() const { return world_->ActiveScene() ? world_->ActiveScene()->Name() : ""; }
+    std::vector<std::string> Problems() const {
+        auto lines = log_->Messages(LogLevel::Error);
+        for (LogLevel level : {LogLevel::Warning, LogLevel::Exception})
+            for (auto& line : log_->Messages(level)) lines.push_back(line);
+        std::erase_if(lines, [](const std::string& l) { return l.starts_with("Save file not found"); });
+        return lines;
+    }
+
+    std::shared_ptr<CaptureLogSink> log_ = std::make_shared<CaptureLogSink>();
+    std::string dir_;
+    std::unique_ptr<World> world_;
+};
+
+class EveryWorldTestScene : public WorldTestSceneTest, public ::testing::WithParamInterface<const char*> {};
+
+const char* const Scenes[] = {
+    "TestDoIFYouAlreadyPassedCinematicOnce", "TestOnEnterSceneBlackOutManager", "TestScrewsToRemoveManager",
+    "TestShadowInTrapdoorTriggerer",         "TestWireBoxManager",              "TestMonsterInChaseManager",
+    "TestRetryAfterMonsterCachedPlayer",     "TestEndingLeverManager",          "TestEndCinematicNukeManager",
+    "TestCrowManager",                       "TestForestShadowsManager",        "TestRotatingBirdsManager",
+};
+
+TEST_P(EveryWorldTestScene, PlaysForAWhileWithoutProblems) {
+    Load(GetParam());
+    Play(6.0f);
+    EXPECT_EQ(Problems(), std::vector<std::string>{});
+}
+
+INSTANTIATE_TEST_SUITE_P(World, EveryWorldTestScene, ::testing::ValuesIn(Scenes));
+
+TEST_F(WorldTestSceneTest, IntroductionPlaysItsCameraPathThenRecordsItAndMovesOn) {
+    Load("TestDoIFYouAlreadyPassedCinematicOnce");
+    GameObject* camera = GameObject::Find("Camera Path");
+    ASSERT_NE(camera, nullptr);
+    Play(6.0f);
+    EXPECT_NEAR(camera->transform()->Position().x, 0.0f, 0.2f);
+    EXPECT_NEAR(camera->transform()->Position().z, -6.0f, 0.2f);
+    EXPECT_FALSE(DataToSave::Instance()->passedCinematicOnce);
+    Play(6.5f);
+    EXPECT_EQ(Active(), "TestOnEnterSceneBlackOutManager");
+    EXPECT_TRUE(DataToSave::Instance()->passedCinematicOnce);  // loaded back from the save
+    EXPECT_EQ(Problems(), std::vector<std::string>{});
+}
+
+TEST_F(WorldTestSceneTest, ChaseSceneDropsItsAntennasOnTheMonsterAndEndsSurvived) {
+    Load("TestMonsterInChaseManager");
+    Ref<MonsterInChaseManager> monster = MonsterInChaseManager::Instance();
+    ASSERT_TRUE(monster);
+    GameObject* antenna = GameObject::Find("Antenna 1");
+    const float antennaStart = antenna->transform()->Position().y;
+    Play(7.0f);
+    EXPECT_LT(antenna->transform()->Position().y, antennaStart - 5.0f);  // fell under gravity
+    Play(23.0f);
+    EXPECT_TRUE(!monster || monster->gotAtTheEndOfTheChase);
+    EXPECT_TRUE(DataToSave::Instance()->firstTry);
+    Play(25.0f);
+    EXPECT_FALSE(monster);  // sank away below 110
+    EXPECT_EQ(Problems(), std::vector<std::string>{});
+}
+
+TEST_F(WorldTestSceneTest, GrabDropsTheFigureAndTheRetryStartsOnTheLadder) {
+    Load("TestRetryAfterMonsterCachedPlayer");
+    Play(5.5f);
+    Rigidbody* figure = nullptr;
+    for (Rigidbody* rb : world_->FindObjectsOfType<Rigidbody>())
+        if (rb->gameObject()->Name().starts_with("Player In Hand")) figure = rb;
+    ASSERT_NE(figure, nullptr);
+    // 1.5 s after the drop: a body thrown up at 3 units a second is well below the hand by now.
+    const float hand = GameObject::Find("Monster")->transform()->Position().y + 4.6f;
+    EXPECT_LT(figure->transform()->Position().y, hand - 5.0f);
+    ASSERT_NE(FaildChaseSceneSingleton::Instance(), nullptr);
+    Play(2.0f);  // the death screen's retry reloads the scene
+    ASSERT_NE(FaildChaseSceneSingleton::Instance(), nullptr);
+    EXPECT_EQ(FaildChaseSceneSingleton::Instance()->ammountOfTryes, 1);
+    EXPECT_EQ(GameObject::Find("Walking Player"), nullptr);
+    GameObject* ladder = GameObject::Find("Ladder Player");
+    ASSERT_NE(ladder, nullptr);
+    EXPECT_EQ(ladder->transform()->Position(), Vector3(0, 12, 0));
+    EXPECT_EQ(MonsterInChaseManager::Instance()->currentDificultyLevel, 1);
+    EXPECT_FALSE(DataToSave::Instance()->firstTry);
+    EXPECT_EQ(Problems(), std::vector<std::string>{});
+}
+
+}  // namespace
