@@ -5,7 +5,12 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstdio>
+#include <fstream>
+#include <iterator>
 #include <memory>
+#include <optional>
+#include <utility>
+#include <vector>
 #include <string>
 
 #include <fmt/format.h>
@@ -14,6 +19,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/prefs/PlayerPrefs.h"
+#include "menus/DataToSave.h"
 #include "menus/SaveSystem.h"
 #include "storage/FileWebGL.h"
 #include "storage/InnerCore.h"
@@ -24,7 +30,8 @@ namespace {
 
 struct SaveArgs {
     std::string file;
-    std::string name, value;
+    std::vector<std::string> assignments;  // NAME=VALUE words, or the two words NAME VALUE
+    std::string input;                     // save decode
 };
 
 // One save operation through the real storage start-up.
@@ -50,6 +57,14 @@ PlayerData LoadRecord() {
     }
     if (!record) throw engine::Error(fmt::format("The save file {} does not hold a PlayerData.", SaveSystem::path()));
     return *record;
+}
+
+// The stored record, or the game's first-start record (the holder's defaults) when there is no
+// save yet.
+PlayerData LoadRecordOrDefaults() {
+    if (FileWebGL::Exists(SaveSystem::path())) return LoadRecord();
+    DataToSave defaults;
+    return PlayerData(defaults);
 }
 
 const PlayerData::Member& FindMember(const std::string& name) {
@@ -100,6 +115,79 @@ nlohmann::ordered_json JsonValue(T v) {
     else return v;
 }
 
+// A float as JSON: the shortest text that reads back as the same float; non-finite values as the
+// strings "nan", "inf" and "-inf".
+std::string FloatJson(float v) {
+    if (std::isnan(v)) return "\"nan\"";
+    if (std::isinf(v)) return v > 0 ? "\"inf\"" : "\"-inf\"";
+    return fmt::format("{}", v);
+}
+
+// The record as one JSON object, members by name in file order.
+std::string RecordJson(const PlayerData& record) {
+    std::string out = "{";
+    for (const auto& m : PlayerData::Members()) {
+        if (out.size() > 1) out += ',';
+        out += fmt::format("\"{}\":", m.name);
+        std::visit(
+            [&](auto field) {
+                auto v = record.*field;
+                if constexpr (std::is_same_v<decltype(v), float>) out += FloatJson(v);
+                else out += Text(v);
+            },
+            m.field);
+    }
+    return out + "}";
+}
+
+// save decode: exit 3 for a well-formed message whose root is not a PlayerData, 1 when the bytes
+// do not decode.
+void Decode(Context& context, const std::string& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        std::fprintf(stderr, "murel-tool save: cannot read '%s'\n", file.c_str());
+        context.exitCode = 1;
+        return;
+    }
+    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::optional<PlayerData> record;
+    try {
+        record = SaveSystem::Deserialize(bytes);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "murel-tool save: %s cannot be decoded: %s\n", file.c_str(), e.what());
+        context.exitCode = 1;
+        return;
+    }
+    if (!record) {
+        engine::nrbf::Message message = engine::nrbf::Read(bytes);
+        const engine::nrbf::ClassObject* root = message.RootClass();
+        std::string what = root ? fmt::format("a {} of library '{}'", root->Name(), root->Library()) : "not a class";
+        std::fprintf(stderr, "murel-tool save: %s holds no PlayerData: its root object is %s\n", file.c_str(), what.c_str());
+        context.exitCode = 3;
+        return;
+    }
+    std::printf("%s\n", RecordJson(*record).c_str());
+    context.exitCode = 0;
+}
+
+// NAME=VALUE words (or the two words NAME VALUE) as (member, text) pairs, checked against the
+// member names; a repeated member takes its last value.
+std::vector<std::pair<const PlayerData::Member*, std::string>> Assignments(const std::vector<std::string>& words) {
+    std::vector<std::pair<const PlayerData::Member*, std::string>> out;
+    bool pairForm = words.size() == 2 && words[0].find('=') == std::string::npos;
+    if (pairForm) {
+        out.emplace_back(&FindMember(words[0]), words[1]);
+        return out;
+    }
+    for (const std::string& w : words) {
+        std::size_t eq = w.find('=');
+        if (eq == std::string::npos || eq == 0)
+            throw engine::Error(fmt::format("'{}' is not NAME=VALUE.", w));
+        out.emplace_back(&FindMember(w.substr(0, eq)), w.substr(eq + 1));
+    }
+    return out;
+}
+
 void Show(const PlayerData& record, bool json) {
     nlohmann::ordered_json object = nlohmann::ordered_json::object();
     for (const auto& m : PlayerData::Members()) {
@@ -126,23 +214,39 @@ void RegisterSaveCommands(CLI::App& app, Context& context) {
     save->add_subcommand("show", "print the twenty members of the record, NAME = VALUE one per line")
         ->callback([&context, args] { RunSave(context, *args, [&] { Show(LoadRecord(), context.json); }); });
 
-    auto* set = save->add_subcommand("set", "write one member of the record, keeping the others");
-    set->add_option("NAME", args->name, "the member, as `show` names it")->required();
-    set->add_option("VALUE", args->value, "true/false, an integer or a number, as the member's type")->required();
+    auto* set = save->add_subcommand(
+        "set", "write members of the record (NAME=VALUE ..., or NAME VALUE), keeping the others; without a save "
+               "yet, the others start from the game's defaults");
+    set->add_option("ASSIGNMENTS", args->assignments,
+                    "NAME=VALUE words (NAME as `show` names it; VALUE true/false, an integer or a number, as the "
+                    "member's type), or the two words NAME VALUE")
+        ->required();
     set->callback([&context, args] {
         RunSave(context, *args, [&] {
-            const PlayerData::Member& member = FindMember(args->name);
-            PlayerData record = LoadRecord();
-            std::visit(
-                [&](auto field) {
-                    if (!Parse(args->value, record.*field))
-                        throw engine::Error(fmt::format("'{}' is not a value for {}: it takes {}.", args->value,
-                                                        args->name, TypeWord(member.type)));
-                },
-                member.field);
+            auto assignments = Assignments(args->assignments);
+            PlayerData record = LoadRecordOrDefaults();
+            for (const auto& [member, value] : assignments) {
+                std::visit(
+                    [&](auto field) {
+                        if (!Parse(value, record.*field))
+                            throw engine::Error(fmt::format("'{}' is not a value for {}: it takes {}.", value,
+                                                            member->name, TypeWord(member->type)));
+                    },
+                    member->field);
+            }
             SaveSystem::SaveData(record);
         });
     });
+
+    save->add_subcommand("path", "print the save file's path in the virtual file store")->callback([&context, args] {
+        RunSave(context, *args, [&] { std::printf("%s\n", SaveSystem::path().c_str()); });
+    });
+
+    auto* decode = save->add_subcommand(
+        "decode", "print a raw save file (not a store) as one JSON object of the twenty members; exit 3 when the "
+                  "message's root is not a PlayerData, 1 when the file does not decode");
+    decode->add_option("FILE", args->input, "the save file's bytes, e.g. a device's data.Murel")->required();
+    decode->callback([&context, args] { Decode(context, args->input); });
 
     save->add_subcommand("delete", "remove the save file")->callback([&context, args] {
         RunSave(context, *args, [&] {

@@ -2,6 +2,7 @@
 
 #include "app/tool/AssetCommands.h"
 #include "app/tool/AssetPack.h"
+#include "app/tool/NrbfCommands.h"
 #include "app/tool/HostCommands.h"
 #include "app/tool/PrefsCommands.h"
 #include "app/tool/SaveCommands.h"
@@ -19,6 +20,7 @@ void RegisterAll(CLI::App& app, Context& context) {
     RegisterSaveCommands(app, context);
     RegisterAssetCommands(app, context);
     RegisterAssetPackCommand(app, context);
+    RegisterNrbfCommands(app, context);
 }
 
 }  // namespace murel::tool

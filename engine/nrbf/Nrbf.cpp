@@ -165,6 +165,7 @@ public:
     Message Run() {
         if (c_.U8() != SerializedStreamHeader) c_.Fail("the message does not start with a header record");
         msg_.rootId = c_.I32();
+        Note(0, SerializedStreamHeader, msg_.rootId);
         c_.I32();  // header id
         std::int32_t major = c_.I32(), minor = c_.I32();
         if (major != 1 || minor != 0) c_.Fail(fmt::format("unsupported format version {}.{}", major, minor));
@@ -174,7 +175,10 @@ public:
                 continue;
             }
             std::uint8_t r = c_.U8();
-            if (r == MessageEnd) break;
+            if (r == MessageEnd) {
+                Note(c_.Offset() - 1, MessageEnd, 0);
+                break;
+            }
             Slot ignored;
             ReadValueRecord(r, ignored, true);
         }
@@ -240,7 +244,9 @@ private:
         }
         std::uint8_t r = c_.U8();
         if (r == ObjectNullMultiple256 || r == ObjectNullMultiple) {
+            std::size_t at = c_.Offset() - 1;
             std::int64_t n = r == ObjectNullMultiple256 ? c_.U8() : c_.Count("null count");
+            Note(at, r, static_cast<std::int32_t>(n));
             if (n > f.left) c_.Fail("more nulls than the array has elements left");
             nulls_ += n;
             if (nulls_ > MaxNullsPerMessage) c_.Fail("more nulls than this reader accepts");
@@ -312,10 +318,21 @@ private:
     }
 
     // A record that stands for a value (at top level, or as a member or element).
+    // Adds a record to the message's record list (counted against what the message may hold).
+    std::size_t Note(std::size_t offset, std::uint8_t type, std::int32_t id) {
+        Spend(sizeof(RecordInfo));
+        msg_.records.push_back({offset, type, id});
+        return msg_.records.size() - 1;
+    }
+
     void ReadValueRecord(std::uint8_t r, Slot& slot, bool topLevel) {
+        std::size_t record = Note(c_.Offset() - 1, r, 0);
+        // The id the record defines or names, once read (by index: the list may grow meanwhile).
+        auto note = [&](std::int32_t id) { msg_.records[record].id = id; };
         switch (r) {
             case BinaryLibrary: {
                 std::int32_t id = c_.I32();
+                note(id);
                 std::string name = c_.String();
                 if (!msg_.libraries.emplace(id, std::move(name)).second)
                     c_.Fail(fmt::format("library id {} is declared twice", id));
@@ -330,6 +347,7 @@ private:
                 auto description = std::make_shared<ClassDescription>();
                 std::int32_t id = 0;
                 ReadClassInfo(*description, id);
+                note(id);
                 std::size_t count = description->memberNames.size();
                 bool typed = r == ClassWithMembersAndTypes || r == SystemClassWithMembersAndTypes;
                 if (typed) {
@@ -350,6 +368,7 @@ private:
             }
             case ClassWithId: {
                 std::int32_t id = c_.I32();
+                note(id);
                 std::int32_t metaId = c_.I32();
                 auto it = metas_.find(metaId);
                 if (it == metas_.end()) c_.Fail(fmt::format("class metadata {} is not declared", metaId));
@@ -359,6 +378,7 @@ private:
             }
             case BinaryObjectString: {
                 std::int32_t id = c_.I32();
+                note(id);
                 std::string text = c_.String();
                 Spend(text.size());
                 NewObject(id, StoredObject::Kind::String).text = std::move(text);
@@ -366,10 +386,14 @@ private:
                 return;
             }
             case MemberPrimitiveTyped: slot.value = ReadPrimitive(c_, ReadPrimitiveType(c_)); return;
-            case MemberReference: slot.ref = c_.I32(); return;
+            case MemberReference:
+                slot.ref = c_.I32();
+                note(*slot.ref);
+                return;
             case ObjectNull: return;
             case ArraySinglePrimitive: {
                 std::int32_t id = c_.I32();
+                note(id);
                 std::int64_t n = ElementCount(c_.Count("array length"));
                 PrimitiveType t = ReadElementType(c_);
                 NewObject(id, StoredObject::Kind::Array);
@@ -380,6 +404,7 @@ private:
             case ArraySingleObject:
             case ArraySingleString: {
                 std::int32_t id = c_.I32();
+                note(id);
                 std::int64_t n = ElementCount(c_.Count("array length"));
                 NewObject(id, StoredObject::Kind::Array);
                 Push(Frame{id, n, 0, nullptr, false});
@@ -388,6 +413,7 @@ private:
             }
             case BinaryArray: {
                 std::int32_t id = c_.I32();
+                note(id);
                 std::uint8_t shape = c_.U8();  // 0 single, 1 jagged, 2 rectangular, 3-5 with offsets
                 if (shape > 5) c_.Fail(fmt::format("unknown array shape {}", shape));
                 std::int32_t rank = c_.Count("array rank");
@@ -480,6 +506,16 @@ void PutPrimitive(std::vector<std::uint8_t>& out, PrimitiveType t, const Value& 
 }
 
 }  // namespace
+
+std::string_view RecordName(std::uint8_t type) {
+    static constexpr const char* names[] = {
+        "SerializedStreamHeader", "ClassWithId", "SystemClassWithMembers", "ClassWithMembers",
+        "SystemClassWithMembersAndTypes", "ClassWithMembersAndTypes", "BinaryObjectString", "BinaryArray",
+        "MemberPrimitiveTyped", "MemberReference", "ObjectNull", "MessageEnd", "BinaryLibrary",
+        "ObjectNullMultiple256", "ObjectNullMultiple", "ArraySinglePrimitive", "ArraySingleObject",
+        "ArraySingleString"};
+    return type < std::size(names) ? names[type] : "Unknown";
+}
 
 const Slot* ClassObject::Member(std::string_view memberName) const {
     if (!description) return nullptr;

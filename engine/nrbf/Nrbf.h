@@ -79,8 +79,22 @@ struct StoredObject {
     ArrayObject array;
 };
 
+// One record of a message as it was read, for tools that show a message record by record.
+struct RecordInfo {
+    std::size_t offset = 0;  // of the record type byte
+    std::uint8_t type = 0;   // the record type (RecordName gives its name)
+    // The object the record defines (classes, strings, arrays), the library id (BinaryLibrary),
+    // the object referred to (MemberReference), the null count (ObjectNullMultiple*), the root
+    // id (SerializedStreamHeader); 0 otherwise.
+    std::int32_t id = 0;
+};
+
+// "ClassWithMembersAndTypes", ..., or "Unknown".
+std::string_view RecordName(std::uint8_t type);
+
 struct Message {
     std::int32_t rootId = 0;
+    std::vector<RecordInfo> records;  // every record, in the order of the bytes
     std::map<std::int32_t, StoredObject> objects;
     std::map<std::int32_t, std::string> libraries;
     // The root object when it is a class, else null.

@@ -106,7 +106,7 @@ TEST_F(SaveCommandsTest, SetChangesOneMemberAndKeepsTheOthers) {
 
 TEST_F(SaveCommandsTest, NoSaveAnotherObjectOrADamagedFileIsAClearFailure) {
     const std::string noSave = "murel-tool save: There is no save file at /idbfs/murel/data.Murel.\n";
-    for (std::vector<std::string> args : {std::vector<std::string>{"show"}, {"set", "vsync", "true"}, {"delete"}}) {
+    for (std::vector<std::string> args : {std::vector<std::string>{"show"}, {"delete"}}) {
         auto run = Save(args);
         EXPECT_EQ(run.exitCode, 1) << args[0];
         EXPECT_EQ(run.err, noSave) << args[0];
@@ -122,6 +122,18 @@ TEST_F(SaveCommandsTest, NoSaveAnotherObjectOrADamagedFileIsAClearFailure) {
     EXPECT_EQ(damaged.err.rfind("murel-tool save: The save file /idbfs/murel/data.Murel cannot be read: ", 0), 0u)
         << damaged.err;
     EXPECT_EQ(Cat(), Text({bytes.begin(), bytes.begin() + 40})) << "left as it was";
+}
+
+// Without a save, set starts from the game's first-start record, as the settings holder would.
+TEST_F(SaveCommandsTest, SetWithoutASaveStartsFromTheDefaults) {
+    auto set = Save({"set", "qualityIndex=4", "killRizevi=true", "sensitivity=0.5"});
+    ASSERT_EQ(set.exitCode, 0) << set.err;
+    EXPECT_EQ(Cat(), Text(RecordBytes({{"qualityIndex", engine::Value(4)},
+                                       {"killRizevi", engine::Value(true)},
+                                       {"sensitivity", engine::Value(0.5f)}})));
+    auto bad = Save({"set", "vsync=false", "qualityIndex"});
+    EXPECT_EQ(bad.exitCode, 1);
+    EXPECT_EQ(bad.err, "murel-tool save: 'qualityIndex' is not NAME=VALUE.\n");
 }
 
 TEST_F(SaveCommandsTest, DeleteRemovesTheSaveFile) {
