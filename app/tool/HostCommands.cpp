@@ -16,6 +16,7 @@
 #include "engine/reflect/EngineTypes.h"
 #include "platform/AdFramework.h"
 #include "platform/AutoAdSettings.h"
+#include "platform/PlatformHarmony.h"
 #include "platform/PlatformTypes.h"
 
 namespace murel::tool {
@@ -29,6 +30,7 @@ using PublicComponentCenter::GameEntry;
 struct HostArgs {
     std::string text;
     std::string platform = "Harmony";
+    std::vector<std::string> words;  // host args
 };
 
 // A host that answers like the desktop host activity.
@@ -99,7 +101,36 @@ void Print(const std::vector<LineReport>& reports, bool json) {
     }
 }
 
-void RunCommands(Context& context, const HostArgs& args) {
+// The state the lines left, after the interpreter's error lines: the store channel by name and
+// number, the simulated rewards, the orientation and the eye-rest panel.
+void PrintState(const std::vector<LineReport>& reports, bool json) {
+    AutoAdSettings* holder = AutoAdSettings::Instance();
+    auto* ad = GameEntry::Ad();
+    std::vector<std::string> errors;
+    for (const auto& r : reports)
+        if (!r.ok)
+            for (const auto& e : r.errors) errors.push_back(e);
+    std::string channel = holder ? AdEvent::PlatformName(holder->Platform()) : "(no holder)";
+    int number = holder ? static_cast<int>(holder->Platform()) : 0;
+    std::string orientation = holder ? AdEvent::OriName(holder->Orientation()) : "(no holder)";
+    bool eye = EyeManager::Instance()->enabled();
+    if (json) {
+        nlohmann::ordered_json out = {{"errors", errors},
+                                      {"channel", {{"name", channel}, {"number", number}}},
+                                      {"simulatedRewards", ad->SimulatedRewards},
+                                      {"orientation", orientation},
+                                      {"eyeRestPanel", eye}};
+        std::printf("%s\n", out.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace).c_str());
+        return;
+    }
+    for (const auto& e : errors) std::printf("%s\n", e.c_str());
+    std::printf("channel: %s (%d)\n", channel.c_str(), number);
+    std::printf("simulated rewards: %s\n", ad->SimulatedRewards ? "on" : "off");
+    std::printf("orientation: %s\n", orientation.c_str());
+    std::printf("eye-rest panel: %s\n", eye ? "shown" : "hidden");
+}
+
+void RunCommands(Context& context, const HostArgs& args, bool stateOnly = false) {
     auto capture = std::make_shared<engine::CaptureLogSink>();
     engine::Debug::SetTerminalEnabled(false);
     engine::Debug::AddSink(capture);
@@ -148,11 +179,17 @@ void RunCommands(Context& context, const HostArgs& args) {
                 }
                 if (!report.ok) {
                     failed = true;
-                    for (const auto& e : report.errors) std::fprintf(stderr, "murel-tool host: %s\n", e.c_str());
+                    // One line per failure on stderr: the interpreter's message with its line breaks as spaces.
+                    for (std::string e : report.errors) {
+                        for (char& c : e)
+                            if (c == '\n' || c == '\r') c = ' ';
+                        std::fprintf(stderr, "murel-tool host: %s\n", e.c_str());
+                    }
                 }
                 reports.push_back(std::move(report));
             }
-            Print(reports, context.json);
+            if (stateOnly) PrintState(reports, context.json);
+            else Print(reports, context.json);
             context.exitCode = failed ? 1 : 0;
         }
     }
@@ -171,6 +208,24 @@ void RegisterHostCommands(CLI::App& app, Context& context) {
     run->add_option("TEXT", args->text, "the command text; lines split at CR and LF")->required();
     run->add_option("--platform", args->platform, "the channel the holder starts with (default Harmony)");
     run->callback([&context, args] { RunCommands(context, *args); });
+
+    auto* cmd = hostCommand->add_subcommand(
+        "cmd", "run TEXT through the command interpreter, then print the interpreter's error lines (Invalid token : "
+               "...) and the state the lines left: store channel by name and number, simulated rewards, orientation, "
+               "eye-rest panel");
+    cmd->add_option("TEXT", args->text, "the command text; lines split at CR and LF")->required();
+    cmd->add_option("--platform", args->platform, "the channel the holder starts with (default Harmony)");
+    cmd->callback([&context, args] { RunCommands(context, *args, true); });
+
+    auto* argsCommand = hostCommand->add_subcommand(
+        "args", "print the argument text the host bridge writes into its failure messages (each argument and ';', "
+                "or 空 for none)");
+    argsCommand->add_option("ARGS", args->words, "the arguments, as text");
+    argsCommand->callback([args] {
+        engine::ValueList list;
+        for (const std::string& w : args->words) list.push_back(engine::Value(w));
+        std::printf("%s\n", PublicComponentCenter::PlatformHarmony::GetArgsStr(list).c_str());
+    });
 }
 
 }  // namespace murel::tool

@@ -2,8 +2,10 @@
 
 #include "app/tool/AssetCommands.h"
 #include "app/tool/AssetPack.h"
+#include "app/tool/ConvertCommands.h"
 #include "app/tool/NrbfCommands.h"
 #include "app/tool/HostCommands.h"
+#include "app/tool/I18nCommands.h"
 #include "app/tool/PrefsCommands.h"
 #include "app/tool/SaveCommands.h"
 #include "app/tool/StoreCommands.h"
@@ -21,6 +23,8 @@ void RegisterAll(CLI::App& app, Context& context) {
     RegisterAssetCommands(app, context);
     RegisterAssetPackCommand(app, context);
     RegisterNrbfCommands(app, context);
+    RegisterConvertCommands(app, context);
+    RegisterI18nCommands(app, context);
 }
 
 }  // namespace murel::tool

@@ -30,7 +30,7 @@ TEST(HostCommandsTest, AFailingLineExitsWithOneAndTheRestStillRuns) {
     auto run = RunTool({"--json", "host", "run", "Teleport home\nEyePanel true", "--platform", "Vivo"});
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_EQ(run.err,
-              "murel-tool host: Invalid token : Teleport home\n The given key 'Teleport' was not present in the dictionary.\n");
+              "murel-tool host: Invalid token : Teleport home  The given key 'Teleport' was not present in the dictionary.\n");
     auto json = nlohmann::json::parse(run.out);
     ASSERT_EQ(json.size(), 2u);
     EXPECT_FALSE(json[0]["ok"].get<bool>());

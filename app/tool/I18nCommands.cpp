@@ -1,0 +1,268 @@
+#include "app/tool/I18nCommands.h"
+#include "app/tool/ToolSupport.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include <fmt/format.h>
+#include <nlohmann/json.hpp>
+
+#include "app/common/Game.h"
+#include "compression/CompressionTypes.h"
+#include "compression/LoaderAPIWrapper.h"
+#include "engine/core/Errors.h"
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/data/Resources.h"
+#include "engine/data/TextAsset.h"
+#include "engine/reflect/Type.h"
+#include "engine/ui/UITypes.h"
+#include "translation/LanguageFileType.h"
+#include "translation/TranslationTypes.h"
+#include "translation/TranslatorFile.h"
+#include "translation/TranslatorManager.h"
+#include "translation/TranslatorUtils.h"
+
+namespace murel::tool {
+
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::ordered_json;
+using ZoZaraderezu::LanguageFileType;
+using ZoZaraderezu::TranslatorFile;
+using ZoZaraderezu::TranslatorManager;
+using ZoZaraderezu::TranslatorUtils;
+
+std::string ReadFile(const std::string& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) throw engine::IOError(fmt::format("cannot read '{}'", file));
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// Runs `body` with problems of the game's code on stderr; any failure is one line and exit 1.
+template <typename Body>
+void Run(Context& context, Body body) {
+    auto sink = std::make_shared<StderrProblemsSink>("i18n");
+    engine::Debug::SetTerminalEnabled(false);
+    engine::Debug::AddSink(sink);
+    try {
+        body();
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "murel-tool i18n: %s\n", e.what());
+        context.exitCode = 1;
+    }
+    engine::Debug::RemoveSink(sink);
+}
+
+struct LookupArgs {
+    std::string keyFile, langFile, text;
+    bool json = false;
+};
+
+// The game's table from the two files: they are laid out as the game's key file and the file of
+// its configured language in a scratch resource folder, and the translator fills its table from
+// there as it does at start-up.
+void Lookup(Context& context, const LookupArgs& args) {
+    std::string keys = ReadFile(args.keyFile), values = ReadFile(args.langFile);
+    fs::path scratch = fs::temp_directory_path() / fmt::format("murel-i18n-{}", ::getpid());
+    struct Cleanup {
+        fs::path dir;
+        ~Cleanup() {
+            std::error_code ec;
+            fs::remove_all(dir, ec);
+        }
+    } cleanup{scratch};
+    engine::WorldSettings settings;
+    settings.assetsPath = scratch;
+    engine::World world(settings);
+    ZoZaraderezu::RegisterTranslationTypes();
+    LanguageFileType language = TranslatorManager::Config().Type();
+    fs::create_directories(scratch / "Resources");
+    std::ofstream(scratch / "Resources" / (TranslatorUtils::GetLanguageFilePath(LanguageFileType::Key) + ".txt"),
+                  std::ios::binary)
+        << keys;
+    std::ofstream(scratch / "Resources" / (TranslatorUtils::GetLanguageFilePath(language) + ".txt"), std::ios::binary)
+        << values;
+    TranslatorManager::TranDictionary().clear();
+    TranslatorManager::FillTable();
+    std::string result;
+    bool found = TranslatorManager::TryGetString(args.text, result);
+    TranslatorManager::TranDictionary().clear();
+    if (args.json || context.json)
+        std::printf("%s\n", ordered_json({{"text", result}, {"found", found}}).dump(-1, ' ', false,
+                                                                                  ordered_json::error_handler_t::replace).c_str());
+    else
+        std::printf("%s\n", result.c_str());
+}
+
+// The lines of a shipped translation file as the game reads them; nullopt when it is missing.
+std::optional<std::vector<std::string>> ShippedLines(LanguageFileType type) {
+    auto* asset = engine::Resources::Load<engine::TextAsset>(TranslatorUtils::GetLanguageFilePath(type));
+    if (!asset) return std::nullopt;
+    return TranslatorFile::FromString(asset->text()).Lines();
+}
+
+// Texts that scene and template documents show: the text of labels and rich texts, and the
+// option texts of rich drop-down lists (the members the translator translates).
+void ShownTexts(const ordered_json& node, const std::string& file, std::vector<std::pair<std::string, std::string>>& out) {
+    static const engine::TypeInfo* text = engine::TypeRegistry::Find("engine.Text");
+    static const engine::TypeInfo* rich = engine::TypeRegistry::Find("engine.RichText");
+    static const engine::TypeInfo* dropdown = engine::TypeRegistry::Find("engine.RichDropdown");
+    if (node.is_array()) {
+        for (const auto& item : node) ShownTexts(item, file, out);
+        return;
+    }
+    if (!node.is_object()) return;
+    if (node.contains("type") && node["type"].is_string() && node.contains("fields") && node["fields"].is_object()) {
+        const engine::TypeInfo* type = engine::TypeRegistry::Find(node["type"].get<std::string>());
+        const ordered_json& fields = node["fields"];
+        if (type && ((text && type->IsA(text)) || (rich && type->IsA(rich))) && fields.contains("text") &&
+            fields["text"].is_string())
+            out.emplace_back(file, fields["text"].get<std::string>());
+        if (type && dropdown && type->IsA(dropdown) && fields.contains("m_Options")) {
+            const ordered_json& outer = fields["m_Options"];
+            if (outer.is_object() && outer.contains("m_Options") && outer["m_Options"].is_array())
+                for (const auto& option : outer["m_Options"])
+                    if (option.is_object() && option.contains("m_Text") && option["m_Text"].is_string())
+                        out.emplace_back(file, option["m_Text"].get<std::string>());
+        }
+    }
+    for (const auto& [key, value] : node.items()) ShownTexts(value, file, out);
+}
+
+void Check(Context& context, const std::string& assetsOption) {
+    fs::path assets = assetsOption.empty() ? murel::FindAssets(fs::read_symlink("/proc/self/exe")) : fs::path(assetsOption);
+    if (!fs::is_directory(assets)) throw engine::IOError(fmt::format("'{}' is not a folder", assets.string()));
+    engine::WorldSettings settings;
+    settings.assetsPath = assets;
+    engine::World world(settings);
+    engine::RegisterUITypes();
+    ZoZaraderezu::RegisterTranslationTypes();
+    RegisterCompressionTypes();
+    Fix::AssetCompressor::LoaderAPIWrapper::Init();
+
+    std::optional<std::vector<std::string>> keys = ShippedLines(LanguageFileType::Key);
+    if (!keys || keys->empty())
+        throw engine::Error(fmt::format("{} holds no {} (the build packs it from assets/Source)",
+                                        (assets / "Resources").string(),
+                                        TranslatorUtils::GetLanguageFilePath(LanguageFileType::Key)));
+    ordered_json report = {{"assets", assets.string()}, {"keys", keys->size()}};
+    bool problems = false;
+
+    ordered_json duplicates = ordered_json::array();
+    std::map<std::string, std::vector<std::size_t>> where;
+    for (std::size_t i = 0; i < keys->size(); ++i) where[(*keys)[i]].push_back(i + 1);
+    for (std::size_t i = 0; i < keys->size(); ++i) {
+        const auto& entries = where[(*keys)[i]];
+        if (entries.size() > 1 && entries.front() == i + 1) duplicates.push_back({{"key", (*keys)[i]}, {"entries", entries}});
+    }
+    problems |= !duplicates.empty();
+    report["duplicateKeys"] = duplicates;
+
+    ordered_json languages = ordered_json::object();
+    for (const auto& entry : engine::TypeOf<LanguageFileType>()->EnumEntries()) {
+        auto type = static_cast<LanguageFileType>(entry.value);
+        if (type == LanguageFileType::Key || type == LanguageFileType::Assets) continue;
+        std::string path = TranslatorUtils::GetLanguageFilePath(type);
+        std::vector<std::string> values = ShippedLines(type).value_or(std::vector<std::string>{});
+        ordered_json missing = ordered_json::array(), surplus = ordered_json::array();
+        for (std::size_t i = 0; i < keys->size(); ++i)
+            if (i >= values.size() || ZoZaraderezu::IsNullOrWhiteSpace(values[i]))
+                missing.push_back({{"entry", i + 1}, {"key", (*keys)[i]}});
+        for (std::size_t i = keys->size(); i < values.size(); ++i) surplus.push_back({{"entry", i + 1}, {"text", values[i]}});
+        problems |= !missing.empty() || !surplus.empty();
+        languages[path] = {{"entries", values.size()}, {"withoutTranslation", missing}, {"withoutKey", surplus}};
+    }
+    report["languages"] = languages;
+
+    std::set<std::string> keySet(keys->begin(), keys->end());
+    std::vector<std::pair<std::string, std::string>> shown;
+    std::vector<fs::path> documents;
+    for (const char* folder : {"Scenes", "Resources"}) {
+        std::error_code ec;
+        if (!fs::is_directory(assets / folder, ec)) continue;
+        for (const auto& e : fs::recursive_directory_iterator(assets / folder)) {
+            std::string ext = e.path().extension().string();
+            if (e.is_regular_file() && (ext == ".scene" || ext == ".prefab")) documents.push_back(e.path());
+        }
+    }
+    std::sort(documents.begin(), documents.end());
+    for (const fs::path& doc : documents) {
+        std::string rel = fs::relative(doc, assets).generic_string();
+        ordered_json parsed = ordered_json::parse(ReadFile(doc.string()), nullptr, false);
+        if (parsed.is_discarded()) throw engine::Error(fmt::format("{} is not JSON", rel));
+        ShownTexts(parsed, rel, shown);
+    }
+    ordered_json unkeyed = ordered_json::array();
+    std::set<std::pair<std::string, std::string>> seen;
+    for (const auto& [file, raw] : shown) {
+        if (ZoZaraderezu::IsNullOrWhiteSpace(raw)) continue;
+        std::string trimmed = TranslatorUtils::TrimSpace(raw);
+        if (keySet.count(trimmed) || !seen.insert({file, trimmed}).second) continue;
+        unkeyed.push_back({{"file", file}, {"text", trimmed}});
+    }
+    problems |= !unkeyed.empty();
+    report["shownWithoutKey"] = unkeyed;
+    report["complete"] = !problems;
+
+    if (context.json) {
+        std::printf("%s\n", report.dump(-1, ' ', false, ordered_json::error_handler_t::replace).c_str());
+    } else {
+        std::printf("%zu keys in %s\n", keys->size(), TranslatorUtils::GetLanguageFilePath(LanguageFileType::Key).c_str());
+        for (const auto& d : duplicates)
+            std::printf("duplicate key '%s' (entries %s)\n", d["key"].get<std::string>().c_str(), d["entries"].dump().c_str());
+        for (const auto& [path, lang] : languages.items()) {
+            std::printf("%s: %zu entries, %zu keys without translation, %zu translations without key\n", path.c_str(),
+                        lang["entries"].get<std::size_t>(), lang["withoutTranslation"].size(), lang["withoutKey"].size());
+            for (const auto& m : lang["withoutTranslation"])
+                std::printf("  no translation: entry %zu '%s'\n", m["entry"].get<std::size_t>(), m["key"].get<std::string>().c_str());
+            for (const auto& s : lang["withoutKey"])
+                std::printf("  no key: entry %zu '%s'\n", s["entry"].get<std::size_t>(), s["text"].get<std::string>().c_str());
+        }
+        for (const auto& u : unkeyed)
+            std::printf("shown without key: %s: '%s'\n", u["file"].get<std::string>().c_str(), u["text"].get<std::string>().c_str());
+        std::printf("%s\n", problems ? "incomplete" : "complete");
+    }
+    context.exitCode = problems ? 1 : 0;
+}
+
+}  // namespace
+
+void RegisterI18nCommands(CLI::App& app, Context& context) {
+    auto* i18n = app.add_subcommand("i18n", "the game's translation files");
+    i18n->require_subcommand(1);
+    auto lookup = std::make_shared<LookupArgs>();
+    auto* lookupCommand = i18n->add_subcommand(
+        "lookup", "the translation of TEXT through the game's table built from a key file and a language file "
+                  "(TEXT itself when it has none)");
+    lookupCommand->add_option("--key-file", lookup->keyFile, "the source texts, one per line")->required();
+    lookupCommand->add_option("--lang-file", lookup->langFile, "the translations, line by line parallel to the keys")
+        ->required();
+    lookupCommand->add_flag("--json", lookup->json, "print {\"text\": ..., \"found\": true|false}");
+    lookupCommand->add_option("TEXT", lookup->text, "the text to translate (after --)")->required();
+    lookupCommand->callback([&context, lookup] { Run(context, [&] { Lookup(context, *lookup); }); });
+
+    auto assets = std::make_shared<std::string>();
+    auto* check = i18n->add_subcommand(
+        "check", "the coverage of the shipped translation files: keys without translation, translations without "
+                 "key, repeated keys, texts shown by scenes and templates without a key (exit 1 when anything is "
+                 "missing)");
+    check->add_option("--assets", *assets,
+                      "the resource folder as built (default: MUREL_ASSETS, else the assets folder beside or above "
+                      "the program)");
+    check->callback([&context, assets] { Run(context, [&] { Check(context, *assets); }); });
+}
+
+}  // namespace murel::tool
