@@ -37,6 +37,7 @@ struct PlayOptions {
     std::string screenshot;
     bool stats = false;
     std::string scene;  // open this scene of the build list instead of the first
+    int quality = -1;   // -1: the saved or default level
     std::string record;  // write the session's input to this file
     engine::render::WindowOptions window;
 };
@@ -100,6 +101,8 @@ int RunWindowed(const murel::GameOptions& options, const PlayOptions& play) {
                                Cursor::visible);
         engine::Screen::SetSize(window->Width(), window->Height());
         window->SetSwapInterval(engine::QualitySettings::vSyncCount());
+        // A level asked for on the command line holds over the saved one.
+        if (play.quality >= 0) engine::QualitySettings::SetQualityLevel(play.quality);
         auto now = Clock::now();
         float dt = std::chrono::duration<float>(now - last).count();
         last = now;
@@ -200,6 +203,8 @@ int main(int argc, char** argv) {
     std::string replay;
     play->add_option("--replay", replay, "play the input of a recording back headless and print the state hash")
         ->excludes("--record");
+    play->add_option("--quality", playOptions.quality, "graphics quality level, 0 (Very Low) to 5 (Ultra)")
+        ->check(CLI::Range(0, 5));
     play->add_option("--width", playOptions.window.width, "window width in pixels");
     play->add_option("--height", playOptions.window.height, "window height in pixels");
 
