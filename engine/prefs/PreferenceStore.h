@@ -28,7 +28,8 @@ public:
     // Removing an absent key does nothing.
     virtual void DeleteKey(std::string_view key) = 0;
     // Commits every pending change. Throws IOError when the commit fails; the pending changes are
-    // then kept, so a later Flush can retry.
+    // then kept, so a later Flush can retry. Throws PreferenceStoreInUseError, committing nothing,
+    // when another process has changed the file since this store read it.
     virtual void Flush() = 0;
     // Every key, as the cache holds it (pending changes included), in byte order.
     virtual std::vector<std::string> Keys() const = 0;
@@ -48,13 +49,20 @@ private:
     std::string file_;
 };
 
+// Another process (or another store object) committed to the same file since this store read
+// it: committing now would overwrite its changes, so nothing was committed.
+class PreferenceStoreInUseError : public PreferenceStoreError {
+public:
+    using PreferenceStoreError::PreferenceStoreError;
+};
+
 // A store that keeps everything in memory; Flush has nowhere to write. Used when the store file
 // cannot be opened, and by unit tests that do not care about persistence.
 std::unique_ptr<PreferenceStore> CreateMemoryPreferenceStore();
 
 // Opens (or creates) the SQLite store at `file`; missing parent folders are created.
-// Throws PreferenceStoreError when the file is damaged or not a database; the file is then left
-// exactly as it was.
+// Throws PreferenceStoreError when the file is damaged, not a database, or a database of another
+// program (any table but the store's own); the file is then left exactly as it was.
 std::unique_ptr<PreferenceStore> OpenSqlitePreferenceStore(const std::string& file);
 
 // Opens the SQLite store at `file`; when that fails, logs the error (naming the file) and returns

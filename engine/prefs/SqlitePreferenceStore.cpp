@@ -3,12 +3,22 @@
 // Every row is read into a cache when the store opens; Set and Delete change the cache and note the
 // change in a pending list, and Flush writes the whole pending list in one transaction. So a crash
 // at any moment leaves the file as of the last completed Flush, never part of one.
+//
+// The cache is only right while no one else writes the file. Another process (a second game, a
+// tool) that commits after this store was opened would have its changes overwritten by ours, and
+// the virtual file tree, rewritten whole, would lose its files. So every commit first compares
+// SQLite's data version with the one seen when the cache was read, under the write lock, and
+// refuses with PreferenceStoreInUseError when someone else has committed in between.
+//
+// A file that is not ours (any other database) is never written: its schema is checked before
+// the journal mode is switched or the table made.
 #include <sqlite3.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <optional>
+#include <vector>
 
 #include <fmt/format.h>
 
@@ -89,6 +99,11 @@ private:
 
     std::string file_;
     sqlite3* db_ = nullptr;
+    std::int64_t DataVersion(std::string_view what);
+    void CheckOwnSchema();
+
+    // SQLite's data version when the cache was read: it changes when another connection commits.
+    std::int64_t dataVersion_ = 0;
     std::map<std::string, std::string, std::less<>> cache_;
     // Changes since the last Flush: a value to write, or nullopt for a deletion.
     std::map<std::string, std::optional<std::string>, std::less<>> pending_;
@@ -130,6 +145,7 @@ void SqlitePreferenceStore::Open() {
             throw PreferenceStoreError(
                 file_, fmt::format("The preference store '{}' is damaged or is not a database ({}).", file_, verdict));
     }
+    CheckOwnSchema();
     Exec("PRAGMA journal_mode=WAL", "opened");
     // NORMAL rather than FULL: in WAL mode a commit with NORMAL survives any crash of the process
     // and a power loss can only roll the store back to an earlier commit, never damage it. The
@@ -139,11 +155,56 @@ void SqlitePreferenceStore::Open() {
     Exec("PRAGMA synchronous=NORMAL", "opened");
     Exec("CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, value TEXT NOT NULL)", "opened");
 
-    Statement all(db_, "SELECT key, value FROM prefs");
-    if (!all.Ok()) Fail(all.PrepareCode(), "read");
-    while ((rc = sqlite3_step(all.get())) == SQLITE_ROW)
-        cache_.insert_or_assign(ColumnText(all.get(), 0), ColumnText(all.get(), 1));
+    // The rows and the data version from one read transaction, so that no commit of another
+    // process can fall between them unseen.
+    Exec("BEGIN", "read");
+    {
+        Statement all(db_, "SELECT key, value FROM prefs");
+        if (!all.Ok()) Fail(all.PrepareCode(), "read");
+        while ((rc = sqlite3_step(all.get())) == SQLITE_ROW)
+            cache_.insert_or_assign(ColumnText(all.get(), 0), ColumnText(all.get(), 1));
+        if (rc != SQLITE_DONE) Fail(rc, "read");
+    }
+    dataVersion_ = DataVersion("read");
+    Exec("COMMIT", "read");
+}
+
+std::int64_t SqlitePreferenceStore::DataVersion(std::string_view what) {
+    Statement version(db_, "PRAGMA data_version");
+    if (!version.Ok()) Fail(version.PrepareCode(), what);
+    int rc = sqlite3_step(version.get());
+    if (rc != SQLITE_ROW) Fail(rc, what);
+    return sqlite3_column_int64(version.get(), 0);
+}
+
+// An empty file becomes a store; a database holding anything but our one table (and its key
+// index) belongs to someone else and is refused untouched.
+void SqlitePreferenceStore::CheckOwnSchema() {
+    auto foreign = [&](const std::string& why) {
+        throw PreferenceStoreError(
+            file_, fmt::format("The file '{}' is a database of another program ({}); it is not used as the preference "
+                               "store and is left as it is.",
+                               file_, why));
+    };
+    Statement objects(db_, "SELECT type, name, tbl_name FROM sqlite_master");
+    if (!objects.Ok()) Fail(objects.PrepareCode(), "read");
+    bool hasTable = false;
+    int rc;
+    while ((rc = sqlite3_step(objects.get())) == SQLITE_ROW) {
+        std::string type = ColumnText(objects.get(), 0), name = ColumnText(objects.get(), 1),
+                    table = ColumnText(objects.get(), 2);
+        if (table != "prefs") foreign(fmt::format("it holds the {} '{}'", type, name));
+        if (type == "table") hasTable = true;
+    }
     if (rc != SQLITE_DONE) Fail(rc, "read");
+    if (!hasTable) return;
+    Statement columns(db_, "PRAGMA table_info(prefs)");
+    if (!columns.Ok()) Fail(columns.PrepareCode(), "read");
+    std::vector<std::string> names;
+    while ((rc = sqlite3_step(columns.get())) == SQLITE_ROW) names.push_back(ColumnText(columns.get(), 1));
+    if (rc != SQLITE_DONE) Fail(rc, "read");
+    if (names != std::vector<std::string>{"key", "value"})
+        foreign("its table 'prefs' has other columns than key and value");
 }
 
 void SqlitePreferenceStore::Flush() {
@@ -156,6 +217,21 @@ void SqlitePreferenceStore::Flush() {
     };
     int rc = sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) fail(rc);
+    // Under the write lock: has anyone else committed since the cache was read?
+    std::int64_t version = 0;
+    try {
+        version = DataVersion("saved");
+    } catch (...) {
+        sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        throw;
+    }
+    if (version != dataVersion_) {
+        sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        throw PreferenceStoreInUseError(
+            file_, fmt::format("The preference store '{}' is in use by another process: it was changed there since it "
+                               "was opened here, and saving would undo those changes. Nothing was saved.",
+                               file_));
+    }
     {
         Statement upsert(db_,
                          "INSERT INTO prefs (key, value) VALUES (?1, ?2) "

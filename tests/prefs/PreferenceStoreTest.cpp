@@ -4,6 +4,8 @@
 #include <fstream>
 #include <iterator>
 
+#include <sqlite3.h>
+
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "tests/support/TestWorld.h"
@@ -139,6 +141,71 @@ TEST_F(PreferenceStoreTest, DamagedFilesAreReportedByNameAndLeftUntouched) {
 
         EXPECT_EQ(ReadFileBytes(file), c.bytes) << "the damaged file was changed";
     }
+}
+
+// Another program's database given as the store: refused before anything is written to it.
+TEST_F(PreferenceStoreTest, DatabasesOfOtherProgramsAreRefusedUntouched) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"another table", "CREATE TABLE notes (id INTEGER PRIMARY KEY, body TEXT); INSERT INTO notes VALUES (1, 'x');"},
+        {"our table beside others", "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, value TEXT NOT NULL); "
+                                    "CREATE TABLE more (a);"},
+        {"a prefs table of other columns", "CREATE TABLE prefs (name TEXT, setting INTEGER);"},
+        {"only a view", "CREATE VIEW answers AS SELECT 42;"},
+    };
+    for (auto& [what, sql] : cases) {
+        SCOPED_TRACE(what);
+        for (const char* suffix : {"", "-wal", "-shm"}) fs::remove(file + suffix);
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(db);
+        std::string before = ReadFileBytes(file);
+
+        try {
+            OpenSqlitePreferenceStore(file);
+            ADD_FAILURE() << "another program's database was opened as the store";
+        } catch (const PreferenceStoreError& e) {
+            EXPECT_NE(std::string(e.what()).find("is a database of another program"), std::string::npos) << e.what();
+        }
+        EXPECT_EQ(ReadFileBytes(file), before);
+        EXPECT_FALSE(fs::exists(file + "-wal")) << "switched to another journal";
+    }
+    // A store of ours (and an empty file) open as before.
+    fs::remove(file);
+    WriteFileBytes(file, "");
+    OpenSqlitePreferenceStore(file)->Flush();
+    auto store = OpenSqlitePreferenceStore(file);
+    store->SetString("a", "b");
+    store->Flush();
+    EXPECT_EQ(OpenSqlitePreferenceStore(file)->GetString("a"), "b");
+}
+
+// Two stores on one file, as two processes (the game and a tool, or two tools) would hold it.
+TEST_F(PreferenceStoreTest, ACommitOverAnotherProcesssChangesIsRefused) {
+    auto first = OpenSqlitePreferenceStore(file);
+    first->SetString("mine", "1");
+    first->Flush();
+    first->SetString("mine", "2");
+    first->Flush();  // its own commits never count against it
+
+    auto second = OpenSqlitePreferenceStore(file);
+    EXPECT_EQ(second->GetString("mine"), "2");
+    second->SetString("theirs", "kept");
+    second->Flush();
+
+    first->SetString("mine", "3");
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        try {
+            first->Flush();
+            ADD_FAILURE() << "a commit over another store's changes went through";
+        } catch (const PreferenceStoreInUseError& e) {
+            EXPECT_EQ(e.File(), file);
+            EXPECT_NE(std::string(e.what()).find("is in use by another process"), std::string::npos) << e.what();
+        }
+    }
+    auto after = OpenSqlitePreferenceStore(file);
+    EXPECT_EQ(after->GetString("theirs"), "kept");
+    EXPECT_EQ(after->GetString("mine"), "2");
 }
 
 TEST_F(PreferenceStoreTest, PlayerPrefsFlushesWhenTheApplicationQuits) {

@@ -1,6 +1,11 @@
 #include "app/tool/StoreCommands.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <fstream>
+#include <thread>
 
 #include "tests/support/ToolRun.h"
 #include "tests/storage/StorageFixture.h"
@@ -111,6 +116,34 @@ TEST_F(StoreCommandsTest, FailuresExitWithOneAndTheStoresMessage) {
     auto rm = Store({"rm", "/idbfs/murel/empty"});
     EXPECT_EQ(rm.exitCode, 0);
     EXPECT_EQ(rm.err, "murel-tool store: exception: 文件损坏\n");
+}
+
+// A put whose store is changed by another process while it runs: the tool reads its input from a
+// pipe, and the other change is committed once the tool is waiting on it, so the tool's commit
+// always comes second.
+TEST_F(StoreCommandsTest, AStoreChangedByAnotherProcessFailsThePutAndKeepsTheirFiles) {
+    ASSERT_EQ(Store({"put", "/idbfs/murel/theirs", HostFile("t", "t")}).exitCode, 0);
+    std::string pipe = (fs::path(dir) / "input").string();
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    ToolRun run{};
+    std::thread tool([&] { run = Store({"put", "/idbfs/murel/mine", pipe}); });
+    int fd = open(pipe.c_str(), O_WRONLY);  // returns once the tool has opened the store and the pipe
+    ASSERT_GE(fd, 0);
+    {
+        auto other = engine::OpenSqlitePreferenceStore(file);
+        other->SetString("other.process", "was here");
+        other->Flush();
+    }
+    ASSERT_EQ(write(fd, "m", 1), 1);
+    close(fd);
+    tool.join();
+
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_NE(run.err.find("is in use by another process"), std::string::npos) << run.err;
+    auto after = engine::OpenSqlitePreferenceStore(file);
+    EXPECT_EQ(after->GetString("other.process"), "was here");
+    EXPECT_EQ(Store({"cat", "/idbfs/murel/theirs"}).out, "t");
+    EXPECT_EQ(Store({"exists", "/idbfs/murel/mine"}).out, "false\n");
 }
 
 TEST_F(StoreCommandsTest, PathsMayStartWithADashAfterTheEndOfOptions) {
