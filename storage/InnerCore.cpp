@@ -225,6 +225,18 @@ void Quit() {
     ReleaseAllStream();
 }
 
+// Stores an unreadable tree record under DamagedKey, or, when an earlier and different damaged
+// record already sits there, under the first free "DamagedKey.N". Returns the key used.
+std::string KeepDamagedRecord(const std::string& record) {
+    std::string key = InnerCore::DamagedKey;
+    for (int n = 1; HasKey(key); ++n) {
+        if (GetString(key, "") == record) return key;
+        key = fmt::format("{}.{}", InnerCore::DamagedKey, n);
+    }
+    SetString(key, record);
+    return key;
+}
+
 void BindSubstitute() {
     try {
         auto& offered = Substitute();
@@ -277,7 +289,11 @@ void InnerCore::Init(engine::World& world) {
         try {
             tree = std::make_shared<ComputerSave>(FromJson(record));
         } catch (const std::exception& e) {
-            Debug::LogException(e.what());
+            // The tree starts empty and is soon rewritten; the record it replaces is kept under a
+            // key of its own first (committed with that rewrite), so the files' names can still be
+            // recovered: their content records are never touched by this.
+            std::string aside = KeepDamagedRecord(record);
+            Debug::LogError(fmt::format("{} It is kept under '{}' and the tree starts empty.", e.what(), aside));
         }
     }
     SetRoot(tree ? tree : std::make_shared<ComputerSave>());

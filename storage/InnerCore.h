@@ -6,6 +6,7 @@
 // What lives in the preference store:
 //  - the tree record under "com.kvex.pt.io4webgl": compact JSON {"dirs":[{"name":..,"dirs":[..],
 //    "files":[{"name":..}]}]}, rewritten whole after every change of the tree;
+//  - an unreadable tree record found at start-up, under "com.kvex.pt.io4webgl.damaged";
 //  - one content record per file, under ReformatKey(path as the caller spelt it): the bytes in
 //    Base64. "/a/f" and "a/f" name the same tree entry but different content records.
 //
@@ -69,6 +70,8 @@ public:
     static constinit inline StoreSlot<bool(const std::string& key)> HasKeyEvent;
 
     static constexpr const char* Key = "com.kvex.pt.io4webgl";
+    // Where start-up keeps a tree record it cannot read before the tree starts empty.
+    static constexpr const char* DamagedKey = "com.kvex.pt.io4webgl.damaged";
 
     // A store the host offers in place of the engine's, registered before start-up. Init adds each
     // operation to its slot; an operation left empty fails the binding (logged) from that slot on.
@@ -87,6 +90,7 @@ public:
     static void RegisterStartup(engine::World& world);
     // Start-up: binds the substitute store, reads the tree record, makes sure the persistent data
     // path and the application data path exist, and closes every open stream when `world` quits.
+    // An unreadable tree record is kept under DamagedKey (logged once) and the tree starts empty.
     static void Init(engine::World& world);
 
     // --- directories ---

@@ -50,8 +50,8 @@ std::string Describe(const std::exception& e) {
 
 // One store operation through the real start-up; failures print with their causes.
 template <typename Body>
-void RunStore(Context& context, const StoreArgs& args, Body body) {
-    RunInVirtualStore(context, args.file, "store", body, Describe);
+void RunStore(Context& context, const StoreArgs& args, Body body, bool needsTree = true) {
+    RunInVirtualStore(context, args.file, "store", body, Describe, needsTree);
 }
 
 void PrintLines(const LazySequence<std::string>& paths, bool json) {
@@ -197,7 +197,7 @@ void RegisterStoreCommands(CLI::App& app, Context& context) {
             std::string value = engine::PlayerPrefs::GetString(args->path);
             std::fwrite(value.data(), 1, value.size(), stdout);
             std::fflush(stdout);
-        });
+        }, false);
     });
 }
 

@@ -2,8 +2,12 @@
 // so that commands without the store link without it.
 #include <cstdio>
 #include <memory>
+#include <optional>
+
+#include <fmt/format.h>
 
 #include "app/tool/ToolSupport.h"
+#include "engine/core/Errors.h"
 #include "engine/core/World.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/prefs/PreferenceStore.h"
@@ -11,14 +15,42 @@
 
 namespace murel::tool {
 
+namespace {
+void Finish(const std::shared_ptr<StderrProblemsSink>& sink) {
+    engine::PlayerPrefs::SetCurrent(nullptr);
+    InnerCore::OfferSubstituteStore(std::nullopt);
+    engine::Debug::RemoveSink(sink);
+}
+}  // namespace
+
 void RunInVirtualStore(Context& context, const std::string& prefsOption, const std::string& command,
                        const std::function<void()>& body,
-                       const std::function<std::string(const std::exception&)>& describe) {
+                       const std::function<std::string(const std::exception&)>& describe, bool needsTree) {
     auto sink = std::make_shared<StderrProblemsSink>(command);
     engine::Debug::SetTerminalEnabled(false);
     engine::Debug::AddSink(sink);
     try {
         engine::PlayerPrefs::SetCurrent(engine::OpenSqlitePreferenceStore(engine::ResolvePreferenceFile(prefsOption)));
+        // The game's start-up would set an unreadable tree aside and start an empty one; a tool
+        // only reports it and leaves the store as it is. A command that does not need the tree
+        // then runs without the World, so that nothing is written either.
+        std::optional<std::string> damage;
+        if (std::string record = engine::PlayerPrefs::GetString(InnerCore::Key, ""); !record.empty()) {
+            try {
+                InnerCore::FromJson(record);
+            } catch (const std::exception& e) {
+                damage = e.what();
+            }
+        }
+        if (damage && needsTree)
+            throw engine::Error(fmt::format("{} Nothing was changed; the game keeps it under '{}' at its next start "
+                                            "and begins an empty tree.",
+                                            *damage, InnerCore::DamagedKey));
+        if (damage) {
+            body();
+            context.exitCode = 0;
+            return Finish(sink);
+        }
         InnerCore::OfferSubstituteStore(InnerCore::EnginePreferenceStore());
         engine::World world;
         InnerCore::RegisterStartup(world);
@@ -37,9 +69,7 @@ void RunInVirtualStore(Context& context, const std::string& prefsOption, const s
         std::fprintf(stderr, "murel-tool %s: %s\n", command.c_str(), describe ? describe(e).c_str() : e.what());
         context.exitCode = 1;
     }
-    engine::PlayerPrefs::SetCurrent(nullptr);
-    InnerCore::OfferSubstituteStore(std::nullopt);
-    engine::Debug::RemoveSink(sink);
+    Finish(sink);
 }
 
 }  // namespace murel::tool

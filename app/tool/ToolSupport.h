@@ -24,9 +24,11 @@ private:
 // Opens the preference store (the --prefs option, else the default file), starts a World with
 // the virtual file store the way the game does (the store offered as the host's), runs `body`,
 // quits (closing open streams) and flushes. Any failure: one line "murel-tool COMMAND: TEXT" on
-// stderr (TEXT from `describe`, else the error's message) and exit code 1.
+// stderr (TEXT from `describe`, else the error's message) and exit code 1. A tree record that
+// cannot be read fails the command before the World starts, so nothing is written, unless
+// `needsTree` is false (commands that look at raw preference values).
 void RunInVirtualStore(Context& context, const std::string& prefsOption, const std::string& command,
                        const std::function<void()>& body,
-                       const std::function<std::string(const std::exception&)>& describe = {});
+                       const std::function<std::string(const std::exception&)>& describe = {}, bool needsTree = true);
 
 }  // namespace murel::tool

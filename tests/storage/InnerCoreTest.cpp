@@ -63,19 +63,45 @@ TEST_F(StorageTest, AHostStoreMissingAnOperationKeepsTheSlotsBoundBeforeIt) {
     EXPECT_EQ(InnerCore::HasKeyEvent.Count(), 1u) << "bound to the engine store on first use";
 }
 
-TEST_F(StorageTest, AnUnreadableTreeRecordIsLoggedAndReplaced) {
+TEST_F(StorageTest, AnUnreadableTreeRecordIsKeptAsideOnceAndReplaced) {
+    engine::PlayerPrefs::SetString(InnerCore::ReformatKey("/idbfs/murel/f"), "Zg==");
     for (const char* record : {"{not json", R"({"dirs":[{"dirs":[]}]})", R"({"dirs":{}})", "[]"}) {
         SCOPED_TRACE(record);
         ResetStoreSlots();
         tw.Log().Clear();
+        engine::PlayerPrefs::DeleteKey(InnerCore::DamagedKey);
         engine::PlayerPrefs::SetString(InnerCore::Key, record);
         InnerCore::OfferSubstituteStore(EngineStoreAsSubstitute());
         InnerCore::Init(world());
-        auto exceptions = LogOf(LogLevel::Exception);
-        ASSERT_EQ(exceptions.size(), 1u);
-        EXPECT_NE(exceptions[0].find("com.kvex.pt.io4webgl"), std::string::npos) << exceptions[0];
+        auto errors = LogOf(LogLevel::Error);
+        ASSERT_EQ(errors.size(), 1u);
+        EXPECT_NE(errors[0].find("com.kvex.pt.io4webgl"), std::string::npos) << errors[0];
+        EXPECT_NE(errors[0].find(InnerCore::DamagedKey), std::string::npos) << errors[0];
+        EXPECT_TRUE(LogOf(LogLevel::Exception).empty());
         EXPECT_EQ(TreeRecord(), kFirstStartTree);
+        EXPECT_EQ(Stored(InnerCore::DamagedKey), record);
     }
+    // The damaged record and the new tree are committed together; the content records stay.
+    engine::PlayerPrefs::Save();
+    EXPECT_EQ(Reopened()->GetString(InnerCore::DamagedKey), "[]");
+    EXPECT_EQ(Reopened()->GetString(InnerCore::ReformatKey("/idbfs/murel/f")), "Zg==");
+
+    // The next start reads the new tree and says nothing; a later, different damage does not
+    // replace the copy already kept.
+    auto restart = [&](const char* record) {
+        ResetStoreSlots();
+        tw.Log().Clear();
+        if (record) engine::PlayerPrefs::SetString(InnerCore::Key, record);
+        InnerCore::OfferSubstituteStore(EngineStoreAsSubstitute());
+        InnerCore::Init(world());
+    };
+    restart(nullptr);
+    EXPECT_TRUE(LogOf(LogLevel::Error).empty());
+    restart("{again");
+    EXPECT_EQ(Stored(InnerCore::DamagedKey), "[]");
+    EXPECT_EQ(Stored(std::string(InnerCore::DamagedKey) + ".1"), "{again");
+    restart("{again");
+    EXPECT_FALSE(engine::PlayerPrefs::HasKey(std::string(InnerCore::DamagedKey) + ".2")) << "the same record twice";
 }
 
 TEST_F(StorageTest, TreeRecordIsCompactJsonInCreationOrder) {

@@ -146,6 +146,38 @@ TEST_F(StoreCommandsTest, AStoreChangedByAnotherProcessFailsThePutAndKeepsTheirF
     EXPECT_EQ(Store({"exists", "/idbfs/murel/mine"}).out, "false\n");
 }
 
+TEST_F(StoreCommandsTest, AnUnreadableTreeFailsEveryCommandAndNothingIsWritten) {
+    ASSERT_EQ(Store({"put", "/idbfs/murel/f", HostFile("f", "f")}).exitCode, 0);
+    {
+        auto store = engine::OpenSqlitePreferenceStore(file);
+        store->SetString(InnerCore::Key, "{\"dirs\":[{\"dirs\":");
+        store->Flush();
+    }
+    auto snapshot = [&] {
+        auto store = engine::OpenSqlitePreferenceStore(file);
+        std::vector<std::pair<std::string, std::string>> rows;
+        for (auto& k : store->Keys()) rows.emplace_back(k, store->GetString(k));
+        return rows;
+    };
+    auto before = snapshot();
+    const std::vector<std::vector<std::string>> commands = {
+        {"tree"}, {"ls", "/idbfs/murel"}, {"cat", "/idbfs/murel/f"}, {"exists", "/idbfs/murel/f"},
+        {"put", "/idbfs/murel/g", HostFile("g", "g")}, {"mkdir", "/new"}, {"rm", "/idbfs/murel/f"},
+    };
+    for (auto& c : commands) {
+        auto run = Store(c);
+        EXPECT_EQ(run.exitCode, 1) << c[0];
+        EXPECT_EQ(run.out, "") << c[0];
+        EXPECT_NE(run.err.find("'com.kvex.pt.io4webgl' cannot be read"), std::string::npos) << c[0] << ": " << run.err;
+        EXPECT_NE(run.err.find("Nothing was changed"), std::string::npos) << c[0] << ": " << run.err;
+    }
+    // The raw value is still there to look at.
+    auto raw = Store({"raw", InnerCore::Key});
+    EXPECT_EQ(raw.exitCode, 0);
+    EXPECT_EQ(raw.out, "{\"dirs\":[{\"dirs\":");
+    EXPECT_EQ(snapshot(), before);
+}
+
 TEST_F(StoreCommandsTest, PathsMayStartWithADashAfterTheEndOfOptions) {
     EXPECT_EQ(Store({"mkdir", "--", "-dash/sub"}).exitCode, 0);
     EXPECT_EQ(Store({"isdir", "--", "-dash/sub"}).out, "true\n");
