@@ -137,9 +137,39 @@ void RequireComponents(std::span<const std::string> components) {
 
 namespace {
 
+// Names become JSON strings of the tree record and UTF-16 for the content keys: one that is not
+// UTF-8 would be stored as something else than it is looked up by.
+void RequireValidNames(std::span<const std::string> components) {
+    for (auto& c : components)
+        if (!utf8::is_valid(c.begin(), c.end()))
+            throw engine::ArgumentError("The path has a name that is not valid UTF-8.", "path");
+}
+
+void RequireDepth(std::size_t levels) {
+    if (levels > static_cast<std::size_t>(InnerCore::MaxDepth))
+        throw engine::ArgumentError(
+            fmt::format("The path has more than {} directory levels.", InnerCore::MaxDepth), "path");
+}
+
+// How many directory levels `dir` and everything below it take (1 for a directory without
+// subdirectories); walked without recursion.
+std::size_t Height(const DirSave& dir) {
+    std::size_t height = 0;
+    std::vector<std::pair<const DirSave*, std::size_t>> stack{{&dir, 1}};
+    while (!stack.empty()) {
+        auto [d, level] = stack.back();
+        stack.pop_back();
+        height = std::max(height, level);
+        for (auto& sub : d->dirs) stack.emplace_back(sub.get(), level + 1);
+    }
+    return height;
+}
+
 // Second form of Mkdir: makes every missing directory of the path and hands back the last one.
 std::shared_ptr<DirSave> MkdirGet(std::span<const std::string> components, bool& created) {
     RequireComponents(components);
+    RequireValidNames(components);
+    RequireDepth(components.size());
     auto m = LocateDir(components);
     if (m.found) return m.deepest;
     DirList* list = m.deepest ? &m.deepest->dirs : &Root().dirs;
@@ -159,6 +189,8 @@ std::shared_ptr<DirSave> MkdirGet(std::span<const std::string> components, bool&
 void RequireFileComponents(std::span<const std::string> components) {
     RequireComponents(components);
     if (components.size() < 2) throw engine::ArgumentError("The path names no directory to hold the file.", "path");
+    RequireValidNames(components);
+    RequireDepth(components.size() - 1);
 }
 
 InnerCore::FileSave& GetOrCreateFile(std::span<const std::string> components) {
@@ -171,28 +203,54 @@ InnerCore::FileSave& GetOrCreateFile(std::span<const std::string> components) {
     return dir->files.back();
 }
 
+// Merges `source` into `target`: same-named files are replaced, same-named directories merged.
+// Walked with an explicit list of pairs still to merge.
 void CoverDir(DirSave& source, DirSave& target) {
-    for (auto& file : source.files) {
-        auto it = FindByName(target.files, file.name);
-        if (it != target.files.end())
-            *it = file;
-        else
-            target.files.push_back(file);
-    }
-    for (auto& dir : source.dirs) {
-        auto it = FindByName(target.dirs, dir->name);
-        if (it != target.dirs.end())
-            CoverDir(*dir, **it);
-        else
-            target.dirs.push_back(dir);
+    std::vector<std::pair<DirSave*, DirSave*>> work{{&source, &target}};
+    while (!work.empty()) {
+        auto [from, into] = work.back();
+        work.pop_back();
+        for (auto& file : from->files) {
+            auto it = FindByName(into->files, file.name);
+            if (it != into->files.end())
+                *it = file;
+            else
+                into->files.push_back(file);
+        }
+        for (auto& dir : from->dirs) {
+            auto it = FindByName(into->dirs, dir->name);
+            if (it != into->dirs.end())
+                work.emplace_back(dir.get(), it->get());
+            else
+                into->dirs.push_back(dir);
+        }
     }
 }
 
-// Calls fn with the path of every file below `dir`, relative to it ("sub/name").
+// Calls fn with the path of every file below `dir`, relative to it ("sub/name"): the directory's
+// own files first, then each subdirectory's in order; walked without recursion.
 template <typename Fn>
 void ForEachFileBelow(const DirSave& dir, const std::string& prefix, Fn&& fn) {
-    for (auto& f : dir.files) fn(prefix + f.name);
-    for (auto& d : dir.dirs) ForEachFileBelow(*d, prefix + d->name + "/", fn);
+    struct Level {
+        const DirSave* dir;
+        std::string prefix;
+        std::size_t next = 0;
+    };
+    std::vector<Level> stack;
+    auto enter = [&](const DirSave& d, std::string p) {
+        for (auto& f : d.files) fn(p + f.name);
+        stack.push_back({&d, std::move(p)});
+    };
+    enter(dir, prefix);
+    while (!stack.empty()) {
+        Level& level = stack.back();
+        if (level.next == level.dir->dirs.size()) {
+            stack.pop_back();
+            continue;
+        }
+        const DirSave& sub = *level.dir->dirs[level.next++];
+        enter(sub, level.prefix + sub.name + "/");
+    }
 }
 
 // The spelling the game itself uses for files below a directory: "/" + normalised path.
@@ -328,6 +386,9 @@ void InnerCore::Movdir(const std::string& sourceDirName, const std::string& dest
     RequireComponents(dest);
     auto located = LocateDirInParent(source);
     if (!located.found) throw engine::Error("文件夹 " + sourceDirName + " 不存在");
+    // Checked before anything moves: what is below the source ends up below the destination.
+    RequireValidNames(dest);
+    RequireDepth(dest.size() - 1 + Height(*located.dir));
 
     // Content records follow their files: old and new keys, taken before the tree changes.
     std::vector<std::pair<std::string, std::string>> moves;

@@ -13,6 +13,9 @@
 // Rules for callers:
 //  - Paths split at "/" and "\", empty parts dropped; names compare exactly (case-sensitive, "."
 //    and ".." are ordinary names). The root holds directories only.
+//  - Whatever makes an entry refuses (ArgumentError naming "path", changing nothing) a path with a
+//    name that is not valid UTF-8, or with more than MaxDepth directory levels, so that every
+//    tree the store writes reads back whole.
 //  - A file exists only when its tree entry and its content record are both present.
 //  - InnerCore does not test for absent or empty arguments: the file interface does that first.
 //  - Main thread only (except adding and removing store-slot callbacks).
@@ -70,6 +73,8 @@ public:
     static constinit inline StoreSlot<bool(const std::string& key)> HasKeyEvent;
 
     static constexpr const char* Key = "com.kvex.pt.io4webgl";
+    // The most directory levels a path may make ("/a/b/f" has two).
+    static constexpr int MaxDepth = 4096;
     // Where start-up keeps a tree record it cannot read before the tree starts empty.
     static constexpr const char* DamagedKey = "com.kvex.pt.io4webgl.damaged";
 

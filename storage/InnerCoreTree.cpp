@@ -17,8 +17,10 @@ std::u16string ToUtf16(std::string_view text) {
     return utf8::utf8to16(valid);
 }
 
-// Deeper trees than this in a tree record are refused rather than walked.
-constexpr int kMaxDepth = 4096;
+// Deeper trees than this in a tree record are refused rather than walked: a directory list at
+// nesting level kMaxListDepth + 1 or more. Paths are refused long before that (InnerCore::MaxDepth).
+constexpr int kMaxListDepth = 4096;
+static_assert(InnerCore::MaxDepth <= kMaxListDepth, "every tree the store makes must read back");
 
 void WriteJsonString(std::string& out, std::string_view raw) {
     std::string text = utf8::replace_invalid(std::string(raw));
@@ -43,64 +45,132 @@ void WriteJsonString(std::string& out, std::string_view raw) {
     out += '"';
 }
 
-void WriteDirs(std::string& out, const DirList& dirs) {
+void WriteFiles(std::string& out, const DirSave& d) {
+    out += "\"files\":[";
+    for (std::size_t j = 0; j < d.files.size(); ++j) {
+        if (j) out += ',';
+        out += "{\"name\":";
+        WriteJsonString(out, d.files[j].name);
+        out += '}';
+    }
+    out += "]}";
+}
+
+// Writes a directory list as JSON with an explicit stack: the tree's depth costs heap, not stack.
+void WriteDirs(std::string& out, const DirList& top) {
+    struct Level {
+        const DirList* list;
+        const DirSave* owner;  // whose "dirs" this list is; null for the root's
+        std::size_t next = 0;
+    };
+    std::vector<Level> stack{{&top, nullptr}};
     out += '[';
-    for (std::size_t i = 0; i < dirs.size(); ++i) {
-        if (i) out += ',';
-        const DirSave& d = *dirs[i];
+    while (!stack.empty()) {
+        Level& level = stack.back();
+        if (level.next == level.list->size()) {
+            out += ']';
+            const DirSave* owner = level.owner;
+            stack.pop_back();
+            if (owner) {
+                out += ',';
+                WriteFiles(out, *owner);
+            }
+            continue;
+        }
+        const DirSave& d = *(*level.list)[level.next];
+        if (level.next++) out += ',';
         out += "{\"name\":";
         WriteJsonString(out, d.name);
-        out += ",\"dirs\":";
-        WriteDirs(out, d.dirs);
-        out += ",\"files\":[";
-        for (std::size_t j = 0; j < d.files.size(); ++j) {
-            if (j) out += ',';
-            out += "{\"name\":";
-            WriteJsonString(out, d.files[j].name);
-            out += '}';
-        }
-        out += "]}";
+        out += ",\"dirs\":[";
+        stack.push_back({&d.dirs, &d});
     }
-    out += ']';
 }
 
 [[noreturn]] void Unreadable(const std::string& why) {
     throw engine::Error(fmt::format("The virtual file tree record '{}' cannot be read: {}", InnerCore::Key, why));
 }
 
+void ReadFiles(const nlohmann::json& item, DirSave& d) {
+    auto files = item.find("files");
+    if (files == item.end()) return;
+    if (!files->is_array()) Unreadable("\"files\" is not an array");
+    for (auto& f : *files) {
+        if (!f.is_object()) Unreadable("a file is not an object");
+        auto fname = f.find("name");
+        if (fname == f.end() || !fname->is_string()) Unreadable("a file has no name");
+        d.files.push_back({fname->get<std::string>()});
+    }
+}
+
 // Missing lists read as empty; anything of the wrong shape makes the whole record unreadable.
-void ReadDirs(const nlohmann::json& j, DirList& out, int depth) {
-    if (depth > kMaxDepth) Unreadable("the tree is nested too deeply");
-    if (!j.is_array()) Unreadable("\"dirs\" is not an array");
-    for (auto& item : j) {
+// Walked with an explicit stack, so a deep record costs heap, not stack.
+void ReadDirs(const nlohmann::json& top, DirList& topOut) {
+    struct Level {
+        const nlohmann::json* list;
+        DirList* out;
+        std::size_t next = 0;
+    };
+    auto enter = [](std::vector<Level>& stack, const nlohmann::json& list, DirList& out) {
+        if (static_cast<int>(stack.size()) > kMaxListDepth) Unreadable("the tree is nested too deeply");
+        if (!list.is_array()) Unreadable("\"dirs\" is not an array");
+        stack.push_back({&list, &out});
+    };
+    std::vector<Level> stack;
+    enter(stack, top, topOut);
+    while (!stack.empty()) {
+        Level& level = stack.back();
+        if (level.next == level.list->size()) {
+            stack.pop_back();
+            continue;
+        }
+        const nlohmann::json& item = (*level.list)[level.next++];
         if (!item.is_object()) Unreadable("a directory is not an object");
         auto d = std::make_shared<DirSave>();
         auto name = item.find("name");
         if (name == item.end() || !name->is_string()) Unreadable("a directory has no name");
         d->name = name->get<std::string>();
-        if (auto sub = item.find("dirs"); sub != item.end()) ReadDirs(*sub, d->dirs, depth + 1);
-        if (auto files = item.find("files"); files != item.end()) {
-            if (!files->is_array()) Unreadable("\"files\" is not an array");
-            for (auto& f : *files) {
-                if (!f.is_object()) Unreadable("a file is not an object");
-                auto fname = f.find("name");
-                if (fname == f.end() || !fname->is_string()) Unreadable("a file has no name");
-                d->files.push_back({fname->get<std::string>()});
-            }
-        }
-        out.push_back(std::move(d));
+        DirList* out = level.out;
+        out->push_back(d);
+        // Files are read before the subdirectories only in time; each list keeps its own order.
+        ReadFiles(item, *d);
+        if (auto sub = item.find("dirs"); sub != item.end()) enter(stack, *sub, d->dirs);
     }
 }
 
-void ListDir(std::string& out, const DirSave& dir, int depth) {
-    for (int i = 0; i < depth; ++i) out += InnerCore::ComputerSave::Prefix;
-    out += dir.ToString();
-    out += '\n';
-    for (auto& sub : dir.dirs) ListDir(out, *sub, depth + 1);
-    for (auto& f : dir.files) {
-        for (int i = 0; i <= depth; ++i) out += InnerCore::ComputerSave::Prefix;
-        out += f.ToString();
+// The text listing, walked with an explicit stack: a directory, its subdirectories (each with
+// everything below it), then its files.
+void ListDirs(std::string& out, const DirList& top) {
+    struct Level {
+        const DirSave* dir;
+        int depth;
+        std::size_t next = 0;
+    };
+    auto indent = [&](int depth) {
+        for (int i = 0; i < depth; ++i) out += InnerCore::ComputerSave::Prefix;
+    };
+    std::vector<Level> stack;
+    auto enter = [&](const DirSave& d, int depth) {
+        indent(depth);
+        out += d.ToString();
         out += '\n';
+        stack.push_back({&d, depth});
+    };
+    for (auto& d : top) {
+        enter(*d, 1);
+        while (!stack.empty()) {
+            Level& level = stack.back();
+            if (level.next < level.dir->dirs.size()) {
+                const DirSave& sub = *level.dir->dirs[level.next++];
+                enter(sub, level.depth + 1);
+                continue;
+            }
+            for (auto& f : level.dir->files) {
+                indent(level.depth + 1);
+                out += f.ToString();
+                out += '\n';
+            }
+            stack.pop_back();
+        }
     }
 }
 
@@ -234,13 +304,13 @@ InnerCore::ComputerSave InnerCore::FromJson(std::string_view json) {
     }
     if (!j.is_object()) Unreadable("it is not a JSON object");
     ComputerSave root;
-    if (auto dirs = j.find("dirs"); dirs != j.end()) ReadDirs(*dirs, root.dirs, 0);
+    if (auto dirs = j.find("dirs"); dirs != j.end()) ReadDirs(*dirs, root.dirs);
     return root;
 }
 
 std::string InnerCore::ComputerSave::ToString() const {
     std::string out = std::string(InnerCore::Key) + ":\n";
-    for (auto& d : dirs) ListDir(out, *d, 1);
+    ListDirs(out, dirs);
     return out;
 }
 

@@ -359,6 +359,63 @@ TEST_F(StorageTest, PathsWithoutComponentsFailNamingPath) {
     EXPECT_EQ(InnerCore::ReadAllText("/d/keep"), "kept") << "a refused move loses nothing";
 }
 
+// Paths whose tree could not be stored and read back as made: too deep for the tree record's
+// reader, or with names that are not UTF-8 (stored replaced, looked up as given).
+TEST_F(StorageTest, PathsThatCouldNotBeReadBackAreRefusedWhereTheyAreMade) {
+    Boot();
+    auto levels = [](int n) {
+        std::string path;
+        for (int i = 0; i < n; ++i) path += "/d";
+        return path;
+    };
+    const std::string deepest = levels(InnerCore::MaxDepth);
+    InnerCore::Mkdir(deepest);
+    InnerCore::WriteAllText(deepest + "/f", "deep");
+    InnerCore::Mkdir("/m/a/b/c");
+    InnerCore::WriteAllText("/m/keep", "kept");
+    std::string treeBefore = TreeRecord();
+
+    const std::string bad = "/m/\xff\xfe";
+    std::vector<std::pair<const char*, std::function<void()>>> ops = {
+        {"Mkdir one level too deep", [&] { InnerCore::Mkdir(deepest + "/d"); }},
+        {"Mkdir of 100000 levels", [&] { InnerCore::Mkdir(levels(100000)); }},
+        {"WriteAllText too deep", [&] { InnerCore::WriteAllText(deepest + "/d/f", "x"); }},
+        {"CreateFile too deep", [&] { InnerCore::CreateFile(deepest + "/d/f"); }},
+        {"CopyFile too deep", [&] { InnerCore::CopyFile("/m/keep", deepest + "/d/f", true); }},
+        {"MovFile too deep", [&] { InnerCore::MovFile("/m/keep", deepest + "/d/f"); }},
+        {"Movdir of three levels below the cap", [&] { InnerCore::Movdir("/m", levels(InnerCore::MaxDepth - 2)); }},
+        {"Mkdir not UTF-8", [&] { InnerCore::Mkdir(bad); }},
+        {"WriteAllText not UTF-8", [&] { InnerCore::WriteAllText(bad, "x"); }},
+        {"Open to create not UTF-8", [&] { InnerCore::Open(bad, FileMode::Create, FileAccess::Write, FileShare::None); }},
+        {"MovFile to a name not UTF-8", [&] { InnerCore::MovFile("/m/keep", bad); }},
+        {"CopyFile to a name not UTF-8", [&] { InnerCore::CopyFile("/m/keep", bad, false); }},
+        {"Movdir to a name not UTF-8", [&] { InnerCore::Movdir("/m/a", bad); }},
+    };
+    for (auto& [what, op] : ops) {
+        auto e = Catch<engine::ArgumentError>(op);
+        ASSERT_TRUE(e) << what;
+        EXPECT_EQ(e->ParamName(), "path") << what;
+        EXPECT_EQ(TreeRecord(), treeBefore) << what;
+    }
+    EXPECT_EQ(InnerCore::ReadAllText("/m/keep"), "kept") << "a refused move loses nothing";
+    InnerCore::Movdir("/m", levels(InnerCore::MaxDepth - 3));  // a/b/c exactly fits
+
+    // What was made reads back whole at the next start.
+    engine::PlayerPrefs::Save();
+    std::string tree = TreeRecord();
+    ResetStoreSlots();
+    tw.Log().Clear();
+    murel::test::TestWorld next;
+    engine::PlayerPrefs::SetCurrent(Reopened());
+    InnerCore::OfferSubstituteStore(EngineStoreAsSubstitute());
+    InnerCore::Init(next.world());
+    EXPECT_TRUE(next.Errors().empty());
+    EXPECT_EQ(InnerCore::ToJson(InnerCore::Computer()), tree);
+    EXPECT_EQ(InnerCore::ReadAllText(deepest + "/f"), "deep");
+    EXPECT_EQ(InnerCore::ReadAllText(levels(InnerCore::MaxDepth - 3) + "/keep"), "kept");
+    EXPECT_TRUE(InnerCore::IsDirExist(levels(InnerCore::MaxDepth - 3) + "/a/b/c"));
+}
+
 TEST_F(StorageTest, EnumerationsWalkInCreationOrderAndStartLazily) {
     Boot();
     // Made before the directory exists: nothing is looked up until the first element.
