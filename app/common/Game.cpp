@@ -83,7 +83,8 @@ std::unique_ptr<engine::World> CreateGameWorld(const GameOptions& options) {
             jvm.executable = options.executable;
             engine::SetCurrentHost(engine::StartJvmHost(jvm));
         } catch (const std::exception& e) {
-            engine::Debug::LogWarning(fmt::format("the host application is not available: {}", e.what()));
+            // The game goes on without a host: host calls do nothing, and the first one says why.
+            engine::SetCurrentHost(std::make_unique<engine::NullJavaHost>(e.what()));
         }
     }
     return world;

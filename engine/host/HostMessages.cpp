@@ -1,6 +1,7 @@
 #include <deque>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/World.h"
 #include "engine/core/Log.h"
 #include "engine/host/JavaHost.h"
 #include "engine/reflect/Type.h"
@@ -41,22 +42,32 @@ void DeliverHostMessages() {
         due.swap(Q().messages);
     }
     for (auto& m : due) {
-        GameObject* go = GameObject::Find(m.objectName);
-        if (!go) {
+        // Every active object of that name, in the order GameObject::Find would meet them: a
+        // leftover object of the same name without the method must not swallow the message.
+        std::vector<Ref<GameObject>> named;
+        World::Current().ForEachGameObject([&](GameObject& go) {
+            if (go.Name() == m.objectName) named.emplace_back(&go);
+        }, false);
+        if (named.empty()) {
             Debug::LogWarning(fmt::format("host message to '{}.{}' dropped: no active object of that name",
                                           m.objectName, m.method));
             continue;
         }
         bool received = false;
-        for (Behaviour* b : go->GetComponents<Behaviour>()) {
-            if (!Q().invoker || b->IsDestroyed()) continue;
-            // A receiver that fails is logged; the other receivers and the rest of the batch still run.
-            try {
-                if (Q().invoker(*b, m.method, m.text)) received = true;
-            } catch (const std::exception& e) {
-                received = true;
-                Debug::LogException(fmt::format("host message '{}.{}' failed: {}", m.objectName, m.method, e.what()));
+        for (auto& handle : named) {
+            GameObject* go = handle.Get();
+            if (!go || !go->activeInHierarchy()) continue;
+            for (Behaviour* b : go->GetComponents<Behaviour>()) {
+                if (!Q().invoker || b->IsDestroyed()) continue;
+                // A receiver that fails is logged; the other receivers and the rest of the batch still run.
+                try {
+                    if (Q().invoker(*b, m.method, m.text)) received = true;
+                } catch (const std::exception& e) {
+                    received = true;
+                    Debug::LogException(fmt::format("host message '{}.{}' failed: {}", m.objectName, m.method, e.what()));
+                }
             }
+            if (received) break;
         }
         if (!received)
             Debug::LogWarning(fmt::format("host message to '{}.{}' dropped: no receiver has that method",
@@ -73,6 +84,22 @@ void InstallReflectedMessageInvoker() {
         m->Invoke(Instance::Of(&b), Value(text));
         return true;
     });
+}
+
+void NullJavaHost::Note(std::string_view method) {
+    std::call_once(logged_, [&] {
+        Debug::LogWarning(fmt::format("{}: the call to {} and every later host call do nothing", Description(), method));
+    });
+}
+
+Value NullJavaHost::CallActivity(std::string_view method, const ValueList&) {
+    Note(method);
+    return {};
+}
+
+Value NullJavaHost::CallActivityStatic(std::string_view method, const ValueList&) {
+    Note(method);
+    return {};
 }
 
 void InstallHostMessages(World& world) { world.AddFrameStartHandler([] { DeliverHostMessages(); }); }

@@ -3,8 +3,8 @@
 //
 // The game calls methods of the host activity by name with boxed arguments (bool, integers,
 // floats, text); the host sends text messages to a named scene object's method. The real host is a
-// JVM started in-process through JNI, running the classes of host-java/; unit tests use
-// FakeJavaHost. A call that fails on the Java side throws HostCallError with the Java failure's
+// JVM started in-process through JNI, running the classes of host-java/; without a JVM the game
+// runs with NullJavaHost; unit tests use FakeJavaHost. A call that fails on the Java side throws HostCallError with the Java failure's
 // text; nothing is retried.
 #include <functional>
 #include <map>
@@ -51,9 +51,30 @@ struct JvmOptions {
     bool echoCalls = true;
 };
 
-// Starts the JVM (once per process: a JVM cannot be restarted) and the host activity.
+// Starts the JVM (once per process: a JVM cannot be restarted) and the host activity. libjvm is
+// loaded here, not linked: from MUREL_JVM (the library's path; when set, nothing else is tried),
+// else $JAVA_HOME/lib/server, the JDK the build was configured with, or the loader's search path. The JVM runs with -Xrs.
 // Throws HostCallError when the JVM or the host classes cannot be had.
 std::unique_ptr<JavaHost> StartJvmHost(const JvmOptions& options);
+// The host classes StartJvmHost would use ("" when none are found).
+std::string FindHostClassPath(const JvmOptions& options);
+// The libjvm StartJvmHost would load ("" when there is none, or the build has no Java bridge).
+std::string FindJvmLibrary();
+
+// The host of a game that has no host application (no JVM, no host classes): every call does
+// nothing and answers nothing; the first one logs, once, why there is no host.
+class NullJavaHost : public JavaHost {
+public:
+    explicit NullJavaHost(std::string reason) : reason_(std::move(reason)) {}
+    std::string Description() const override { return "no host application (" + reason_ + ")"; }
+    Value CallActivity(std::string_view method, const ValueList& args) override;
+    Value CallActivityStatic(std::string_view method, const ValueList& args) override;
+
+private:
+    void Note(std::string_view method);
+    std::string reason_;
+    std::once_flag logged_;
+};
 
 // Messages from the host to the game: the host may send from any thread; the World delivers them
 // at the start of the next frame to every behaviour of the active object of that name that has the

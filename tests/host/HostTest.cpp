@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <thread>
+
 #include "engine/core/GameObject.h"
 #include "engine/host/JavaHost.h"
 #include "engine/reflect/EngineTypes.h"
@@ -83,6 +86,34 @@ TEST_F(WorldTest, AFailingReceiverIsLoggedAndTheRestOfTheBatchArrives) {
     SetMessageInvoker(nullptr);
 }
 
+TEST_F(WorldTest, AHostMessageReachesTheFirstObjectOfItsNameThatHasTheMethod) {
+    InstallTestInvoker();
+    InstallHostMessages(world());
+    GameObject::Create("AutoAdSettings");  // a leftover holder without the receiver
+    auto* inactive = GameObject::Create("AutoAdSettings")->AddComponent<Receiver>();
+    inactive->gameObject()->SetActive(false);
+    auto* first = GameObject::Create("AutoAdSettings")->AddComponent<Receiver>();
+    auto* second = GameObject::Create("AutoAdSettings")->AddComponent<Receiver>();
+    PostHostMessage({"AutoAdSettings", "Receiver", "SetPlatform Harmony"});
+    Step();
+    EXPECT_EQ(first->texts, (std::vector<std::string>{"SetPlatform Harmony"}));
+    EXPECT_TRUE(second->texts.empty());
+    EXPECT_TRUE(inactive->texts.empty());
+    EXPECT_TRUE(tw.Log().Messages(LogLevel::Warning).empty());
+    SetMessageInvoker(nullptr);
+}
+
+TEST_F(WorldTest, TheNullHostAnswersNothingAndSaysWhyOnce) {
+    NullJavaHost host("no Java virtual machine");
+    EXPECT_TRUE(host.CallActivity("ShowBannerAd", {}).IsEmpty());
+    EXPECT_TRUE(host.CallActivity("GetAppType", {}).IsEmpty());
+    EXPECT_TRUE(host.CallActivityStatic("Version", {}).IsEmpty());
+    auto warnings = tw.Log().Messages(LogLevel::Warning);
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_NE(warnings[0].find("no Java virtual machine"), std::string::npos) << warnings[0];
+    EXPECT_NE(warnings[0].find("ShowBannerAd"), std::string::npos) << warnings[0];
+}
+
 namespace {
 struct CommandReceiver : Behaviour {
     std::vector<std::string> lines;
@@ -104,18 +135,46 @@ TEST_F(WorldTest, TheReflectedInvokerCallsARegisteredOneTextMethod) {
     SetMessageInvoker(nullptr);
 }
 
-// One JVM serves the whole process: a JVM cannot be started twice.
+// Runs before any JVM of this process starts (tests run in the order they are declared).
+TEST(JvmHostStartTest, WithoutALoadableJvmTheStartSaysWhatIsMissing) {
+    const char* before = std::getenv("MUREL_JVM");
+    std::string keep = before ? before : "";
+    setenv("MUREL_JVM", "/nonexistent/libjvm.so", 1);
+    JvmOptions o;
+    o.classPath = "unused.jar";
+    try {
+        StartJvmHost(o);
+        ADD_FAILURE() << "a JVM started from a library that does not exist";
+    } catch (const HostCallError& e) {
+        EXPECT_NE(std::string(e.what()).find("no Java virtual machine"), std::string::npos) << e.what();
+    }
+    EXPECT_EQ(FindJvmLibrary(), "");
+    if (before)
+        setenv("MUREL_JVM", keep.c_str(), 1);
+    else
+        unsetenv("MUREL_JVM");
+}
+
+// One JVM serves the whole process: a JVM cannot be started twice. Without a JDK (no libjvm to
+// load, or the host classes were not built) these tests skip.
 class JvmHostTest : public WorldTest {
 protected:
     static void SetUpTestSuite() {
         if (jvm) return;
+        JvmOptions o;
+        o.echoCalls = false;
+        if (FindJvmLibrary().empty() || FindHostClassPath(o).empty()) {
+            startError = "skipped: no JVM (libjvm) or no host classes (murel-host.jar) on this machine";
+            return;
+        }
         try {
-            JvmOptions o;
-            o.echoCalls = false;
             jvm = StartJvmHost(o).release();
         } catch (const std::exception& e) {
             startError = e.what();
         }
+    }
+    void SetUp() override {
+        if (!jvm && startError.rfind("skipped", 0) == 0) GTEST_SKIP() << startError;
     }
     static JavaHost* jvm;
     static std::string startError;
@@ -162,4 +221,42 @@ TEST_F(JvmHostTest, TheHostSendsCommandTextToTheGame) {
     Step();
     EXPECT_EQ(r->texts, (std::vector<std::string>{"SetPlatform Harmony\nSetEye true"}));
     SetMessageInvoker(nullptr);
+}
+
+TEST_F(JvmHostTest, TextCrossesTheBridgeUnchangedBothWays) {
+    ASSERT_NE(jvm, nullptr) << startError;
+    InstallTestInvoker();
+    InstallHostMessages(world());
+    auto* r = GameObject::Create("AutoAdSettings")->AddComponent<Receiver>();
+    const struct {
+        const char* what;
+        std::string text;
+        int javaLength;
+    } cases[] = {
+        {"ascii", "SetPlatform Harmony", 19},
+        {"outside the basic plane", "\xF0\x9F\x91\xBB ghost", 8},
+        {"an embedded NUL", std::string("a\0b", 3), 3},
+        {"chinese", "\xE6\x96\x87\xE4\xBB\xB6", 2},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(jvm->CallActivity("Echo", {Value(c.text)}).As<std::string>(), c.text);
+        EXPECT_EQ(jvm->CallActivity("Length", {Value(c.text)}).As<std::int32_t>(), c.javaLength);
+        r->texts.clear();
+        jvm->CallActivity("SendCommand", {Value(c.text)});
+        Step();
+        EXPECT_EQ(r->texts, (std::vector<std::string>{c.text}));
+    }
+    SetMessageInvoker(nullptr);
+}
+
+TEST_F(JvmHostTest, ThreadsThatCalledTheHostAreDetachedWhenTheyEnd) {
+    ASSERT_NE(jvm, nullptr) << startError;
+    std::int32_t before = jvm->CallActivityStatic("ThreadCount", {}).As<std::int32_t>();
+    for (int i = 0; i < 4; ++i) {
+        std::int32_t during = 0;
+        std::thread([&] { during = jvm->CallActivityStatic("ThreadCount", {}).As<std::int32_t>(); }).join();
+        EXPECT_EQ(during, before + 1) << "the calling thread is attached while it runs";
+    }
+    EXPECT_EQ(jvm->CallActivityStatic("ThreadCount", {}).As<std::int32_t>(), before);
 }

@@ -115,10 +115,12 @@ TEST_F(PlatformTest, DisablingTheBusUnregistersEveryEvent) {
 TEST_F(PlatformTest, TheJavaHostAnswersARewardUnderItsId) {
     static std::unique_ptr<JavaHost> jvm;
     static std::string startError;
+    JvmOptions o;
+    o.echoCalls = false;
+    if (!jvm && (FindJvmLibrary().empty() || FindHostClassPath(o).empty()))
+        GTEST_SKIP() << "no JVM (libjvm) or no host classes (murel-host.jar) on this machine";
     if (!jvm && startError.empty()) {
         try {
-            JvmOptions o;
-            o.echoCalls = false;
             jvm = StartJvmHost(o);
         } catch (const std::exception& e) {
             startError = e.what();

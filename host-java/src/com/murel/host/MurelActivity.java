@@ -69,4 +69,11 @@ public class MurelActivity {
     }
 
     public static String Version() { return "murel-host 1"; }
+
+    /** The text as it arrived, for checking what crosses the bridge. */
+    public String Echo(String text) { return text; }
+    /** The text's length in UTF-16 units, as Java sees it. */
+    public int Length(String text) { return text.length(); }
+    /** Live Java threads, native threads attached to the JVM included. */
+    public static int ThreadCount() { return Thread.activeCount(); }
 }
