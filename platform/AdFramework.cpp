@@ -1,5 +1,7 @@
 #include "platform/AdFramework.h"
 
+#include <typeinfo>
+
 #include <algorithm>
 #include <atomic>
 #include <cmath>
@@ -125,9 +127,14 @@ void EyeManager::OnEnable() { AdUtils::Log("EyeManager: eye-rest reminder on"); 
 void EyeManager::OnDisable() { AdUtils::Log("EyeManager: eye-rest reminder off"); }
 
 void AdComponent::Init() {
-    if (CurrentAppPlatform == AppPlatform::Harmony)
+    // Init runs after every batch of host commands: the implementation is made again only when
+    // the app platform changed, so what it learnt from the host (the app type) stays.
+    bool harmony = CurrentAppPlatform == AppPlatform::Harmony;
+    bool isHarmony = platform_ && typeid(*platform_) == typeid(PlatformHarmony);
+    bool isBase = platform_ && typeid(*platform_) == typeid(AppPlatformBase);
+    if (harmony && !isHarmony)
         platform_ = std::make_unique<PlatformHarmony>();
-    else
+    else if (!harmony && !isBase)
         platform_ = std::make_unique<AppPlatformBase>();
     AdUtils::Log(fmt::format("AdComponent.Init: channel {}, {}", AdEvent::PlatformName(CurrentGamePlatformType),
                              CurrentAppPlatform == AppPlatform::Harmony ? "PlatformHarmony" : "AppPlatformBase"));

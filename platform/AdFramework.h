@@ -88,7 +88,8 @@ public:
     AdEvent::GamePlatform CurrentGamePlatformType = AdEvent::GamePlatform::Harmony;
     AppPlatform CurrentAppPlatform = AppPlatform::Android;
 
-    // Picks the platform implementation for CurrentAppPlatform and logs the choice.
+    // Picks the platform implementation for CurrentAppPlatform (keeping the current one when it
+    // is already of that kind) and logs the choice.
     void Init();
     PublicComponentCenter::NativeMsgReceiver* NativeMsgReceiver() const;
     // The platform implementation (made by Init, or on first use).

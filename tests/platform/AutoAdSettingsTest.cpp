@@ -52,6 +52,20 @@ TEST_F(PlatformTest, TheHolderNamesItselfPicksTheOrientationAndSelectsItsChannel
     EXPECT_TRUE(Lines(LogLevel::Error).empty());
 }
 
+TEST_F(PlatformTest, TheAppTypeTheHostReportedOutlivesLaterCommandBatches) {
+    auto* holder = MakeHolder(GamePlatform::Harmony);
+    host->On("GetAppType", [](const ValueList&) { return Value(std::string("3")); });
+    EXPECT_EQ(GameEntry::Ad()->Platform().GetAppType({}), 3);
+    holder->Receiver("SetEye true\nSetPlatform Harmony");  // each batch refreshes the advert component
+    Step(31, 1.0f);  // past the window in which the host is asked
+    EXPECT_EQ(GameEntry::Ad()->Platform().GetAppType({}), 3);
+
+    // Another app platform does get its own implementation.
+    holder->Receiver("SetPlatform Oppo");
+    EXPECT_EQ(GameEntry::Ad()->CurrentAppPlatform, AppPlatform::Android);
+    EXPECT_TRUE(tw.Log().Contains(LogLevel::Log, "AdComponent.Init: channel Oppo, AppPlatformBase"));
+}
+
 TEST_F(PlatformTest, OtherChannelsMakeTheAdvertComponentAndroid) {
     MakeHolder(GamePlatform::Google);
     EXPECT_EQ(GameEntry::Ad()->CurrentAppPlatform, AppPlatform::Android);
