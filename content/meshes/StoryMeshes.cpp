@@ -251,12 +251,13 @@ void BuildAntenna(engine::Mesh& mesh) {
 }
 
 // The equipment room half-way up the tower: a 5 x 5 x 3 m box around the tower with a hole in
-// the floor where the ladder comes in (x -0.6..0.6, z -2.1..-1.1) and the hatch opening above it
-// in the ceiling. Sub-meshes: 0 walls, 1 floor and ceiling grating.
+// the floor where the ladder comes in (x -0.6..0.6, from the front wall to z -1.1, so a climber
+// fits between the ladder and the wall) and the hatch opening above it in the ceiling.
+// Sub-meshes: 0 walls, 1 floor and ceiling grating.
 void BuildTowerRoom(engine::Mesh& mesh) {
     MeshBuilder b(2);
     const float w = 2.5f, h = 3.0f, t = 0.12f;
-    const float holeX = 0.6f, holeZ0 = -2.1f, holeZ1 = -1.1f;
+    const float holeX = 0.6f, holeZ1 = -1.1f;
     b.BoxBetween({-w, 0, w - t}, {w, h, w});
     b.BoxBetween({-w, 0, -w}, {w, h, -w + t});
     b.BoxBetween({-w, 0, -w + t}, {-w + t, h, w - t});
@@ -266,19 +267,18 @@ void BuildTowerRoom(engine::Mesh& mesh) {
         float y0 = y == 0.0f ? -0.1f : h, y1 = y == 0.0f ? 0.0f : h + 0.1f;
         b.BoxBetween({-w, y0, -w}, {-holeX, y1, w});
         b.BoxBetween({holeX, y0, -w}, {w, y1, w});
-        b.BoxBetween({-holeX, y0, -w}, {holeX, y1, holeZ0});
         b.BoxBetween({-holeX, y0, holeZ1}, {holeX, y1, w});
     }
     b.Build(mesh);
 }
 
-// The trapdoor that closes the hole above the ladder: 1.2 x 1.0 m, hinged along its back edge
-// (the origin, +z side), with a frame and a ring handle underneath.
+// The trapdoor that closes the hole above the ladder: 1.2 x 1.4 m, hinged along its back edge
+// (the origin, +z side), with cross braces and a ring handle underneath.
 void BuildHatch(engine::Mesh& mesh) {
     MeshBuilder b;
-    b.BoxBetween({-0.6f, -0.05f, -1.0f}, {0.6f, 0.0f, 0.0f});
-    for (float z : {-0.7f, -0.3f}) b.BoxBetween({-0.55f, -0.09f, z}, {0.55f, -0.05f, z + 0.08f});
-    b.Tube({0, -0.09f, -0.85f}, {0, -0.16f, -0.85f}, 0.06f, 0.06f, 8);
+    b.BoxBetween({-0.6f, -0.05f, -1.4f}, {0.6f, 0.0f, 0.0f});
+    for (float z : {-1.1f, -0.7f, -0.3f}) b.BoxBetween({-0.55f, -0.09f, z}, {0.55f, -0.05f, z + 0.08f});
+    b.Tube({0, -0.09f, -1.2f}, {0, -0.16f, -1.2f}, 0.06f, 0.06f, 8);
     b.Build(mesh);
 }
 

@@ -21,7 +21,7 @@ using nlohmann::json;
 namespace {
 
 const char* const StoryScenes[] = {"IntroScene", "ForestScene", "TowerScene", "ChaseScene", "LeverScene", "DisruptEndingScene"};
-const char* const TextTypes[] = {"Text", "engine.Text", "RichText", "engine.RichText"};
+const char* const TextTypes[] = {"Text", "engine.Text", "RichTextUI", "engine.RichTextUI"};
 
 std::string Read(const fs::path& file) {
     std::ifstream in(file, std::ios::binary);
