@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include <utility>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/reflect/Type.h"
@@ -79,6 +81,22 @@ const MethodInfo* FindCallable(const TypeInfo* type, const PersistentCall& call,
     return type->FindMethod(call.methodName, ArgumentType(call));
 }
 
+// An object argument that is a scene object, for a method that wants one of its components
+// (as scene references to an object give the component a field asks for): the method and the
+// component, or nulls.
+std::pair<const MethodInfo*, Object*> ComponentOfObjectArgument(const TypeInfo* type, const PersistentCall& call) {
+    auto* go = dynamic_cast<GameObject*>(call.objectArgument.Get());
+    if (call.mode != PersistentCallMode::Object || !go) return {nullptr, nullptr};
+    for (const TypeInfo* t = type; t; t = t->BaseType())
+        for (const auto& m : t->DeclaredMethods()) {
+            const TypeInfo* param = m->ParameterType();
+            if (m->Name() != call.methodName || !param || !param->IsA(TypeOf<Component>())) continue;
+            for (auto& c : go->Components())
+                if (!c->IsDestroyed() && IsOfType(c.get(), param)) return {m.get(), c.get()};
+        }
+    return {nullptr, nullptr};
+}
+
 void RunCall(const PersistentCall& call, const Value* eventValue) {
     if (call.mode == PersistentCallMode::Dynamic && !eventValue) {
         Debug::LogError(fmt::format("Event call {}.{}: the event carries no value to pass.", call.typeName, call.methodName));
@@ -118,6 +136,14 @@ void RunCall(const PersistentCall& call, const Value* eventValue) {
     }
     const TypeInfo* actual = TypeRegistry::TypeOfObject(self);
     const MethodInfo* method = actual ? FindCallable(actual, call, eventValue) : nullptr;
+    Value argument;
+    if (method) {
+        argument = Argument(call, eventValue);
+    } else if (actual) {
+        auto [m, component] = ComponentOfObjectArgument(actual, call);
+        method = m;
+        argument = Value::FromObject(component);
+    }
     if (!method) {
         const TypeInfo* arg = ArgumentType(call);
         std::string params = arg ? arg->Name() : "";
@@ -128,7 +154,7 @@ void RunCall(const PersistentCall& call, const Value* eventValue) {
         return;
     }
     try {
-        method->Invoke(Instance::Of(self), Argument(call, eventValue));
+        method->Invoke(Instance::Of(self), argument);
     } catch (const std::exception& e) {
         Debug::LogException(fmt::format("Event call {}.{} on '{}' failed: {}", call.typeName, call.methodName,
                                         target->Name(), e.what()));

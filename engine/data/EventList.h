@@ -7,7 +7,8 @@
 // A call's argument is fixed in the scene data (Bool ... Object), a list of fixed arguments for
 // a method of several parameters (Arguments), or the value the event itself carries when it is
 // raised (Dynamic: a slider's new value, a switch's state); a Dynamic call on an event raised
-// without a value logs an error.
+// without a value logs an error. A scene object given to a method that takes a component is
+// passed as its component of that type.
 #include <functional>
 #include <string>
 #include <vector>

@@ -29,6 +29,7 @@ void Door::Jam() { throw engine::Error("jammed"); }
 void Door::Hang(std::string label, int count, bool locked) {
     Journal().push_back(gameObject()->Name() + ".Hang " + label + " " + std::to_string(count) + (locked ? " locked" : " free"));
 }
+void Door::Mount(engine::Ref<engine::Transform> at) { Journal().push_back(gameObject()->Name() + ".Mount " + (at ? at->gameObject()->Name() : "nothing")); }
 void Door::SetOpen(bool open) { Journal().push_back(gameObject()->Name() + (open ? ".SetOpen true" : ".SetOpen false")); }
 void Switch::Awake() {
     Journal().push_back(gameObject()->Name() + ".Switch.Awake door=" + (door ? door->gameObject()->Name() : "null"));
@@ -54,7 +55,8 @@ void RegisterFixtureTypes() {
         .Method("Link", &Door::Link)
         .Method("Jam", &Door::Jam)
         .Method("Hang", &Door::Hang)
-        .Method("SetOpen", &Door::SetOpen);
+        .Method("SetOpen", &Door::SetOpen)
+        .Method("Mount", &Door::Mount);
     Reflect::Class<Switch>("Switch")
         .Base<Behaviour>()
         .Field("door", &Switch::door)

@@ -36,6 +36,7 @@ public:
     void Jam();
     void Hang(std::string label, int count, bool locked);
     void SetOpen(bool open);
+    void Mount(engine::Ref<engine::Transform> at);
 };
 
 class Switch : public engine::Behaviour {
