@@ -1,11 +1,9 @@
 #pragma once
 // The main menu's start cut-scene: the camera glides toward a point at a rate that itself speeds
-// up, the screen darkens, and a moment after full black the menu loads the next scene.
+// up, the screen darkens, and a moment after full black the next scene of the build list loads.
 #include "engine/core/Behaviour.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/Canvas.h"
-
-class MainMenuManager;
 
 class StartGameFromMenuController : public engine::Behaviour {
 public:
@@ -19,14 +17,13 @@ public:
     float alphaTarget = 1.25f;
     float timeToStartGameAfterFullDark = 0.25f;
     bool calledStartGame = false;
-    engine::Ref<MainMenuManager> mainMenuManager;
     bool isCutsceneStarted = false;
 
     // For the menu's start button: the glide and darkening begin, the black layer stops pointer
     // input from reaching the menu, the cursor is locked and hidden.
     void StartCutscene();
     void LockAndHideCursor();
-    // Delayed call "StartGame": the menu goes on to the next scene.
+    // Delayed call "StartGame": on to the scene after the menu.
     void StartGame();
     void Update() override;
 };

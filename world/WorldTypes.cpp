@@ -20,6 +20,7 @@
 #include "world/RetryAfterMonsterCachedPlayer.h"
 #include "world/Screwdriver.h"
 #include "world/ShadowInTrapdoorTriggerer.h"
+#include "world/StartGameFromMenuController.h"
 #include "world/ScrewsToRemoveManager.h"
 #include "world/WireBoxManager.h"
 
@@ -31,6 +32,22 @@ namespace {
 MemberOptions Header(const char* title) { return {.marks = {std::string("Header=") + title}}; }
 
 void RegisterSceneFlow() {
+    using S = StartGameFromMenuController;
+    Reflect::Class<S>("StartGameFromMenuController")
+        .Base<Behaviour>()
+        .Field("endCameraPos", &S::endCameraPos)
+        .Field("movmentLerpSpeed", &S::movmentLerpSpeed)
+        .Field("increaseLerpSpeedLearpSpeed", &S::increaseLerpSpeedLearpSpeed)
+        .Field("actualMovmentLerpSpeed", &S::actualMovmentLerpSpeed)
+        .Field("darkenCanvasGroup", &S::darkenCanvasGroup)
+        .Field("darkenLerpSpeed", &S::darkenLerpSpeed)
+        .Field("alphaTarget", &S::alphaTarget)
+        .Field("timeToStartGameAfterFullDark", &S::timeToStartGameAfterFullDark)
+        .Field("calledStartGame", &S::calledStartGame)
+        .Field("isCutsceneStarted", &S::isCutsceneStarted)
+        .Method("StartCutscene", &S::StartCutscene)
+        .Method("LockAndHideCursor", &S::LockAndHideCursor)
+        .Method("StartGame", &S::StartGame);
     Reflect::Class<FromIntroToNextSceneManager>("FromIntroToNextSceneManager")
         .Base<Behaviour>()
         .Method("GoToNextScene", &FromIntroToNextSceneManager::GoToNextScene);

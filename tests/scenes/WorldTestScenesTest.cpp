@@ -65,7 +65,7 @@ protected:
 class EveryWorldTestScene : public WorldTestSceneTest, public ::testing::WithParamInterface<const char*> {};
 
 const char* const Scenes[] = {
-    "TestDoIFYouAlreadyPassedCinematicOnce", "TestOnEnterSceneBlackOutManager", "TestScrewsToRemoveManager",
+    "TestStartGameFromMenuController",       "TestDoIFYouAlreadyPassedCinematicOnce", "TestOnEnterSceneBlackOutManager", "TestScrewsToRemoveManager",
     "TestShadowInTrapdoorTriggerer",         "TestWireBoxManager",              "TestMonsterInChaseManager",
     "TestRetryAfterMonsterCachedPlayer",     "TestEndingLeverManager",          "TestEndCinematicNukeManager",
     "TestCrowManager",                       "TestForestShadowsManager",        "TestRotatingBirdsManager",
@@ -90,6 +90,17 @@ TEST_F(WorldTestSceneTest, IntroductionPlaysItsCameraPathThenRecordsItAndMovesOn
     Play(6.5f);
     EXPECT_EQ(Active(), "TestOnEnterSceneBlackOutManager");
     EXPECT_TRUE(DataToSave::Instance()->passedCinematicOnce);  // loaded back from the save
+    EXPECT_EQ(Problems(), std::vector<std::string>{});
+}
+
+TEST_F(WorldTestSceneTest, MenuCutSceneGlidesToTheDoorThenStartsTheIntroduction) {
+    Load("TestStartGameFromMenuController");
+    GameObject* camera = GameObject::Find("Menu Camera");
+    ASSERT_NE(camera, nullptr);
+    Play(3.0f);
+    EXPECT_GT(camera->transform()->Position().z, -6.0f);
+    Play(1.5f);
+    EXPECT_EQ(Active(), "TestDoIFYouAlreadyPassedCinematicOnce");
     EXPECT_EQ(Problems(), std::vector<std::string>{});
 }
 
