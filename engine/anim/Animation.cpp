@@ -61,12 +61,14 @@ float ClipTime(const AnimationClip& clip, float t) {
     return std::clamp(t, 0.0f, clip.length);
 }
 
+// A failing event method is logged; the other events of the frame still fire.
 bool CallEvent(Behaviour& b, const AnimationEvent& e) {
-    if (e.arguments.empty()) return World::InvokeMethod(b, e.functionName);
-    const TypeInfo* type = TypeRegistry::TypeOfObject(&b);
-    const MethodInfo* method = type ? type->FindMethod(e.functionName, static_cast<int>(e.arguments.size())) : nullptr;
-    if (!method) return false;
     try {
+        if (e.arguments.empty()) return World::InvokeMethod(b, e.functionName);
+        const TypeInfo* type = TypeRegistry::TypeOfObject(&b);
+        const MethodInfo* method =
+            type ? type->FindMethod(e.functionName, static_cast<int>(e.arguments.size())) : nullptr;
+        if (!method) return false;
         method->Invoke(Instance::Of(&b), e.arguments.size() == 1 ? e.arguments[0] : Value(ValueList(e.arguments)));
     } catch (const std::exception& ex) {
         Debug::LogException(fmt::format("AnimationEvent '{}' on '{}' failed: {}", e.functionName, b.gameObject()->Name(), ex.what()));

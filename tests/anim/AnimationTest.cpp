@@ -131,6 +131,22 @@ TEST_F(WorldTest, ClipEventsCallMethodsWhenPlaybackPassesThemAndPauseStopsEveryt
     World::SetMethodInvoker(nullptr);
 }
 
+TEST_F(WorldTest, AFailingClipEventIsLoggedAndTheNextEventOfTheFrameStillFires) {
+    std::vector<std::string> calls;
+    World::SetMethodInvoker([&](Behaviour& b, std::string_view m) {
+        if (m == "Fail") throw std::runtime_error("no sound");
+        calls.push_back(std::string(m));
+        return true;
+    });
+    Rig r = MakeRig();
+    r.animator->runtimeAnimatorController->layers[0].states[1].clip->events = {{0.25f, "Fail"}, {0.255f, "Step"}};
+    r.animator->Play("Walk");
+    Step(15, 0.02f);
+    World::SetMethodInvoker(nullptr);
+    EXPECT_EQ(calls, std::vector<std::string>{"Step"});
+    EXPECT_EQ(tw.Log().Messages(LogLevel::Exception), std::vector<std::string>{"AnimationEvent 'Fail' on 'Player' failed: no sound"});
+}
+
 TEST_F(WorldTest, SingleClipAnimationPlaysOnceAndStops) {
     GameObject* panel = GameObject::Create("Panel");
     auto* anim = panel->AddComponent<Animation>();
