@@ -78,7 +78,15 @@ const MethodInfo* FindCallable(const TypeInfo* type, const PersistentCall& call,
                 if (m->Name() == call.methodName && m->ParameterType() && m->ParameterType()->IsObjectType()) return m.get();
         return nullptr;
     }
-    return type->FindMethod(call.methodName, ArgumentType(call));
+    if (const MethodInfo* exact = type->FindMethod(call.methodName, ArgumentType(call))) return exact;
+    // An Int call also reaches a method taking an enumeration: the number is the constant's value
+    // (a wire colour, a language).
+    if (call.mode == PersistentCallMode::Int)
+        for (const TypeInfo* t = type; t; t = t->BaseType())
+            for (const auto& m : t->DeclaredMethods())
+                if (m->Name() == call.methodName && m->ParameterCount() == 1 && m->ParameterType() && m->ParameterType()->IsEnum())
+                    return m.get();
+    return nullptr;
 }
 
 // An object argument that is a scene object, for a method that wants one of its components

@@ -15,6 +15,8 @@
 #include "engine/reflect/Type.h"
 #include "engine/reflect/TypeOf.h"
 #include "menus/DataToSave.h"
+#include "player/InteractableObject.h"
+#include "world/WireBoxManager.h"
 #include "tests/support/TestWorld.h"
 
 namespace fs = std::filesystem;
@@ -128,6 +130,9 @@ std::string Unreachable(const PersistentCall& call) {
             break;
         }
     }
+    if (call.mode == PersistentCallMode::Int &&
+        hasMethod([](const MethodInfo& m) { return m.ParameterCount() == 1 && m.ParameterType() && m.ParameterType()->IsEnum(); }))
+        return "";
     if (!actual->FindMethod(call.methodName, argument))
         return fmt::format("{} has no method {}({})", actual->Name(), call.methodName, argument ? argument->Name() : "");
     return "";
@@ -177,4 +182,36 @@ TEST_F(GameWorldTest, StoryScenesComeInPlayOrder) {
     ASSERT_GE(first, 0);
     for (std::size_t i = 0; i < std::size(StoryScenes); ++i)
         EXPECT_EQ(world_->BuildIndexOf(StoryScenes[i]), first + static_cast<int>(i)) << StoryScenes[i];
+}
+
+namespace {
+GameObject* FindNamed(GameObject* go, std::string_view name) {
+    if (go->Name() == name) return go;
+    for (Transform* child : go->transform()->Children())
+        if (GameObject* found = FindNamed(child->gameObject(), name)) return found;
+    return nullptr;
+}
+}  // namespace
+
+// The wire box's sockets pass their colour through the event list to the box.
+TEST_F(GameWorldTest, WireBoxSocketsSelectAndLookAtTheirColours) {
+    world_->LoadSceneNow(world_->BuildIndexOf("TowerScene"));
+    world_->Step(1.0f / 60.0f);
+    log_->Clear();
+    GameObject *blueStart = nullptr, *yellowEnd = nullptr;
+    for (GameObject* root : world_->ActiveScene()->RootGameObjects()) {
+        if (!blueStart) blueStart = FindNamed(root, "Blue Start");
+        if (!yellowEnd) yellowEnd = FindNamed(root, "Yellow End");
+    }
+    ASSERT_NE(blueStart, nullptr);
+    ASSERT_NE(yellowEnd, nullptr);
+    WireBoxManager* box = world_->FindObjectOfType<WireBoxManager>();
+    ASSERT_NE(box, nullptr);
+    blueStart->GetComponent<InteractableObject>()->onInteractEvent.Invoke();
+    EXPECT_EQ(box->currentSelectedColor, WireColor::blue);
+    yellowEnd->GetComponent<InteractableObject>()->onLookedAtEvent.Invoke();
+    EXPECT_EQ(box->currentLookedAtColor, WireColor::yellow);
+    yellowEnd->GetComponent<InteractableObject>()->onStopLookingEvent.Invoke();
+    EXPECT_EQ(box->currentLookedAtColor, WireColor::none);
+    EXPECT_EQ(Problems(), std::vector<std::string>{});
 }
