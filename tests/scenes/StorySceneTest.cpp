@@ -17,6 +17,7 @@
 #include "menus/DataToSave.h"
 #include "player/InteractableObject.h"
 #include "world/WireBoxManager.h"
+#include "world/FaildChaseSceneSingleton.h"
 #include "tests/support/TestWorld.h"
 
 namespace fs = std::filesystem;
@@ -162,8 +163,11 @@ TEST_P(StorySceneTest, LoadsWithoutProblemsAndEveryBindingReachesItsMethod) {
     ASSERT_NE(world_->ActiveScene(), nullptr);
     EXPECT_EQ(world_->ActiveScene()->Name(), GetParam());
     // A few frames, so creation, the first frame and the first fixed steps have all run.
-    for (int i = 0; i < 10; ++i) world_->Step(1.0f / 60.0f);
+    // Fifteen seconds: the delayed parts of each scene (the chase's mount, the monster, its grab
+    // and the drop) run too.
+    for (int i = 0; i < 900; ++i) world_->Step(1.0f / 60.0f);
     EXPECT_EQ(Problems(), std::vector<std::string>{});
+    ASSERT_EQ(world_->ActiveScene()->Name(), GetParam());
 
     std::vector<std::pair<std::string, const EventList*>> lists;
     for (GameObject* root : world_->ActiveScene()->RootGameObjects()) CollectEventLists(root, lists);
@@ -214,4 +218,13 @@ TEST_F(GameWorldTest, WireBoxSocketsSelectAndLookAtTheirColours) {
     yellowEnd->GetComponent<InteractableObject>()->onStopLookingEvent.Invoke();
     EXPECT_EQ(box->currentLookedAtColor, WireColor::none);
     EXPECT_EQ(Problems(), std::vector<std::string>{});
+}
+
+// A player who stays put on the ladder is caught, and the failed-chase marker is left for the
+// retry.
+TEST_F(GameWorldTest, IdlingInTheChaseIsCaught) {
+    world_->LoadSceneNow(world_->BuildIndexOf("ChaseScene"));
+    EXPECT_EQ(FaildChaseSceneSingleton::Instance(), nullptr);
+    for (int i = 0; i < 60 * 12; ++i) world_->Step(1.0f / 60.0f);
+    EXPECT_NE(FaildChaseSceneSingleton::Instance(), nullptr);
 }
