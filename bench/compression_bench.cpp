@@ -3,6 +3,7 @@
 //    indices read, normals, tangents and bounds computed), against a memcpy of the record's
 //    bytes. The ratio is printed at the end.
 //  - Widening the record's halves with F16C against the scalar loop (ratio printed too).
+//  - Restoring a 1 MiB text asset from its gzip record against the gzip decode alone.
 #include <benchmark/benchmark.h>
 
 #include "bench/RatioReporter.h"
@@ -13,11 +14,14 @@
 #include <string>
 #include <vector>
 
+#include "compression/ACUtils.h"
 #include "compression/CompressionTypes.h"
 #include "compression/HalfPrecision.h"
 #include "compression/MeshCompressionAssetEntry.h"
+#include "compression/TextDataCompressor.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/data/Resources.h"
 
 using MeshCompressionTool::HalfPrecision;
 using MeshCompressionTool::MeshCompressionAssetEntry;
@@ -73,7 +77,7 @@ void BM_RestoreMesh(benchmark::State& state) {
     for (auto _ : state) {
         engine::Mesh* mesh = MeshCompressionAssetEntry::Decompress(f.record);
         benchmark::DoNotOptimize(mesh);
-        engine::Object::DestroyImmediate(mesh);
+        engine::Resources::UnloadAsset(mesh);  // released, as the baseline reuses its buffer
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * f.Bytes()));
 }
@@ -132,6 +136,48 @@ void BM_HalvesF16C(benchmark::State& state) {
 }
 BENCHMARK(BM_HalvesF16C)->Unit(benchmark::kMicrosecond);
 
+// A mebibyte of text made of words and line breaks, so it packs about as well as the game's texts.
+const std::vector<std::uint8_t>& TextRecord() {
+    static const std::vector<std::uint8_t> record = [] {
+        static const char* words[] = {"the", "forest", "antenna", "signal", "dark", "tower", "run", "lever",
+                                      "static", "behind", "you", "light", "door", "quiet", "radio", "night"};
+        std::string text;
+        std::uint32_t seed = 12345;
+        while (text.size() < (1u << 20)) {
+            seed = seed * 1664525u + 1013904223u;
+            text += words[(seed >> 16) % 16];
+            text += (seed >> 8) % 11 == 0 ? '\n' : ' ';
+        }
+        text.resize(1u << 20);
+        return Fix::AssetCompressor::ACUtils::Compress(std::vector<std::uint8_t>(text.begin(), text.end()));
+    }();
+    return record;
+}
+
+void BM_RestoreText(benchmark::State& state) {
+    Shared();
+    const auto& record = TextRecord();
+    Fix::AssetCompressor::TextDataCompressor compressor;
+    for (auto _ : state) {
+        engine::TextAsset* text = compressor.Unpack(record);
+        benchmark::DoNotOptimize(text->bytes().data());
+        engine::Resources::UnloadAsset(text);
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) << 20);
+}
+BENCHMARK(BM_RestoreText)->Unit(benchmark::kMicrosecond);
+
+// Baseline: the gzip decode of the same record into a new buffer, with nothing around it.
+void BM_BaselineGzipDecode(benchmark::State& state) {
+    const auto& record = TextRecord();
+    for (auto _ : state) {
+        std::vector<std::uint8_t> bytes = Fix::AssetCompressor::ACUtils::DeCompress(record);
+        benchmark::DoNotOptimize(bytes.data());
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) << 20);
+}
+BENCHMARK(BM_BaselineGzipDecode)->Unit(benchmark::kMicrosecond);
+
 // Prints the console report, then the ratios against the baselines.
 
 }  // namespace
@@ -143,5 +189,7 @@ int main(int argc, char** argv) {
         {{"BM_RestoreMesh", "BM_BaselineMemcpyOutput", "restoring a 16,641-vertex mesh / memcpy of its output bytes",
           "left: half record to a mesh with normals, tangents and bounds; right: one memcpy of those output bytes"},
          {"BM_HalvesScalar", "BM_HalvesF16C", "scalar half widening / F16C (speed-up)",
-          "both sides widen the same halves into floats: a scalar loop against the F16C instructions"}});
+          "both sides widen the same halves into floats: a scalar loop against the F16C instructions"},
+         {"BM_RestoreText", "BM_BaselineGzipDecode", "restoring a 1 MiB text asset / its gzip decode alone",
+          "left: gzip record to a text asset holding the bytes; right: the same record's gzip decode into a new buffer"}});
 }

@@ -3,6 +3,8 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <bit>
+#include <cmath>
 #include <cstring>
 #include <memory>
 
@@ -89,32 +91,21 @@ void MeshCompressionAssetEntry::Compress(const engine::Mesh& mesh, MeshCompressi
     into.bounds = mesh.bounds();
 }
 
-engine::Mesh* MeshCompressionAssetEntry::Decompress(const MeshCompressionAssetEntry& data) {
-    Check(data);
-    auto mesh = std::make_unique<engine::Mesh>();
-    mesh->SetBounds(data.bounds);
+namespace {
 
-    auto count = static_cast<std::size_t>(data.vertexCount);
-    std::vector<float> floats(count * 3);
-    HalfPrecision::HalfToFloatArray(data.compressedVertices.data(), floats.data(), floats.size());
-    std::vector<engine::Vector3> positions(count);
-    for (std::size_t i = 0; i < count; ++i) positions[i] = {floats[3 * i], floats[3 * i + 1], floats[3 * i + 2]};
-    mesh->SetVertices(std::move(positions));
+static_assert(sizeof(engine::Vector3) == 3 * sizeof(float) && sizeof(engine::Vector2) == 2 * sizeof(float),
+              "positions and texture coordinates are widened straight into the mesh's vectors");
 
-    if (data.hasUVs && !data.compressedUVs.empty()) {
-        floats.resize(count * 2);
-        HalfPrecision::HalfToFloatArray(data.compressedUVs.data(), floats.data(), floats.size());
-        std::vector<engine::Vector2> uv(count);
-        for (std::size_t i = 0; i < count; ++i) uv[i] = {floats[2 * i], floats[2 * i + 1]};
-        mesh->SetUVs(std::move(uv));
-    }
-
+// The record's little-endian indices, widened to ints.
+std::vector<int> ReadIndices(const MeshCompressionAssetEntry& data) {
     const std::uint8_t* bytes = data.compressedTriangles.data();
     std::vector<int> indices;
     if (data.use16BitIndex) {
         indices.resize(data.compressedTriangles.size() / 2);
-        for (std::size_t i = 0; i < indices.size(); ++i)
-            indices[i] = bytes[2 * i] | (bytes[2 * i + 1] << 8);
+        for (std::size_t i = 0; i < indices.size(); ++i) indices[i] = bytes[2 * i] | (bytes[2 * i + 1] << 8);
+    } else if constexpr (std::endian::native == std::endian::little) {
+        indices.resize(data.compressedTriangles.size() / 4);
+        if (!indices.empty()) std::memcpy(indices.data(), bytes, indices.size() * 4);
     } else {
         indices.resize(data.compressedTriangles.size() / 4);
         for (std::size_t i = 0; i < indices.size(); ++i) {
@@ -124,7 +115,97 @@ engine::Mesh* MeshCompressionAssetEntry::Decompress(const MeshCompressionAssetEn
             indices[i] = static_cast<std::int32_t>(v);
         }
     }
-    mesh->SetTriangles(indices, 0, false);
+    return indices;
+}
+
+// Normals, tangents and bounds of a restored mesh in one pass over its triangles and one over its
+// vertices. The sums are taken in the same order and with the same arithmetic as
+// Mesh::RecalculateNormals, RecalculateTangents and RecalculateBounds, so the values are the same
+// bit for bit; doing it here saves their copies of the index buffer and two extra walks.
+void RecalculateAttributes(engine::Mesh& mesh) {
+    using engine::Vector2;
+    using engine::Vector3;
+    using engine::Vector4;
+    const std::vector<Vector3>& v = mesh.vertices();
+    const std::vector<Vector2>& uv = mesh.uv();
+    const std::vector<int>& index = mesh.indexBuffer();
+    const std::size_t count = v.size();
+    const bool tangents = uv.size() == count;
+
+    struct Sums {
+        Vector3 normal, tangent, bitangent;
+    };
+    std::vector<Sums> sums(count, Sums{Vector3(0.0f), Vector3(0.0f), Vector3(0.0f)});
+    for (int s = 0; s < mesh.subMeshCount(); ++s) {
+        const engine::SubMeshDescriptor& d = mesh.GetSubMesh(s);
+        if (d.topology != engine::MeshTopology::Triangles) continue;
+        const int* t = index.data() + d.indexStart;
+        const auto n = static_cast<std::size_t>(d.indexCount);
+        for (std::size_t i = 0; i + 2 < n; i += 3) {
+            auto a = static_cast<std::size_t>(t[i] + d.baseVertex), b = static_cast<std::size_t>(t[i + 1] + d.baseVertex),
+                 c = static_cast<std::size_t>(t[i + 2] + d.baseVertex);
+            Vector3 e1 = v[b] - v[a], e2 = v[c] - v[a];
+            Vector3 face = glm::cross(e1, e2);
+            sums[a].normal += face;
+            sums[b].normal += face;
+            sums[c].normal += face;
+            if (!tangents) continue;
+            Vector2 d1 = uv[b] - uv[a], d2 = uv[c] - uv[a];
+            float det = d1.x * d2.y - d2.x * d1.y;
+            if (std::abs(det) < 1e-12f) continue;
+            float r = 1.0f / det;
+            Vector3 sdir = (e1 * d2.y - e2 * d1.y) * r;
+            Vector3 tdir = (e2 * d1.x - e1 * d2.x) * r;
+            for (std::size_t k : {a, b, c}) {
+                sums[k].tangent += sdir;
+                sums[k].bitangent += tdir;
+            }
+        }
+    }
+
+    std::vector<Vector3> normals(count);
+    std::vector<Vector4> out(count);
+    Vector3 lo = count ? v[0] : Vector3(0.0f), hi = lo;
+    for (std::size_t i = 0; i < count; ++i) {
+        const Vector3 nrm = engine::math::Normalized(sums[i].normal);
+        normals[i] = nrm;
+        out[i] = Vector4(1, 0, 0, 1);
+        if (tangents) {
+            const Vector3& tan = sums[i].tangent;
+            Vector3 t = tan - nrm * glm::dot(nrm, tan);  // Gram-Schmidt against the normal
+            if (glm::dot(t, t) >= 1e-20f) {
+                t = glm::normalize(t);
+                float w = glm::dot(glm::cross(nrm, t), sums[i].bitangent) < 0.0f ? -1.0f : 1.0f;
+                out[i] = Vector4(t, w);
+            }
+        }
+        lo = glm::min(lo, v[i]);
+        hi = glm::max(hi, v[i]);
+    }
+    mesh.SetNormals(std::move(normals));
+    mesh.SetTangents(std::move(out));
+    mesh.SetBounds(count ? engine::Bounds{(lo + hi) * 0.5f, (hi - lo) * 0.5f} : engine::Bounds{});
+}
+
+}  // namespace
+
+engine::Mesh* MeshCompressionAssetEntry::Decompress(const MeshCompressionAssetEntry& data) {
+    Check(data);
+    auto mesh = std::make_unique<engine::Mesh>();
+
+    auto count = static_cast<std::size_t>(data.vertexCount);
+    std::vector<engine::Vector3> positions(count);
+    HalfPrecision::HalfToFloatArray(data.compressedVertices.data(), &positions.data()->x, count * 3);
+    mesh->SetVertices(std::move(positions));
+
+    if (data.hasUVs && !data.compressedUVs.empty()) {
+        std::vector<engine::Vector2> uv(count);
+        HalfPrecision::HalfToFloatArray(data.compressedUVs.data(), &uv.data()->x, count * 2);
+        mesh->SetUVs(std::move(uv));
+    }
+
+    // One sub-mesh over the whole buffer, as SetTriangles on a new mesh makes, without its copy.
+    mesh->SetIndexBuffer(ReadIndices(data));
     if (data.hasSubmeshes && !data.subMeshDescriptors.empty()) {
         mesh->SetSubMeshCount(data.subMeshCount);
         for (std::size_t i = 0; i < data.subMeshDescriptors.size(); ++i) {
@@ -140,9 +221,7 @@ engine::Mesh* MeshCompressionAssetEntry::Decompress(const MeshCompressionAssetEn
         }
     }
 
-    mesh->RecalculateNormals();
-    mesh->RecalculateTangents();
-    mesh->RecalculateBounds();
+    RecalculateAttributes(*mesh);
     return static_cast<engine::Mesh*>(engine::Resources::Adopt(std::move(mesh)));
 }
 

@@ -250,3 +250,56 @@ TEST_F(MeshRecord, CompressRefusesValuesNoHalfHolds) {
     MeshCompressionAssetEntry::Compress(*edge, record);
     EXPECT_EQ(record.compressedVertices[0], 0x7bff);
 }
+
+// The restore computes normals, tangents and bounds in its own pass: they must equal, bit for bit,
+// what the mesh's own recalculation gives for the same positions, coordinates and sub-meshes
+// (uneven heights, a stretch of repeated texture coordinates with no tangent, a based sub-mesh).
+TEST_F(MeshRecord, RestoredAttributesEqualTheMeshsOwnRecalculation) {
+    constexpr int side = 9;
+    std::vector<float> positions, uvs;
+    for (int z = 0; z < side; ++z)
+        for (int x = 0; x < side; ++x) {
+            positions.insert(positions.end(), {x * 0.5f, ((x * 7 + z * 13) % 5) * 0.3f, z * 0.25f});
+            bool flat = x < 3 && z < 3;  // same coordinates for a corner: tangents fall back there
+            uvs.insert(uvs.end(), {flat ? 0.0f : x / 8.0f, flat ? 0.0f : z / 8.0f});
+        }
+    std::vector<int> indices;
+    for (int z = 0; z + 1 < side; ++z)
+        for (int x = 0; x + 1 < side; ++x) {
+            int a = z * side + x, b = a + 1, c = a + side, d = c + 1;
+            indices.insert(indices.end(), {a, c, b, b, c, d});
+        }
+    std::vector<std::uint8_t> wide;
+    for (int i : indices)
+        for (int b = 0; b < 4; ++b) wide.push_back(static_cast<std::uint8_t>((static_cast<std::uint32_t>(i) >> (8 * b)) & 0xff));
+
+    MeshCompressionAssetEntry record;
+    record.vertexCount = side * side;
+    record.compressedVertices = HalfPrecision::FloatToHalfPrecision(positions);
+    record.compressedUVs = HalfPrecision::FloatToHalfPrecision(uvs);
+    record.hasUVs = true;
+    record.use16BitIndex = false;
+    record.compressedTriangles = wide;
+    record.hasSubmeshes = true;
+    record.subMeshCount = 2;
+    const int half = static_cast<int>(indices.size() / 2);
+    record.subMeshDescriptors = {{0, half, 0, 0, 0, 0}, {half, half - 6, 0, 1, 0, 0}};
+
+    for (bool withUVs : {true, false}) {
+        record.hasUVs = withUVs;
+        Mesh* restored = MeshCompressionAssetEntry::Decompress(record);
+        Mesh* expected = Mesh::Create();
+        expected->SetVertices(restored->vertices());
+        expected->SetUVs(restored->uv());
+        expected->SetIndexBuffer(restored->indexBuffer());
+        expected->SetSubMeshCount(restored->subMeshCount());
+        for (int s = 0; s < restored->subMeshCount(); ++s) expected->SetSubMesh(s, restored->GetSubMesh(s));
+        expected->RecalculateNormals();
+        expected->RecalculateTangents();
+        expected->RecalculateBounds();
+        EXPECT_EQ(restored->normals(), expected->normals()) << withUVs;
+        EXPECT_EQ(restored->tangents(), expected->tangents()) << withUVs;
+        EXPECT_EQ(restored->bounds(), expected->bounds()) << withUVs;
+        EXPECT_EQ(restored->uv().empty(), !withUVs);
+    }
+}
