@@ -98,12 +98,16 @@ void AudioSystem::Update(float realSeconds) {
     }
     device_->SetListener(pos, fwd, up, listenerVolume);
     ReverbParams reverb;
-    for (AudioReverbZone* z : world_.FindObjectsOfType<AudioReverbZone>()) {
-        if (!z->isActiveAndEnabled()) continue;
-        float w = z->WeightAt(pos);
-        if (w <= reverb.mix) continue;
-        reverb = {w, std::clamp(z->decayTime, 0.1f, 20.0f), math::Clamp01(z->reflections), math::Clamp01(z->diffusion)};
-    }
+    // The zones are visited in place: gathering them in a list would allocate every frame.
+    world_.ForEachGameObject([&](GameObject& go) {
+        for (const auto& c : go.Components()) {
+            auto* z = dynamic_cast<AudioReverbZone*>(c.get());
+            if (!z || z->IsDestroyed() || !z->isActiveAndEnabled()) continue;
+            float w = z->WeightAt(pos);
+            if (w <= reverb.mix) continue;
+            reverb = {w, std::clamp(z->decayTime, 0.1f, 20.0f), math::Clamp01(z->reflections), math::Clamp01(z->diffusion)};
+        }
+    }, false);
     device_->SetReverb(reverb);
     for (AudioSource* s : order_) {
         SourceVoices& v = sources_[s];

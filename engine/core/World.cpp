@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <memory>
 #include <stdexcept>
 #include <unordered_set>
 
@@ -260,19 +261,37 @@ void World::ActivationChanged(GameObject& root, bool nowActive) {
     }
 }
 
+namespace {
+// Walk stacks of ForEachGameObject, one per nesting level (a visitor may walk the world again),
+// kept between calls so a walk of a settled world allocates nothing.
+struct WalkStacks {
+    std::vector<std::unique_ptr<std::vector<GameObject*>>> levels;
+    std::size_t depth = 0;
+};
+thread_local WalkStacks walkStacks;
+}  // namespace
+
 void World::ForEachGameObject(const std::function<void(GameObject&)>& fn, bool includeInactive) const {
+    WalkStacks& pool = walkStacks;
+    if (pool.levels.size() <= pool.depth) pool.levels.push_back(std::make_unique<std::vector<GameObject*>>());
+    std::vector<GameObject*>& stack = *pool.levels[pool.depth];
+    struct Level {
+        WalkStacks& pool;
+        explicit Level(WalkStacks& p) : pool(p) { ++pool.depth; }
+        ~Level() { --pool.depth; }
+    } level(pool);
+    // The roots are taken when the walk of their scene starts (pushed last to first, so they are
+    // visited in order): a visitor that adds or removes roots does not disturb the walk.
     auto walk = [&](const Scene& s) {
-        std::vector<GameObject*> roots = s.roots_;
-        for (GameObject* r : roots) {
-            std::vector<GameObject*> stack{r};
-            while (!stack.empty()) {
-                GameObject* go = stack.back();
-                stack.pop_back();
-                if (go->IsDestroyed() || (!includeInactive && !go->activeSelf())) continue;
-                fn(*go);
-                auto& ch = go->transform()->Children();
-                for (auto it = ch.rbegin(); it != ch.rend(); ++it) stack.push_back((*it)->gameObject());
-            }
+        stack.clear();
+        stack.insert(stack.end(), s.roots_.rbegin(), s.roots_.rend());
+        while (!stack.empty()) {
+            GameObject* go = stack.back();
+            stack.pop_back();
+            if (go->IsDestroyed() || (!includeInactive && !go->activeSelf())) continue;
+            fn(*go);
+            auto& ch = go->transform()->Children();
+            for (auto it = ch.rbegin(); it != ch.rend(); ++it) stack.push_back((*it)->gameObject());
         }
     };
     for (auto& s : scenes_)

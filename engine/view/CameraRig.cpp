@@ -38,13 +38,17 @@ float Wave(double t, float frequency, int channel, int octave) {
 void VirtualCamera::OnEnable() { stamp_ = nextStamp++; }
 
 VirtualCamera* VirtualCamera::Live() {
+    // Asked every frame: the cameras are visited in place, without gathering them in a list.
     VirtualCamera* best = nullptr;
-    for (VirtualCamera* v : World::Current().FindObjectsOfType<VirtualCamera>()) {
-        if (!v->isActiveAndEnabled()) continue;
-        if (!best || v->priority > best->priority ||
-            (v->priority == best->priority && v->stamp_ > best->stamp_))
-            best = v;
-    }
+    World::Current().ForEachGameObject([&](GameObject& go) {
+        for (const auto& c : go.Components()) {
+            auto* v = dynamic_cast<VirtualCamera*>(c.get());
+            if (!v || v->IsDestroyed() || !v->isActiveAndEnabled()) continue;
+            if (!best || v->priority > best->priority ||
+                (v->priority == best->priority && v->stamp_ > best->stamp_))
+                best = v;
+        }
+    }, false);
     return best;
 }
 
