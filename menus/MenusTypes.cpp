@@ -4,22 +4,129 @@
 #include "engine/reflect/Registration.h"
 #include "engine/ui/UITypes.h"
 #include "menus/DataToSave.h"
+#include "menus/GameMixer.h"
+#include "menus/HudLayout.h"
+#include "menus/MainMenuManager.h"
+#include "menus/MenuButtonsSoundsManager.h"
+#include "menus/MenuKeySwitches.h"
+#include "menus/MenuWidgetVisuals.h"
+#include "menus/OnscreenSubtitlesManager.h"
+#include "menus/PauseMenuManager.h"
+#include "menus/TrophyAchivementsManager.h"
 #include "menus/OptionsMenuManager.h"
 #include "menus/PlayerData.h"
 #include "menus/SaveSystem.h"
 #include "player/PlayerTypes.h"
+#include "utilities/UtilitiesTypes.h"
 
 using namespace engine;
 
 namespace {
 // The section title the scene editor shows above a member.
 MemberOptions Header(const char* title) { return {.marks = {std::string("Header=") + title}}; }
+
+// The menus, the in-game overlay, their widgets and sounds, subtitles and trophies. The public
+// operations are what the scenes' event lists call.
+void RegisterMenuScreens() {
+    Reflect::Class<MainMenuManager>("MainMenuManager")
+        .Base<Behaviour>()
+        .Field("allMenusCanvasGroup", &MainMenuManager::allMenusCanvasGroup)
+        .Field("blackOutToNextSceneCanvasGroup", &MainMenuManager::blackOutToNextSceneCanvasGroup)
+        .Field("blackOutSpeed", &MainMenuManager::blackOutSpeed)
+        .Field("allAudioSourcesToDampDownWithBackout", &MainMenuManager::allAudioSourcesToDampDownWithBackout)
+        .Field("firstSelectedButtonOnStart", &MainMenuManager::firstSelectedButtonOnStart)
+        .Field("pressedPlayButton", &MainMenuManager::pressedPlayButton)
+        .Method("PressPlayButton", &MainMenuManager::PressPlayButton)
+        .Method("QuitGameButton", &MainMenuManager::QuitGameButton)
+        .Method("GoToNextScene", &MainMenuManager::GoToNextScene);
+    Reflect::Class<PauseMenuManager>("PauseMenuManager")
+        .Base<Behaviour>()
+        .Field("pauseMenuHolder", &PauseMenuManager::pauseMenuHolder)
+        .Field("pauseMenuMain", &PauseMenuManager::pauseMenuMain)
+        .Field("optionsMenu", &PauseMenuManager::optionsMenu)
+        .Field("isActive", &PauseMenuManager::isActive)
+        .Field("mainMenuSceneIndex", &PauseMenuManager::mainMenuSceneIndex)
+        .StaticProperty("Instance", [] { return Ref<PauseMenuManager>(PauseMenuManager::Instance()); })
+        .Method("ActivatePauseMenu", &PauseMenuManager::ActivatePauseMenu)
+        .Method("TurnOffPauseMenu", &PauseMenuManager::TurnOffPauseMenu)
+        .Method("ShowCursorCursor", &PauseMenuManager::ShowCursorCursor)
+        .Method("LockAndHideCursor", &PauseMenuManager::LockAndHideCursor)
+        .Method("ResetLevel", &PauseMenuManager::ResetLevel)
+        .Method("BackToMainMenu", &PauseMenuManager::BackToMainMenu);
+    Reflect::Class<HideMenuManager>("HideMenuManager")
+        .Base<Behaviour>()
+        .Field("allCanvasGroup", &HideMenuManager::allCanvasGroup);
+    Reflect::Class<IngameHudManager>("IngameHudManager").Base<Behaviour>();
+    Reflect::Class<DebugCanvasManager>("DebugCanvasManager")
+        .Base<Behaviour>()
+        .Field("debugHolder", &DebugCanvasManager::debugHolder);
+
+    Reflect::Class<MenuButtonsSoundsManager>("MenuButtonsSoundsManager")
+        .Base<Behaviour>()
+        .Field("hoverSound", &MenuButtonsSoundsManager::hoverSound)
+        .Field("clickSound", &MenuButtonsSoundsManager::clickSound)
+        .StaticProperty("Instance", [] { return Ref<MenuButtonsSoundsManager>(MenuButtonsSoundsManager::Instance()); })
+        .Method("PlayButtonHoverSound", &MenuButtonsSoundsManager::PlayButtonHoverSound)
+        .Method("PlayButtonClickSound", &MenuButtonsSoundsManager::PlayButtonClickSound);
+    Reflect::Class<OnButtonSoundsManager>("OnButtonSoundsManager")
+        .Base<UIBehaviour>()
+        .Method("PlayButtonClickSound", &OnButtonSoundsManager::PlayButtonClickSound)
+        .Method("PlayToggleClickSound", &OnButtonSoundsManager::PlayToggleClickSound)
+        .Method("PlayDropdownClickSound", &OnButtonSoundsManager::PlayDropdownClickSound);
+    Reflect::Class<HoverGrowth>("HoverGrowth")
+        .Base<UIBehaviour>()
+        .Abstract()
+        .Field("extraSizeOnHover", &HoverGrowth::extraSizeOnHover)
+        .Field("sizeIncreaseSpeed", &HoverGrowth::sizeIncreaseSpeed)
+        .Field("isHoveringButton", &HoverGrowth::isHoveringButton)
+        .Field("startButtonSize", &HoverGrowth::startButtonSize);
+    Reflect::Class<ButtonVisuals>("ButtonVisuals")
+        .Base<HoverGrowth>()
+        .Method("PlayButtonClickSound", &ButtonVisuals::PlayButtonClickSound)
+        .Method("PlayToggleClickSound", &ButtonVisuals::PlayToggleClickSound)
+        .Method("PlayDropdownClickSound", &ButtonVisuals::PlayDropdownClickSound);
+    Reflect::Class<SliderVisuals>("SliderVisuals").Base<HoverGrowth>();
+    Reflect::Class<AlphaManagerForMenusOnOff>("AlphaManagerForMenusOnOff")
+        .Base<Behaviour>()
+        .Field("canvasGroup", &AlphaManagerForMenusOnOff::canvasGroup)
+        .Field("alphaWhenEnabled", &AlphaManagerForMenusOnOff::alphaWhenEnabled)
+        .Field("alphaIncreaseSpeed", &AlphaManagerForMenusOnOff::alphaIncreaseSpeed);
+
+    Reflect::Class<TrophyAchivementsManager>("TrophyAchivementsManager")
+        .Base<Behaviour>()
+        .Field("trophysToTunOn", &TrophyAchivementsManager::trophysToTunOn)
+        .Field("recalculateTrophys", &TrophyAchivementsManager::recalculateTrophys)
+        .Method("CalculateTrophys", &TrophyAchivementsManager::CalculateTrophys);
+    Reflect::Class<OnscreenSubtitlesManager>("OnscreenSubtitlesManager")
+        .Base<Behaviour>()
+        .Field("tmpText", &OnscreenSubtitlesManager::tmpText)
+        .Field("subtitlesFadeGroup", &OnscreenSubtitlesManager::subtitlesFadeGroup)
+        .Field("isShowingText", &OnscreenSubtitlesManager::isShowingText)
+        .Field("alphaIncreaseSpeed", &OnscreenSubtitlesManager::alphaIncreaseSpeed)
+        .Method("AsingTextToSubtitles", &OnscreenSubtitlesManager::AsingTextToSubtitles)
+        .Method("StopShowingText", &OnscreenSubtitlesManager::StopShowingText);
+    Reflect::Class<LocalizeInWordText>("LocalizeInWordText")
+        .Base<Behaviour>()
+        .Field("text", &LocalizeInWordText::text)
+        .Method("UpdateText", &LocalizeInWordText::UpdateText);
+
+    // Wakes before the on-screen controls (-1000000), so that on a desktop they never do.
+    Reflect::Class<OnScreenControlsSwitch>("OnScreenControlsSwitch")
+        .Base<Behaviour>()
+        .ExecutionOrder(-1000001)
+        .Field("onScreenControls", &OnScreenControlsSwitch::onScreenControls);
+    Reflect::Class<CanvasScaleWithScreen>("CanvasScaleWithScreen")
+        .Base<Behaviour>()
+        .Field("referenceResolution", &CanvasScaleWithScreen::referenceResolution);
+    Reflect::Class<MixerGroupRoute>("MixerGroupRoute").Base<Behaviour>().Field("group", &MixerGroupRoute::group);
+}
 }  // namespace
 
 void RegisterMenusTypes() {
     RegisterAudioTypes();
     RegisterUITypes();
     RegisterPlayerTypes();
+    RegisterUtilitiesTypes();
 
     Reflect::Class<DataToSave>("DataToSave")
         .Base<Behaviour>()
@@ -119,6 +226,8 @@ void RegisterMenusTypes() {
         .Field("scarecrow", &PlayerData::scarecrow)
         .Field("nukedEnding", &PlayerData::nukedEnding)
         .Field("scapeEnding", &PlayerData::scapeEnding);
+
+    RegisterMenuScreens();
 
     Reflect::Class<SaveSystem>("SaveSystem").StaticProperty("path", [] { return SaveSystem::path(); });
 }

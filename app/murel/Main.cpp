@@ -20,6 +20,7 @@
 #include "engine/view/Screen.h"
 #include "input/Cursor.h"
 #include "input/DesktopControls.h"
+#include "input/TouchScreen.h"
 
 #include <chrono>
 #include <algorithm>
@@ -78,6 +79,8 @@ int RunWindowed(const murel::GameOptions& options, const PlayOptions& play) {
     window->onFocus = [](bool focused) { engine::ApplicationFocus::SetFocused(focused); };
     world->AddRenderHandler([w, &renderer, &world] { renderer.Draw(*world, w->Width(), w->Height()); });
     engine::Screen::SetSize(window->Width(), window->Height());
+    // The scenes' on-screen controls are kept only on a touch screen.
+    TouchScreen::SetPresent(*world, window->HasTouchScreen());
     world->Boot();
     if (!play.scene.empty()) world->LoadSceneNow(world->BuildIndexOf(play.scene));
     // Without a touch screen the keyboard and mouse post the same input keys as the on-screen

@@ -1,0 +1,28 @@
+#include "menus/HudLayout.h"
+
+#include <algorithm>
+
+#include "engine/ui/Canvas.h"
+#include "engine/view/Screen.h"
+#include "input/TouchScreen.h"
+
+using namespace engine;
+
+void OnScreenControlsSwitch::Awake() {
+    if (onScreenControls && !TouchScreen::Present()) onScreenControls->SetActive(false);
+}
+
+float CanvasScaleWithScreen::ScaleFor(int width, int height) const {
+    if (referenceResolution.x <= 0 || referenceResolution.y <= 0) return 1.0f;
+    return std::min(width / referenceResolution.x, height / referenceResolution.y);
+}
+
+void CanvasScaleWithScreen::Awake() { Apply(); }
+void CanvasScaleWithScreen::Update() { Apply(); }
+
+void CanvasScaleWithScreen::Apply() {
+    auto* canvas = GetComponent<Canvas>();
+    if (!canvas) return;
+    float scale = ScaleFor(Screen::width(), Screen::height());
+    if (scale != canvas->scaleFactor()) canvas->SetScaleFactor(scale);
+}

@@ -1,0 +1,37 @@
+#pragma once
+// Layout helpers of the in-game overlay and the menus.
+//
+// OnScreenControlsSwitch sits on an object above the on-screen controls and keeps them only on
+// a touch screen. Elsewhere it hides them before they wake (its execution order is just below
+// theirs), so they never register with the
+// input registry and post nothing, and the desktop control set is the only one posting the
+// keys. The controls' root must stay active in the scene data: the "Interact" button has to
+// wake once to register, so that the interactions can find it and hide it.
+//
+// CanvasScaleWithScreen sets its canvas's scale so that a layout made for
+// `referenceResolution` canvas units always fits the screen: the canvas covers at least that
+// many units on both axes, and wider or taller screens get the extra room at their edges,
+// where corner-anchored controls follow them.
+#include "engine/core/Behaviour.h"
+#include "engine/core/GameObject.h"
+#include "engine/math/Math.h"
+
+class OnScreenControlsSwitch : public engine::Behaviour {
+public:
+    engine::Ref<engine::GameObject> onScreenControls;
+    void Awake() override;
+};
+
+class CanvasScaleWithScreen : public engine::Behaviour {
+public:
+    engine::Vector2 referenceResolution{1280.0f, 720.0f};
+
+    // The scale factor for a screen of `width` x `height` pixels.
+    float ScaleFor(int width, int height) const;
+
+    void Awake() override;
+    void Update() override;
+
+private:
+    void Apply();
+};

@@ -1,0 +1,49 @@
+#include "menus/MainMenuManager.h"
+
+#include <algorithm>
+
+#include "engine/core/Application.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
+#include "engine/ui/EventSystem.h"
+
+using namespace engine;
+
+void MainMenuManager::PressPlayButton() {
+    pressedPlayButton = true;
+    if (allMenusCanvasGroup) allMenusCanvasGroup->interactable = false;
+}
+
+void MainMenuManager::QuitGameButton() { Application::Quit(); }
+
+void MainMenuManager::GoToNextScene() {
+    Scene* scene = SceneManager::GetActiveScene();
+    SceneManager::LoadScene((scene ? scene->BuildIndex() : -1) + 1);
+}
+
+void MainMenuManager::OnEnable() {
+    if (EventSystem* events = EventSystem::current()) events->SetSelectedGameObject(firstSelectedButtonOnStart.Get());
+}
+
+void MainMenuManager::Update() {
+    if (pressedPlayButton && !requestedNextScene_) {
+        if (blackOutToNextSceneCanvasGroup) {
+            // Real time: the fade must finish even if something stopped game time.
+            float step = blackOutSpeed * Time::UnscaledDeltaTime();
+            CanvasGroup& black = *blackOutToNextSceneCanvasGroup;
+            black.alpha = std::min(1.0f, black.alpha + step);
+            for (auto& source : allAudioSourcesToDampDownWithBackout)
+                if (source) source->volume = std::max(0.0f, source->volume - step);
+            if (black.alpha >= 1.0f) {
+                requestedNextScene_ = true;
+                GoToNextScene();
+            }
+        } else {
+            requestedNextScene_ = true;
+            GoToNextScene();
+        }
+    }
+    EventSystem* events = EventSystem::current();
+    if (events && !events->currentSelectedGameObject())
+        events->SetSelectedGameObject(firstSelectedButtonOnStart.Get());
+}

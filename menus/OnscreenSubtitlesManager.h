@@ -1,0 +1,40 @@
+#pragma once
+// The subtitle panel and the in-world text marker.
+//
+// OnscreenSubtitlesManager fades the panel's group: up while a line is shown, down to nothing
+// otherwise, at `alphaIncreaseSpeed` per second of game time (so it holds still while paused).
+// No line is ever assigned in this build: the panel only fades out.
+//
+// LocalizeInWordText marks a text label standing in the world; its text stays as authored
+// (scene texts are translated by their TranslateMark).
+#include <string>
+
+#include "engine/core/Behaviour.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Text.h"
+
+class OnscreenSubtitlesManager : public engine::Behaviour {
+public:
+    engine::Ref<engine::RichText> tmpText;
+    // The panel's group; the one on the same object when not set.
+    engine::Ref<engine::CanvasGroup> subtitlesFadeGroup;
+    bool isShowingText = false;
+    float alphaIncreaseSpeed = 0.75f;
+
+    // The hook for showing subtitle line `line`; lines are not shown in this build.
+    void AsingTextToSubtitles(int line);
+    void StopShowingText();
+
+    void Awake() override;
+    void Update() override;
+};
+
+class LocalizeInWordText : public engine::Behaviour {
+public:
+    engine::Ref<engine::RichText> text;
+
+    // Texts keep what the scene gives them.
+    void UpdateText(const std::string& value);
+
+    void Awake() override;
+};

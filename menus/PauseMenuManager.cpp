@@ -1,0 +1,78 @@
+#include "menus/PauseMenuManager.h"
+
+#include "engine/audio/Audio.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
+#include "input/Cursor.h"
+#include "input/InputCtrl.h"
+#include "menus/DataToSave.h"
+
+using namespace engine;
+
+namespace {
+// Sounds of inactive objects or disabled sources are left alone both ways.
+template <typename F>
+void ForEachActiveSound(F&& f) {
+    for (AudioSource* source : World::Current().FindObjectsOfType<AudioSource>())
+        if (source->isActiveAndEnabled()) f(*source);
+}
+}  // namespace
+
+PauseMenuManager* PauseMenuManager::Instance() {
+    if (!instance_) instance_ = World::Current().FindObjectOfType<PauseMenuManager>();
+    return instance_.Get();
+}
+
+void PauseMenuManager::Awake() {
+    instance_ = this;
+    mainMenuSceneIndex = World::Current().BuildIndexOf(MainMenuScenePath);
+}
+
+void PauseMenuManager::Update() {
+    if (!InputCtrl::GetButtonDown("Pause")) return;
+    if (isActive)
+        TurnOffPauseMenu();
+    else
+        ActivatePauseMenu();
+}
+
+void PauseMenuManager::ActivatePauseMenu() {
+    isActive = true;
+    if (pauseMenuHolder) pauseMenuHolder->SetActive(true);
+    Time::SetTimeScale(0);
+    ShowCursorCursor();
+    if (pauseMenuMain && optionsMenu) {
+        pauseMenuMain->SetActive(true);
+        optionsMenu->SetActive(false);
+    }
+    ForEachActiveSound([](AudioSource& s) { s.Pause(); });
+}
+
+void PauseMenuManager::TurnOffPauseMenu() {
+    isActive = false;
+    if (pauseMenuHolder) pauseMenuHolder->SetActive(false);
+    Time::SetTimeScale(1);
+    LockAndHideCursor();
+    if (DataToSave* data = DataToSave::Instance()) data->SaveData();
+    ForEachActiveSound([](AudioSource& s) { s.UnPause(); });
+}
+
+void PauseMenuManager::ShowCursorCursor() {
+    Cursor::lockState = CursorLockMode::Confined;
+    Cursor::visible = true;
+}
+
+void PauseMenuManager::LockAndHideCursor() {
+    Cursor::lockState = CursorLockMode::Locked;
+    Cursor::visible = false;
+}
+
+void PauseMenuManager::ResetLevel() {
+    if (Scene* scene = SceneManager::GetActiveScene()) SceneManager::LoadScene(scene->BuildIndex());
+    Time::SetTimeScale(1);
+}
+
+void PauseMenuManager::BackToMainMenu() {
+    SceneManager::LoadScene(mainMenuSceneIndex);
+    Time::SetTimeScale(1);
+}
