@@ -34,8 +34,8 @@ public:
     std::vector<engine::Ref<engine::GameObject>> allOptionsBrackgrounds;
     engine::Ref<engine::Toggle> vsyncToggle;
     engine::Ref<engine::Toggle> occlusionCullingToggle;
-    engine::Ref<engine::Dropdown> qualityDropdown;
-    engine::Ref<engine::Dropdown> languageDropdown;
+    engine::Ref<engine::DropdownBase> qualityDropdown;
+    engine::Ref<engine::DropdownBase> languageDropdown;
 
     // The first active options menu of the loaded scenes, kept once found.
     static OptionsMenuManager* Instance();
