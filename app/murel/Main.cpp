@@ -39,6 +39,7 @@ struct PlayOptions {
     bool stats = false;
     std::string scene;  // open this scene of the build list instead of the first
     int quality = -1;   // -1: the saved or default level
+    bool touch = false;  // use the on-screen controls even without a touch screen
     std::string record;  // write the session's input to this file
     engine::render::WindowOptions window;
 };
@@ -79,13 +80,15 @@ int RunWindowed(const murel::GameOptions& options, const PlayOptions& play) {
     window->onFocus = [](bool focused) { engine::ApplicationFocus::SetFocused(focused); };
     world->AddRenderHandler([w, &renderer, &world] { renderer.Draw(*world, w->Width(), w->Height()); });
     engine::Screen::SetSize(window->Width(), window->Height());
-    // The scenes' on-screen controls are kept only on a touch screen.
-    TouchScreen::SetPresent(*world, window->HasTouchScreen());
+    // The scenes' on-screen controls are kept only on a touch screen (or when asked for, to try
+    // the phone layout with the mouse as one finger).
+    const bool touch = play.touch || window->HasTouchScreen();
+    TouchScreen::SetPresent(*world, touch);
     world->Boot();
     if (!play.scene.empty()) world->LoadSceneNow(world->BuildIndexOf(play.scene));
     // Without a touch screen the keyboard and mouse post the same input keys as the on-screen
     // controls; the set lives across scene loads.
-    if (!window->HasTouchScreen()) CreateDesktopControls(world->DontDestroyOnLoadScene());
+    if (!touch) CreateDesktopControls(world->DontDestroyOnLoadScene());
     if (!play.record.empty()) {
         try {
             recorder = std::make_unique<murel::InputRecorder>(*world, play.record, header);
@@ -208,6 +211,7 @@ int main(int argc, char** argv) {
         ->excludes("--record");
     play->add_option("--quality", playOptions.quality, "graphics quality level, 0 (Very Low) to 5 (Ultra)")
         ->check(CLI::Range(0, 5));
+    play->add_flag("--touch", playOptions.touch, "use the on-screen controls, the mouse acting as one finger");
     play->add_option("--width", playOptions.window.width, "window width in pixels");
     play->add_option("--height", playOptions.window.height, "window height in pixels");
 

@@ -116,7 +116,7 @@ TEST_F(PlatformTest, TheFirstSceneSelectsTheChannelThroughTheInterpreter) {
     CmdManager::Reset();
     world().Boot();
     auto* holder = AutoAdSettings::Instance();
-    ASSERT_NE(holder, nullptr) << "Boot.scene carries the holder";
+    ASSERT_NE(holder, nullptr) << "the first scene carries the holder";
     Step();
     EXPECT_TRUE(tw.Log().Contains(LogLevel::Log, "Init CmdManager"));
     EXPECT_EQ(GameEntry::Ad()->CurrentGamePlatformType, holder->Platform());

@@ -184,29 +184,23 @@ TEST_F(TranslateMarkTest, TextsForCodeReportMissingTranslations) {
     EXPECT_EQ(failed, std::vector<std::string>{"四"});
 }
 
-// The game's title scene, started with the English file in the table.
-TEST(BootSceneTranslationTest, TitleSceneShowsTheTableLanguage) {
+// The game's main menu, started with the configured (Chinese) file in the table.
+TEST(MenuSceneTranslationTest, TheMainMenuShowsTheTableLanguage) {
     murel::test::TestWorld tw(murel::test::AssetsAt(murel::test::AssetsDir()));
     engine::World& world = tw.world();
     engine::InstallEngineData(world);
     RegisterCompressionTypes();
     Fix::AssetCompressor::LoaderAPIWrapper::RegisterStartup(world);
+    TranslatorManager::TranDictionary().clear();
     TranslatorManager::RegisterStartup(world);
-    world.Startup().Register(engine::StartupPhase::BeforeSceneLoad, 1, "English table", [] {
-        auto& table = TranslatorManager::TranDictionary();
-        for (const TranslatorEntry& e : TranslatorEntry::Link(LanguageFileType::English)) table[e.key] = e.value;
-    });
     world.Boot();
-    engine::GameObject* hint = engine::GameObject::Find("Hint");
-    ASSERT_NE(hint, nullptr);
-    EXPECT_EQ(hint->GetComponent<engine::Text>()->text(), "WASD move · Mouse look · Esc pause");
+    engine::GameObject* play = engine::GameObject::Find("Play");
+    ASSERT_NE(play, nullptr);
+    engine::GameObject* label = play->transform()->GetChild(0)->gameObject();
+    EXPECT_EQ(label->GetComponent<engine::Text>()->text(), "开始");
     EXPECT_EQ(engine::GameObject::Find("Title")->GetComponent<engine::Text>()->text(), "MUREL");
     tw.Step();
-    EXPECT_EQ(hint->GetComponent<TranslateMark>(), nullptr);
-    // Back to the configured language for the other tests.
-    auto& table = TranslatorManager::TranDictionary();
-    table.clear();
-    TranslatorManager::FillTable();
+    EXPECT_EQ(label->GetComponent<TranslateMark>(), nullptr);
 }
 
 }  // namespace

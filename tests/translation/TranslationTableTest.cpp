@@ -160,6 +160,7 @@ TEST(GameTranslationFilesTest, LoadAtStartUp) {
     ASSERT_GE(english.size(), 2u);
     EXPECT_EQ(Pairs(english.begin(), english.begin() + 2),
               (Pairs{{"MUREL", "MUREL"}, {hint, "WASD move · Mouse look · Esc pause"}}));
+    EXPECT_EQ(TranslatorManager::GetString("Play"), "开始");
     EXPECT_TRUE(tw.Log().Lines().empty());
     TranslatorManager::TranDictionary().clear();
 }

@@ -1,0 +1,105 @@
+// The game's own main menu scene and the in-game overlay template, read from the assets folder:
+// they load without complaint, their menus are wired, and pausing works in the Playground.
+#include "compression/CompressionTypes.h"
+#include "compression/LoaderAPIWrapper.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
+#include "engine/data/SceneFile.h"
+#include "engine/graphics/GraphicsTypes.h"
+#include "engine/physics/PhysicsTypes.h"
+#include "input/DesktopControls.h"
+#include "input/InputCtrl.h"
+#include "input/InputTimer.h"
+#include "menus/GameMixer.h"
+#include "menus/MainMenuManager.h"
+#include "menus/OptionsMenuManager.h"
+#include "menus/PauseMenuManager.h"
+#include "menus/TrophyAchivementsManager.h"
+#include "platform/PlatformTypes.h"
+#include "translation/TranslationTypes.h"
+#include "tests/menus/SaveFixture.h"
+
+using namespace menus_test;
+using namespace engine;
+
+namespace {
+class MenuScenesTest : public SaveTest {
+protected:
+    void SetUp() override {
+        SaveTest::SetUp();
+        world().BuildList().clear();
+        world().MutableSettings().assetsPath = murel::test::AssetsDir();
+        InstallEngineData(world());
+        RegisterGraphicsTypes();
+        RegisterPhysicsTypes();
+        AdEvent::RegisterPlatformTypes();
+        ZoZaraderezu::RegisterTranslationTypes();
+        // Meshes come from their compressed records.
+        RegisterCompressionTypes();
+        Fix::AssetCompressor::LoaderAPIWrapper::RegisterStartup(world());
+        InstallGameMixer(world());
+        InputTimer::Instance();
+    }
+    // Errors other than the missing save of a first start.
+    std::vector<std::string> Problems() {
+        std::vector<std::string> problems = Errors();
+        std::erase(problems, NotFound);
+        return problems;
+    }
+    static void ExpectWired(const OptionsMenuManager& m) {
+        EXPECT_TRUE(m.masterSlider && m.musicSlider && m.SFXSlider && m.ambianceSlider && m.sensitivitySlider);
+        EXPECT_TRUE(m.invertMouseXAxisToggle && m.invertMouseYAxisToggle && m.vsyncToggle && m.occlusionCullingToggle);
+        EXPECT_TRUE(m.qualityDropdown && m.languageDropdown && m.masterMixer);
+    }
+};
+}  // namespace
+
+TEST_F(MenuScenesTest, TheMainMenuOpensFirstAndPlayLeadsToTheNextScene) {
+    BootGame();
+    Step();
+    EXPECT_EQ(SceneManager::GetActiveScene()->Name(), "MenuScene");
+    EXPECT_EQ(SceneManager::GetActiveScene()->BuildIndex(), 0);
+    EXPECT_TRUE(Problems().empty()) << Problems().front();
+    EXPECT_TRUE(tw.Log().Messages(LogLevel::Warning).empty()) << tw.Log().Messages(LogLevel::Warning).front();
+    ASSERT_NE(OptionsMenuManager::Instance(), nullptr);
+    ExpectWired(*OptionsMenuManager::Instance());
+    auto* shelf = world().FindObjectOfType<TrophyAchivementsManager>();
+    ASSERT_NE(shelf, nullptr);
+    EXPECT_EQ(shelf->trophysToTunOn.size(), 5u);
+    auto* menu = world().FindObjectOfType<MainMenuManager>();
+    ASSERT_NE(menu, nullptr);
+    ASSERT_EQ(menu->allAudioSourcesToDampDownWithBackout.size(), 1u);
+    EXPECT_EQ(menu->allAudioSourcesToDampDownWithBackout[0]->outputAudioMixerGroup->Name(), "Music");
+
+    GameObject::Find("Play")->GetComponent<Button>()->Press();
+    Step(30, 0.02f);  // 0.6 s of real time: black after about 0.29 s
+    EXPECT_EQ(SceneManager::GetActiveScene()->BuildIndex(), 1);
+}
+
+TEST_F(MenuScenesTest, ThePlaygroundPausesThroughTheOverlayTemplate) {
+    BootGame();
+    CreateDesktopControls(world().DontDestroyOnLoadScene());
+    world().LoadSceneNow(world().BuildIndexOf("Playground"));
+    tw.Log().Clear();
+    Step();
+    EXPECT_TRUE(Problems().empty()) << Problems().front();
+    PauseMenuManager* pause = PauseMenuManager::Instance();
+    ASSERT_NE(pause, nullptr);
+    EXPECT_EQ(pause->mainMenuSceneIndex, 0);
+    ExpectWired(*OptionsMenuManager::Instance());
+    InputBase* jump = nullptr;
+    InputCtrl::TryFind("Jump", jump);
+    EXPECT_EQ(jump->gameObject()->transform()->Parent()->gameObject()->Name(), "DesktopControls")
+        << "without a touch screen only the desktop set posts";
+    EXPECT_TRUE(Problems().empty()) << "no key posted twice: " << Problems().front();
+
+    world().SetKey(KeyCode::Escape, true);
+    Step();
+    world().SetKey(KeyCode::Escape, false);
+    EXPECT_TRUE(pause->isActive);
+    EXPECT_EQ(Time::TimeScale(), 0.0f);
+    GameObject::Find("Main Menu")->GetComponent<Button>()->Press();
+    Step();
+    EXPECT_EQ(SceneManager::GetActiveScene()->Name(), "MenuScene");
+    EXPECT_EQ(Time::TimeScale(), 1.0f);
+}
