@@ -9,7 +9,7 @@
 using namespace engine;
 
 void OnScreenControlsSwitch::Awake() {
-    if (onScreenControls && !TouchScreen::Present()) onScreenControls->SetActive(false);
+    if (onScreenControls) onScreenControls->SetActive(TouchScreen::Present());
 }
 
 float CanvasScaleWithScreen::ScaleFor(int width, int height) const {

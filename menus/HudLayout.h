@@ -1,12 +1,13 @@
 #pragma once
 // Layout helpers of the in-game overlay and the menus.
 //
-// OnScreenControlsSwitch sits on an object above the on-screen controls and keeps them only on
-// a touch screen. Elsewhere it hides them before they wake (its execution order is just below
-// theirs), so they never register with the
-// input registry and post nothing, and the desktop control set is the only one posting the
-// keys. The controls' root must stay active in the scene data: the "Interact" button has to
-// wake once to register, so that the interactions can find it and hide it.
+// OnScreenControlsSwitch sits on an object above the on-screen controls, whose root starts
+// inactive in the scene data, and shows them on creation only on a touch screen. Elsewhere they
+// never wake, so they never register with the input registry and post nothing, and the desktop
+// control set is the only one posting the keys (a scene read without this component keeps them
+// asleep too). It wakes just before the controls' own execution order. The "Interact" button
+// itself stays active under the root: it must wake once to register, so that the interactions
+// can find it and hide it while nothing is targeted.
 //
 // CanvasScaleWithScreen sets its canvas's scale so that a layout made for
 // `referenceResolution` canvas units always fits the screen: the canvas covers at least that

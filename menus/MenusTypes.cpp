@@ -110,7 +110,7 @@ void RegisterMenuScreens() {
         .Field("text", &LocalizeInWordText::text)
         .Method("UpdateText", &LocalizeInWordText::UpdateText);
 
-    // Wakes before the on-screen controls (-1000000), so that on a desktop they never do.
+    // Wakes before the on-screen controls (-1000000), ahead of everything they feed.
     Reflect::Class<OnScreenControlsSwitch>("OnScreenControlsSwitch")
         .Base<Behaviour>()
         .ExecutionOrder(-1000001)

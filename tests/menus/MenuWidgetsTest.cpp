@@ -183,11 +183,11 @@ TEST_F(MenuWidgetsTest, FunctionKeysSwitchTheMenusTheOverlayAndTheDebugView) {
 }
 
 namespace {
-// A HUD as the scenes lay it out: the switch above an active set of on-screen controls.
+// A HUD as the scenes lay it out: the switch above the sleeping set of on-screen controls.
 constexpr const char* HudScene = R"({"objects": [
   {"name": "Hud", "components": [{"type": "RectTransform"}, {"type": "Canvas"},
      {"type": "OnScreenControlsSwitch", "fields": {"onScreenControls": {"ref": "controls"}}}],
-   "children": [{"id": "controls", "name": "Controls", "components": [{"type": "RectTransform"}],
+   "children": [{"id": "controls", "name": "Controls", "active": false, "components": [{"type": "RectTransform"}],
      "children": [{"name": "Jump", "components": [{"type": "Image"}, {"type": "InputButton", "fields": {"key": "Jump"}}]}]}]}
 ]})";
 }  // namespace

@@ -10,6 +10,8 @@
 #include "engine/graphics/GraphicsTypes.h"
 #include "input/DesktopControls.h"
 #include "input/InputTimer.h"
+#include "menus/MenusTypes.h"
+#include "translation/TranslationTypes.h"
 
 using namespace engine;
 
@@ -20,6 +22,9 @@ void PlaygroundTest::SetUp() {
     RegisterGraphicsTypes();
     RegisterAudioTypes();
     RegisterPlayerTypes();
+    // The Playground also carries the game's overlay and settings holder.
+    RegisterMenusTypes();
+    ZoZaraderezu::RegisterTranslationTypes();
     // The Playground's meshes ship as compressed records, restored through the game's loader.
     RegisterCompressionTypes();
     Fix::AssetCompressor::LoaderAPIWrapper::Init();
