@@ -1,41 +1,16 @@
 #include "menus/GameMixer.h"
 
-#include <fmt/format.h>
-
 #include <memory>
 
 #include "engine/audio/Audio.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
-#include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "menus/DataToSave.h"
 #include "menus/OptionsMenuManager.h"
 
 using namespace engine;
 
-namespace {
-std::string RouteOf(const GameObject& go) {
-    for (const Transform* t = go.transform(); t; t = t->Parent())
-        if (auto* route = t->gameObject()->GetComponent<MixerGroupRoute>()) return route->group;
-    return "SFX";
-}
-
-void RouteSources(AudioMixer& mixer, GameObject& root) {
-    for (auto* source : root.GetComponentsInChildren<AudioSource>(true)) {
-        if (source->outputAudioMixerGroup) continue;
-        std::string name = RouteOf(*source->gameObject());
-        AudioMixerGroup* group = mixer.FindGroup(name);
-        if (!group) {
-            Debug::LogWarning(fmt::format("{} names the mixer group '{}', which the game mixer lacks; it plays as an effect",
-                                          source->gameObject()->Name(), name));
-            group = mixer.FindGroup("SFX");
-        }
-        source->outputAudioMixerGroup = group;
-    }
-}
-}  // namespace
 
 AudioMixer* InstallGameMixer(World& world) {
     auto made = std::make_shared<AudioMixer>("MasterMixer");
@@ -54,7 +29,6 @@ AudioMixer* InstallGameMixer(World& world) {
                 if (!holder->masterMixer) holder->masterMixer = mixer.get();
             for (auto* menu : root->GetComponentsInChildren<OptionsMenuManager>(true))
                 if (!menu->masterMixer) menu->masterMixer = mixer.get();
-            RouteSources(*mixer, *root);
         }
     });
     return made.get();

@@ -4,7 +4,6 @@
 #include "engine/reflect/Registration.h"
 #include "engine/ui/UITypes.h"
 #include "menus/DataToSave.h"
-#include "menus/GameMixer.h"
 #include "menus/HudLayout.h"
 #include "menus/MainMenuManager.h"
 #include "menus/MenuButtonsSoundsManager.h"
@@ -118,7 +117,6 @@ void RegisterMenuScreens() {
     Reflect::Class<CanvasScaleWithScreen>("CanvasScaleWithScreen")
         .Base<Behaviour>()
         .Field("referenceResolution", &CanvasScaleWithScreen::referenceResolution);
-    Reflect::Class<MixerGroupRoute>("MixerGroupRoute").Base<Behaviour>().Field("group", &MixerGroupRoute::group);
 }
 }  // namespace
 

@@ -69,7 +69,7 @@ TEST_F(MenuScenesTest, TheMainMenuOpensFirstAndPlayLeadsToTheNextScene) {
     auto* menu = world().FindObjectOfType<MainMenuManager>();
     ASSERT_NE(menu, nullptr);
     ASSERT_EQ(menu->allAudioSourcesToDampDownWithBackout.size(), 1u);
-    EXPECT_EQ(menu->allAudioSourcesToDampDownWithBackout[0]->outputAudioMixerGroup->Name(), "Music");
+    EXPECT_EQ(menu->allAudioSourcesToDampDownWithBackout[0]->outputGroupName, "Music");
 
     GameObject::Find("Play")->GetComponent<Button>()->Press();
     Step(30, 0.02f);  // 0.6 s of real time: black after about 0.29 s

@@ -1,8 +1,6 @@
 // The menus' small components: hover growth on real time, click and hover sounds through the
-// shared holder, panel and subtitle fades, the F1/F3 switches, the on-screen controls' switch,
-// the canvas scale and the routing of sounds to the game mixer.
-#include <map>
-
+// shared holder, panel and subtitle fades, the F1/F3 switches, the on-screen controls' switch
+// and the canvas scale.
 #include "engine/audio/Audio.h"
 #include "engine/core/Time.h"
 #include "engine/data/SceneFile.h"
@@ -10,7 +8,6 @@
 #include "input/InputButton.h"
 #include "input/InputCtrl.h"
 #include "input/TouchScreen.h"
-#include "menus/GameMixer.h"
 #include "menus/HudLayout.h"
 #include "menus/MenuButtonsSoundsManager.h"
 #include "menus/MenuKeySwitches.h"
@@ -221,32 +218,4 @@ TEST_F(MenuWidgetsTest, TheCanvasAlwaysHoldsItsReferenceLayout) {
         EXPECT_GE(c.width / canvas->scaleFactor() + 1e-3f, scale->referenceResolution.x);
         EXPECT_GE(c.height / canvas->scaleFactor() + 1e-3f, scale->referenceResolution.y);
     }
-}
-
-TEST_F(MenuWidgetsTest, EverySoundOfALoadedSceneIsRoutedToAGroupOfTheGameMixer) {
-    world().BuildList().push_back({"Level", "Assets/Scenes/Level.scene", [](Scene& s) {
-        auto* music = GameObject::Create("Music", &s);
-        music->AddComponent<MixerGroupRoute>()->group = "Music";
-        GameObject* child = GameObject::Create("Drone", &s);
-        child->transform()->SetParent(music->transform(), false);
-        child->AddComponent<AudioSource>();
-        auto* wind = GameObject::Create("Wind", &s);
-        wind->SetActive(false);
-        wind->AddComponent<AudioSource>();
-        wind->AddComponent<MixerGroupRoute>()->group = "Ambiance";
-        GameObject::Create("Door", &s)->AddComponent<AudioSource>();
-        GameObject* typo = GameObject::Create("Typo", &s);
-        typo->AddComponent<MixerGroupRoute>()->group = "Musik";
-        typo->AddComponent<AudioSource>();
-    }});
-    AudioMixer* mixer = InstallGameMixer(world());
-    world().Boot();
-    std::map<std::string, std::string> routed;
-    for (auto* s : world().FindObjectsOfType<AudioSource>(true))
-        routed[s->gameObject()->Name()] = s->outputAudioMixerGroup ? s->outputAudioMixerGroup->Name() : "";
-    EXPECT_EQ(routed, (std::map<std::string, std::string>{
-                          {"Drone", "Music"}, {"Wind", "Ambiance"}, {"Door", "SFX"}, {"Typo", "SFX"}}));
-    EXPECT_EQ(mixer->FindGroup("Music")->parent(), mixer->FindGroup("Master"));
-    EXPECT_TRUE(tw.Log().Contains(LogLevel::Warning,
-                                  "Typo names the mixer group 'Musik', which the game mixer lacks; it plays as an effect"));
 }
