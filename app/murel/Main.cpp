@@ -194,6 +194,8 @@ int main(int argc, char** argv) {
     float storyLimit = 1200.0f;
     autoplay->add_option("--ending", ending, "play the whole story to this ending: disrupt or restore")
         ->check(CLI::IsMember({"disrupt", "restore"}));
+    std::string fromScene;
+    autoplay->add_option("--from", fromScene, "with --ending: start at this scene of the build list instead of the menu");
     autoplay->add_option("--limit", storyLimit, "with --ending: give up after this many seconds of game time")
         ->check(CLI::PositiveNumber);
     auto* tour = app.add_subcommand("tour", "play the story to both endings and write pictures of it into a folder");
@@ -237,7 +239,7 @@ int main(int argc, char** argv) {
     if (*autoplay && !ending.empty()) {
         murel::StoryBot::Options bot;
         bot.ending = ending == "disrupt" ? murel::Ending::Disrupt : murel::Ending::Restore;
-        return murel::RunStory(options, bot, frameTime, storyLimit);
+        return murel::RunStory(options, bot, frameTime, storyLimit, {}, fromScene);
     }
     if (*play || (!*autoplay && HasDisplay())) return RunWindowed(options, playOptions);
     return RunHeadless(options, frames, frameTime);

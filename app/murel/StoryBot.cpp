@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <type_traits>
 #include <variant>
 
@@ -15,6 +16,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
+#include "engine/physics/Physics.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/view/Camera.h"
@@ -41,6 +43,8 @@ struct StoryBot::LogWatch : engine::LogSink {
 
 StoryBot::StoryBot(engine::World& world, Options options)
     : world_(world), options_(options), log_(std::make_shared<LogWatch>()) {
+    const char* debug = std::getenv("MUREL_BOT_DEBUG");
+    debug_ = debug && *debug && *debug != '0';
     engine::Debug::AddSink(log_);
 }
 
@@ -103,6 +107,16 @@ void StoryBot::BeforeFrame() {
         Fail("no progress for " + std::to_string(static_cast<int>(step.limit)) + " s");
         return;
     }
+    if (debug_ && static_cast<int>(stepTime_ * 2.0f) != static_cast<int>((stepTime_ - world_.Time().unscaledDeltaTime) * 2.0f)) {
+        Vector3 p = PlayerPosition();
+        Vector3 f = engine::Camera::main() ? engine::Camera::main()->transform()->Forward() : Vector3(0.0f);
+        std::string seen = "nothing";
+        engine::RaycastHit hit;
+        if (engine::Physics::Raycast(p, f, &hit, 10.0f)) seen = hit.collider->gameObject()->Name();
+        std::printf("  [%s] t=%.1f eyes (%.2f, %.2f, %.2f) looking (%.2f, %.2f, %.2f) at %s, interact %s\n",
+                    step.name.c_str(), stepTime_, p.x, p.y, p.z, f.x, f.y, f.z, seen.c_str(),
+                    InteractShown() ? "shown" : "hidden");
+    }
     if (step.tick(*this) == Status::Done) {
         if (!step.milestone.empty()) Milestone(step.milestone);
         if (step.finishes) {
@@ -136,6 +150,7 @@ void StoryBot::Hold(int key, bool down) {
 void StoryBot::ReleaseAll() {
     for (int k : held_) world_.SetKey(static_cast<engine::KeyCode>(k), false);
     held_.clear();
+    tapKey_ = -1;
 }
 
 void StoryBot::Look(Vector2 pixels) { world_.AddMouseDelta(pixels); }
@@ -203,7 +218,45 @@ bool StoryBot::WalkTo(const Vector3& point, float radius, bool sprint) {
     return false;
 }
 
-engine::GameObject* StoryBot::Find(const std::string& name) const { return engine::GameObject::Find(name); }
+engine::GameObject* StoryBot::Find(const std::string& path) const {
+    // "Door/Hinge/Panel": the first active object named "Door", then its descendants by name.
+    auto slash = path.find('/');
+    engine::GameObject* root = engine::GameObject::Find(path.substr(0, slash));
+    if (!root || slash == std::string::npos) return root;
+    engine::Transform* t = root->transform()->Find(path.substr(slash + 1));
+    return t ? t->gameObject() : nullptr;
+}
+
+bool StoryBot::Tap(int key) {
+    // Down in one frame, up in the next, as a finger tapping a button.
+    if (tapKey_ == key) {
+        Hold(key, false);
+        tapKey_ = -1;
+        return true;
+    }
+    Hold(key, true);
+    tapKey_ = key;
+    return false;
+}
+
+bool StoryBot::InteractWith(const std::string& path, float reach) {
+    engine::GameObject* target = Find(path);
+    if (!target) return false;
+    Vector3 point = target->transform()->Position();
+    Vector3 p = PlayerPosition();
+    float dx = point.x - p.x, dz = point.z - p.z;
+    bool near = std::sqrt(dx * dx + dz * dz) <= reach;
+    if (!near) {
+        WalkTo(point, reach * 0.8f);
+        return false;
+    }
+    Hold(static_cast<int>(engine::KeyCode::W), false);
+    Hold(static_cast<int>(engine::KeyCode::LeftShift), false);
+    bool facing = Face(point, 3.0f);
+    if (tapKey_ == static_cast<int>(engine::KeyCode::E)) return Tap(static_cast<int>(engine::KeyCode::E));
+    if (facing && InteractShown()) Tap(static_cast<int>(engine::KeyCode::E));
+    return false;
+}
 
 bool StoryBot::Click(const std::string& objectName) {
     engine::GameObject* go = Find(objectName);
@@ -228,7 +281,7 @@ bool StoryBot::InteractShown() const {
 }
 
 Vector3 StoryBot::PlayerPosition() const {
-    if (engine::GameObject* player = engine::GameObject::FindWithTag("Player")) return player->transform()->Position();
+    // Where the player's eyes are: the live camera follows the walking or the climbing body.
     if (engine::Camera* cam = engine::Camera::main()) return cam->transform()->Position();
     return Vector3(0.0f);
 }
@@ -306,7 +359,7 @@ struct Tour {
 }  // namespace
 
 int RunStory(const GameOptions& options, StoryBot::Options botOptions, float frameTime, float limitSeconds,
-             const std::string& tourFolder) {
+             const std::string& tourFolder, const std::string& fromScene) {
     std::unique_ptr<Tour> tour;
     if (!tourFolder.empty()) {
         tour = std::make_unique<Tour>();
@@ -326,6 +379,14 @@ int RunStory(const GameOptions& options, StoryBot::Options botOptions, float fra
     auto world = CreateGameWorld(options);
     engine::Screen::SetSize(tour ? tour->window->Width() : 1280, tour ? tour->window->Height() : 720);
     world->Boot();
+    if (!fromScene.empty()) {
+        int index = world->BuildIndexOf(fromScene);
+        if (index < 0) {
+            std::fprintf(stderr, "murel: the build list has no scene '%s'\n", fromScene.c_str());
+            return 1;
+        }
+        world->LoadSceneNow(index);
+    }
     // The scripted player sits at a keyboard: the desktop control set posts its input.
     CreateDesktopControls(world->DontDestroyOnLoadScene());
     StoryBot bot(*world, botOptions);

@@ -71,10 +71,16 @@ public:
     bool WalkTo(const engine::Vector3& point, float radius, bool sprint = false);
     // Presses and releases a UI button by its object's name; true once pressed.
     bool Click(const std::string& objectName);
+    // Presses a key in one call and lets it go in the next; true on the call that lets go.
+    bool Tap(int key);
+    // Walks up to an object (by name, or a path of names "Door/Hinge/Panel"), looks at it and
+    // taps "Interact" once the control shows it is targeted; true once tapped.
+    bool InteractWith(const std::string& path, float reach = 1.6f);
     // Whether the "Interact" control is shown (it is hidden while nothing is targeted).
     bool InteractShown() const;
     engine::Vector3 PlayerPosition() const;
-    engine::GameObject* Find(const std::string& name) const;
+    // The first active object of that name, or a descendant along "Root/Child/Grandchild".
+    engine::GameObject* Find(const std::string& path) const;
     int Attempt(const std::string& scene) const;
 
 private:
@@ -95,6 +101,8 @@ private:
     std::vector<std::pair<std::string, int>> attempts_;
     struct LogWatch;
     std::shared_ptr<LogWatch> log_;
+    int tapKey_ = -1;
+    bool debug_ = false;  // MUREL_BOT_DEBUG=1 prints what the player sees twice a second
     bool pressPending_ = false;
     engine::Vector2 pressPoint_{0.0f};
     // Stuck detection while walking.
@@ -109,6 +117,6 @@ private:
 // there a second after each milestone (NN-milestone.png), for the screenshot tour.
 struct GameOptions;
 int RunStory(const GameOptions& options, StoryBot::Options botOptions, float frameTime, float limitSeconds,
-             const std::string& tourFolder = {});
+             const std::string& tourFolder = {}, const std::string& fromScene = {});
 
 }  // namespace murel
