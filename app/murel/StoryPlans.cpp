@@ -54,6 +54,34 @@ StoryBot::Step Climb(std::string name, float height, bool sprint, float limit = 
             }, milestone};
 }
 
+// Waits for the scene to change by itself, holding nothing (cinematics, credits).
+StoryBot::Step Watch(std::string name, float limit) {
+    return {std::move(name), limit, [](StoryBot&) { return Status::Running; }};
+}
+
+Plan IntroPlan() {
+    Plan plan;
+    Add(plan, Watch("watch the introduction", 150.0f));
+    return plan;
+}
+
+// The forest path runs north from the player's start at z -70 to the tower at z 66 between
+// two rows of trees; the cabin stands in a clearing west of the path at z -30, its door facing
+// the path's south end.
+Plan ForestPlan() {
+    Plan plan;
+    Add(plan, Walk("walk up the path to the clearing", {0.0f, 0.0f, -37.0f}, 1.5f, 60.0f));
+    Add(plan, Walk("walk into the clearing", {-9.0f, 0.0f, -35.0f}, 1.0f, 30.0f));
+    Add(plan, Interact("open the cabin door", "Cabin/Door Hinge/Door", "cabin door opened", 30.0f));
+    Add(plan, Walk("walk back to the path", {0.0f, 0.0f, -30.0f}, 1.5f, 30.0f));
+    Add(plan, Walk("walk up to the scarecrow", {1.5f, 0.0f, 6.5f}, 1.0f, 60.0f));
+    Add(plan, Interact("look at the scarecrow", "Scarecrow", "scarecrow seen", 30.0f));
+    Add(plan, Walk("walk to the tower", {0.0f, 0.0f, 61.5f}, 1.2f, 90.0f));
+    Add(plan, Interact("get on the tower's ladder", "Radio Tower/Ladder Grip", "got on the tower's ladder", 30.0f));
+    Add(plan, Climb("climb the tower", 1000.0f, false, 90.0f));
+    return plan;
+}
+
 // The Playground: every action of the player's body once, so its plan checks them all.
 Plan PlaygroundPlan() {
     Plan plan;
@@ -82,6 +110,8 @@ Plan PlanForScene(const std::string& scene, StoryBot& bot, const StoryBot::Optio
     (void)bot;
     (void)options;
     if (scene == "MenuScene") return MenuPlan();
+    if (scene == "IntroScene") return IntroPlan();
+    if (scene == "ForestScene") return ForestPlan();
     if (scene == "Playground") {
         // The second time round the Playground is the retry: the plan is done.
         if (bot.Attempt(scene) > 1) {
