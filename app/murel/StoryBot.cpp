@@ -37,7 +37,11 @@ using engine::Vector3;
 struct StoryBot::LogWatch : engine::LogSink {
     std::vector<std::string> errors;
     void Write(engine::LogLevel level, std::string_view message) override {
-        if (level == engine::LogLevel::Error || level == engine::LogLevel::Exception) errors.emplace_back(message);
+        if (level != engine::LogLevel::Error && level != engine::LogLevel::Exception) return;
+        // The settings holder reports a missing save as an error on every first start; that is
+        // the game's way of saying there is nothing to load, not a fault.
+        if (message.rfind("Save file not found in ", 0) == 0) return;
+        errors.emplace_back(message);
     }
 };
 
@@ -239,10 +243,16 @@ bool StoryBot::Tap(int key) {
     return false;
 }
 
+Vector3 StoryBot::AimPoint(engine::GameObject* target) const {
+    // The middle of what can be touched: the collider's centre, else the object's origin.
+    if (auto* c = target->GetComponent<engine::Collider>()) return target->transform()->TransformPoint(c->center);
+    return target->transform()->Position();
+}
+
 bool StoryBot::InteractWith(const std::string& path, float reach) {
     engine::GameObject* target = Find(path);
     if (!target) return false;
-    Vector3 point = target->transform()->Position();
+    Vector3 point = AimPoint(target);
     Vector3 p = PlayerPosition();
     float dx = point.x - p.x, dz = point.z - p.z;
     bool near = std::sqrt(dx * dx + dz * dz) <= reach;

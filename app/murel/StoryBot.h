@@ -79,6 +79,8 @@ public:
     // Whether the "Interact" control is shown (it is hidden while nothing is targeted).
     bool InteractShown() const;
     engine::Vector3 PlayerPosition() const;
+    // Where to look to touch an object: its collider's centre, else its origin.
+    engine::Vector3 AimPoint(engine::GameObject* target) const;
     // The first active object of that name, or a descendant along "Root/Child/Grandchild".
     engine::GameObject* Find(const std::string& path) const;
     int Attempt(const std::string& scene) const;

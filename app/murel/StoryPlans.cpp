@@ -70,8 +70,9 @@ Plan IntroPlan() {
 // the path's south end.
 Plan ForestPlan() {
     Plan plan;
-    Add(plan, Walk("walk up the path to the clearing", {0.0f, 0.0f, -37.0f}, 1.5f, 60.0f));
-    Add(plan, Walk("walk into the clearing", {-9.0f, 0.0f, -35.0f}, 1.0f, 30.0f));
+    Add(plan, Walk("walk up the path to the clearing", {0.0f, 0.0f, -30.0f}, 1.5f, 60.0f));
+    Add(plan, Walk("walk into the clearing", {-7.5f, 0.0f, -30.0f}, 1.0f, 30.0f));
+    Add(plan, Walk("walk round to the cabin's door", {-8.5f, 0.0f, -34.5f}, 1.0f, 30.0f));
     Add(plan, Interact("open the cabin door", "Cabin/Door Hinge/Door", "cabin door opened", 30.0f));
     Add(plan, Walk("walk back to the path", {0.0f, 0.0f, -30.0f}, 1.5f, 30.0f));
     Add(plan, Walk("walk up to the scarecrow", {1.5f, 0.0f, 6.5f}, 1.0f, 60.0f));
