@@ -73,6 +73,12 @@ int StoryBot::Attempt(const std::string& scene) const {
     return 0;
 }
 
+bool StoryBot::EndingChosen() const {
+    for (const std::string& m : milestones_)
+        if (m.rfind("ending chosen", 0) == 0) return true;
+    return false;
+}
+
 void StoryBot::EnterScene(const std::string& name) {
     ReleaseAll();
     scene_ = name;

@@ -84,6 +84,8 @@ public:
     // The first active object of that name, or a descendant along "Root/Child/Grandchild".
     engine::GameObject* Find(const std::string& path) const;
     int Attempt(const std::string& scene) const;
+    // True once a milestone naming the chosen ending has been reached.
+    bool EndingChosen() const;
 
 private:
     void EnterScene(const std::string& name);

@@ -83,6 +83,107 @@ Plan ForestPlan() {
     return plan;
 }
 
+// The tower: the ladder from the lower platform up into the equipment room, the screwdriver on
+// the tool crate, the panel's four screws over the wire box on the west wall, and the hatch.
+Plan TowerPlan() {
+    Plan plan;
+    Add(plan, Interact("get on the tower's ladder", "Radio Tower/Ladder Grip", "", 30.0f));
+    Add(plan, Climb("climb to the equipment room", 51.2f, true, 90.0f, "climbed into the equipment room"));
+    Add(plan, WaitFor("step into the room", 10.0f, [](StoryBot& b) { return b.StepTime() > 1.5f; }));
+    Add(plan, Interact("take the screwdriver", "Screwdriver", "screwdriver taken", 40.0f));
+    Add(plan, Walk("walk to the wire box wall", {-1.0f, 50.0f, 0.1f}, 0.5f, 30.0f));
+    for (int i = 1; i <= 4; ++i) {
+        std::string screw = "Screw " + std::to_string(i);
+        Add(plan, Interact("remove s" + screw.substr(1), "Panel/" + screw, "screw " + std::to_string(i) + " removed",
+                           30.0f));
+        // The screw turns out before the next is touched.
+        Add(plan, WaitFor("wait for screw " + std::to_string(i), 10.0f, [](StoryBot& b) { return b.StepTime() > 1.0f; }));
+    }
+    for (const char* colour : {"Red", "Green", "Blue", "Yellow"}) {
+        const std::string c = colour;
+        // Hold "Interact" on the start socket, look over to the end socket of its colour, let go.
+        Add(plan, {"connect the " + c + " wire", 40.0f, [c, held = false, settled = 0](StoryBot& b) mutable {
+                       engine::GameObject* start = b.Find("Wire Box/" + c + " Start");
+                       engine::GameObject* end = b.Find("Wire Box/" + c + " End");
+                       if (!start || !end) return Status::Running;
+                       const int e = static_cast<int>(engine::KeyCode::E);
+                       if (!held) {
+                           if (b.Face(b.AimPoint(start), 1.0f) && b.InteractShown()) {
+                               b.Hold(e, true);
+                               held = true;
+                           }
+                           return Status::Running;
+                       }
+                       b.Hold(e, true);
+                       if (b.Face(b.AimPoint(end), 0.8f)) ++settled;
+                       else settled = 0;
+                       if (settled < 20) return Status::Running;
+                       b.Hold(e, false);
+                       return Status::Done;
+                   }, c + " wire connected"});
+        Add(plan, WaitFor("let the " + c + " wire settle", 5.0f, [](StoryBot& b) { return b.StepTime() > 0.5f; }));
+    }
+    Add(plan, WaitFor("see the hatch open", 10.0f, [](StoryBot& b) { return b.Find("Hatch Open") != nullptr; },
+                      "wire box solved, the hatch is open"));
+    Add(plan, Interact("get on the ladder to the hatch", "Radio Tower/Hatch Ladder Grip", "", 30.0f));
+    Add(plan, Climb("climb through the hatch", 1000.0f, false, 60.0f));
+    return plan;
+}
+
+// The chase: the climb from the equipment room's roof to the landing at the top while the
+// monster climbs after the player. The first time the player stops and is caught, on purpose,
+// to see the death screen and the retry; the second time the player climbs flat out.
+Plan ChasePlan(int attempt, bool failFirst) {
+    Plan plan;
+    if (attempt == 1 && failFirst) {
+        Add(plan, WaitFor("hold still until the monster's hands reach", 120.0f, [](StoryBot& b) {
+                return b.Find("Retry") != nullptr;
+            }, "chase failed: grabbed and dropped"));
+        Add(plan, WaitFor("press Retry", 20.0f, [](StoryBot& b) { return b.StepTime() > 1.5f && b.Click("Retry"); },
+                          "retry"));
+        Add(plan, Watch("wait for the chase to start again", 20.0f));
+        return plan;
+    }
+    Add(plan, Climb("climb away from the monster", 146.3f, true, 150.0f, "chase survived: reached the top"));
+    Add(plan, WaitFor("step onto the landing", 10.0f, [](StoryBot& b) { return b.StepTime() > 1.5f; }));
+    Add(plan, WalkToObject("walk to the control room door", "Radio Tower/Control Room Door", 0.4f, 40.0f));
+    Add(plan, Walk("walk through the control room door", {1.2f, 146.0f, 3.0f}, 0.3f, 30.0f));
+    return plan;
+}
+
+// The lever: "Look" tilts it towards one of its two labels; holding "Interact" there chooses.
+Plan LeverPlan(Ending ending) {
+    Plan plan;
+    const bool disrupt = ending == Ending::Disrupt;
+    Add(plan, WaitFor("look at the lever", 20.0f, [](StoryBot& b) {
+            engine::GameObject* lever = b.Find("Ending Lever/Lever Pivot");
+            return lever && b.StepTime() > 1.0f && b.Face(lever->transform()->Position(), 3.0f);
+        }));
+    Add(plan, {std::string("tilt the lever towards ") + (disrupt ? "DISRUPT" : "RESTORE"), 20.0f,
+               [disrupt](StoryBot& b) {
+                   // Pulling the view down tilts the lever to DISRUPT, pushing it up to RESTORE.
+                   b.Look({0.0f, disrupt ? -60.0f : 60.0f});
+                   return b.StepTime() > 3.0f ? Status::Done : Status::Running;
+               }});
+    Add(plan, {"hold Interact to choose", 20.0f, [](StoryBot& b) {
+                   b.Hold(static_cast<int>(engine::KeyCode::E), true);
+                   return b.StepTime() > 1.0f ? Status::Done : Status::Running;
+               }, std::string("ending chosen: ") + (disrupt ? "disrupt" : "restore")});
+    if (!disrupt) {
+        Add(plan, WaitFor("see the lights come back and the credits", 60.0f,
+                          [](StoryBot& b) { return b.Find("Credits") != nullptr; }, "credits"));
+    }
+    Add(plan, Watch("wait for the ending to go on", 120.0f));
+    return plan;
+}
+
+Plan DisruptEndingPlan() {
+    Plan plan;
+    Add(plan, WaitFor("watch the tower go", 120.0f, [](StoryBot& b) { return b.Find("Credits") != nullptr; }, "credits"));
+    Add(plan, Watch("wait for the credits to end", 180.0f));
+    return plan;
+}
+
 // The Playground: every action of the player's body once, so its plan checks them all.
 Plan PlaygroundPlan() {
     Plan plan;
@@ -108,11 +209,22 @@ Plan PlaygroundPlan() {
 }  // namespace
 
 Plan PlanForScene(const std::string& scene, StoryBot& bot, const StoryBot::Options& options) {
-    (void)bot;
-    (void)options;
-    if (scene == "MenuScene") return MenuPlan();
+    if (scene == "MenuScene") {
+        // Back at the main menu after an ending: the story is over.
+        if (bot.EndingChosen()) {
+            Plan done;
+            Add(done, StoryBot::Step{"back at the main menu", 5.0f, [](StoryBot&) { return Status::Done; },
+                                     "back at the main menu", true});
+            return done;
+        }
+        return MenuPlan();
+    }
     if (scene == "IntroScene") return IntroPlan();
     if (scene == "ForestScene") return ForestPlan();
+    if (scene == "TowerScene") return TowerPlan();
+    if (scene == "ChaseScene") return ChasePlan(bot.Attempt(scene), options.failChaseOnce);
+    if (scene == "LeverScene") return LeverPlan(options.ending);
+    if (scene == "DisruptEndingScene") return DisruptEndingPlan();
     if (scene == "Playground") {
         // The second time round the Playground is the retry: the plan is done.
         if (bot.Attempt(scene) > 1) {
