@@ -49,11 +49,12 @@ void PlayerRigRelay::GetOnLadder(Ref<Transform> climbStart) {
 }
 
 void PlayerRigRelay::LeaveLadder(Ref<Transform> exitPoint) {
-    auto* climber = World::Current().FindObjectOfType<PlayerLadderMovementManager>(true);
     auto* mount = World::Current().FindObjectOfType<GetOnLadderEventManager>(true);
-    // Only a climbing player leaves; walking into the exit volume does nothing.
-    if (!climber || !climber->gameObject()->activeInHierarchy() || !mount) return;
     auto* walker = World::Current().FindObjectOfType<PlayerMovementManagerFirstPerson>(true);
+    // A walking player who steps into the exit volume stays as they are. Anyone else leaves the
+    // ladder: a climber, and a player the monster has taken off it (whose climbing body the
+    // grab already switched off) and now drops.
+    if (!mount || (walker && walker->gameObject()->activeInHierarchy())) return;
     if (walker && exitPoint) PlaceBody(walker->gameObject(), exitPoint.Get());
     mount->LeaveLadder();
 }

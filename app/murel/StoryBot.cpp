@@ -126,6 +126,12 @@ void StoryBot::BeforeFrame() {
         std::printf("  [%s] t=%.1f eyes (%.2f, %.2f, %.2f) looking (%.2f, %.2f, %.2f) at %s, interact %s\n",
                     step.name.c_str(), stepTime_, p.x, p.y, p.z, f.x, f.y, f.z, seen.c_str(),
                     InteractShown() ? "shown" : "hidden");
+        // MUREL_BOT_WATCH=NAME also follows one object of the scene.
+        if (const char* watch = std::getenv("MUREL_BOT_WATCH"); watch && *watch)
+            if (engine::GameObject* go = Find(watch)) {
+                Vector3 w = go->transform()->Position();
+                std::printf("    %s at (%.2f, %.2f, %.2f)\n", watch, w.x, w.y, w.z);
+            }
     }
     if (step.tick(*this) == Status::Done) {
         if (!step.milestone.empty()) Milestone(step.milestone);
@@ -256,6 +262,8 @@ Vector3 StoryBot::AimPoint(engine::GameObject* target) const {
 }
 
 bool StoryBot::InteractWith(const std::string& path, float reach) {
+    // A tap under way is finished first: what was tapped may be gone already (a picked-up tool).
+    if (tapKey_ == static_cast<int>(engine::KeyCode::E)) return Tap(static_cast<int>(engine::KeyCode::E));
     engine::GameObject* target = Find(path);
     if (!target) return false;
     Vector3 point = AimPoint(target);
@@ -269,7 +277,6 @@ bool StoryBot::InteractWith(const std::string& path, float reach) {
     Hold(static_cast<int>(engine::KeyCode::W), false);
     Hold(static_cast<int>(engine::KeyCode::LeftShift), false);
     bool facing = Face(point, 3.0f);
-    if (tapKey_ == static_cast<int>(engine::KeyCode::E)) return Tap(static_cast<int>(engine::KeyCode::E));
     if (facing && InteractShown()) Tap(static_cast<int>(engine::KeyCode::E));
     return false;
 }

@@ -37,7 +37,10 @@ const TypeInfo* ArgumentType(const PersistentCall& call) {
 Value Argument(const PersistentCall& call, const Value* eventValue) {
     switch (call.mode) {
         case PersistentCallMode::Dynamic: return eventValue ? *eventValue : Value();
-        case PersistentCallMode::Arguments: return Value(ValueList(call.arguments.begin(), call.arguments.end()));
+        // One argument is the value itself: a one-parameter method takes it as it is.
+        case PersistentCallMode::Arguments:
+            if (call.arguments.size() == 1) return call.arguments.front();
+            return Value(ValueList(call.arguments.begin(), call.arguments.end()));
         case PersistentCallMode::Bool: return Value(call.boolArgument);
         case PersistentCallMode::Int: return Value(call.intArgument);
         case PersistentCallMode::Float: return Value(call.floatArgument);

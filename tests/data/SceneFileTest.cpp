@@ -137,7 +137,8 @@ TEST_F(SceneFileTest, DynamicCallsTakeTheEventsValueAndArgumentCallsSeveral) {
             {"target": {"ref": "gate"}, "type": "Door", "method": "SetOpen", "mode": "Dynamic"},
             {"target": {"ref": "gate"}, "type": "Door", "method": "Hang", "mode": "Arguments", "arguments": ["hook", 2, true]},
             {"target": {"ref": "gate"}, "type": "Door", "method": "Hang", "mode": "Arguments", "arguments": ["hook"]},
-            {"target": {"ref": "gate"}, "type": "Door", "method": "Mount", "mode": "Object", "objectArgument": {"ref": "panel"}}
+            {"target": {"ref": "gate"}, "type": "Door", "method": "Mount", "mode": "Object", "objectArgument": {"ref": "panel"}},
+            {"target": {"ref": "gate"}, "type": "Door", "method": "SetCount", "mode": "Arguments", "arguments": [4]}
         ]}}}]}
     ]})", *scene, "calls.scene");
     ASSERT_EQ(roots.size(), 2u);
@@ -149,8 +150,8 @@ TEST_F(SceneFileTest, DynamicCallsTakeTheEventsValueAndArgumentCallsSeveral) {
         std::vector<std::string> journal;
         std::vector<std::string> errors;
     } cases[] = {
-        {Value(7), {"Gate.SetCount 7", "Gate.Hang hook 2 locked", "Gate.Mount Panel"}, {"Event call Door.SetOpen: Door on 'Gate' has no method SetOpen(Int32)."}},
-        {Value(true), {"Gate.SetOpen true", "Gate.Hang hook 2 locked", "Gate.Mount Panel"}, {"Event call Door.SetCount: Door on 'Gate' has no method SetCount(Boolean)."}},
+        {Value(7), {"Gate.SetCount 7", "Gate.Hang hook 2 locked", "Gate.Mount Panel", "Gate.SetCount 4"}, {"Event call Door.SetOpen: Door on 'Gate' has no method SetOpen(Int32)."}},
+        {Value(true), {"Gate.SetOpen true", "Gate.Hang hook 2 locked", "Gate.Mount Panel", "Gate.SetCount 4"}, {"Event call Door.SetCount: Door on 'Gate' has no method SetCount(Boolean)."}},
     };
     for (const auto& c : cases) {
         Journal().clear();
@@ -163,8 +164,9 @@ TEST_F(SceneFileTest, DynamicCallsTakeTheEventsValueAndArgumentCallsSeveral) {
     Journal().clear();
     tw.Log().Clear();
     onPress.Invoke();
-    // A scene object handed to a method that takes a transform arrives as its transform.
-    EXPECT_EQ(Journal(), (std::vector<std::string>{"Gate.Hang hook 2 locked", "Gate.Mount Panel"}));
+    // A scene object handed to a method that takes a transform arrives as its transform, and a
+    // single argument goes to a one-parameter method as the value itself.
+    EXPECT_EQ(Journal(), (std::vector<std::string>{"Gate.Hang hook 2 locked", "Gate.Mount Panel", "Gate.SetCount 4"}));
     EXPECT_EQ(tw.Errors().front(), "Event call Door.SetCount: the event carries no value to pass.");
 }
 

@@ -192,3 +192,35 @@ TEST(MountTest, TheClimbingRigTakesOverInThreeTimedPhasesAndLeavingIsImmediate) 
     mount->LeaveLadder();
     EXPECT_EQ(state(), (std::vector<bool>{true, false, false}));
 }
+
+// The scene's relay takes the player off the ladder at an exit point: a climber, and a player the
+// monster grabbed (whose climbing body the grab switched off), but never a player who is walking.
+TEST(MountTest, LeavingTheLadderPlacesAnyoneButAWalkerAtTheExit) {
+    const struct {
+        const char* what;
+        bool walking, climbing, leaves;
+    } cases[] = {{"climbing", false, true, true}, {"grabbed by the monster", false, false, true}, {"walking", true, false, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        murel::test::TestWorld tw;
+        RegisterPlayerTypes();
+        GameObject* walker = GameObject::Create("Walking Body");
+        walker->SetActive(false);
+        walker->AddComponent<PlayerMovementManagerFirstPerson>();
+        GameObject* climber = GameObject::Create("Climbing Body");
+        climber->SetActive(false);
+        climber->AddComponent<PlayerLadderMovementManager>();
+        auto* mount = GameObject::Create("Rig")->AddComponent<GetOnLadderEventManager>();
+        mount->turnOffOnGetOnLadder = {walker};
+        mount->turnOnGetOnLadder = {climber};
+        walker->SetActive(c.walking);
+        climber->SetActive(c.climbing);
+        GameObject* exit = GameObject::Create("Exit");
+        exit->transform()->SetPosition({0, 70, -9});
+        auto* relay = GameObject::Create("Relay")->AddComponent<PlayerRigRelay>();
+        relay->LeaveLadder(exit->transform());
+        EXPECT_EQ(walker->activeSelf(), c.walking || c.leaves);
+        EXPECT_FALSE(climber->activeSelf() && c.leaves);
+        EXPECT_EQ(walker->transform()->Position() == Vector3(0, 70, -9), c.leaves);
+    }
+}
