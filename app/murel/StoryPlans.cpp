@@ -155,19 +155,17 @@ Plan ChasePlan(int attempt, bool failFirst) {
 Plan LeverPlan(Ending ending) {
     Plan plan;
     const bool disrupt = ending == Ending::Disrupt;
-    Add(plan, WaitFor("look at the lever", 20.0f, [](StoryBot& b) {
-            engine::GameObject* lever = b.Find("Ending Lever/Lever Pivot");
-            return lever && b.StepTime() > 1.0f && b.Face(lever->transform()->Position(), 3.0f);
+    // The player stands at the lever: the view stays on it while "Look" moves the lever.
+    Add(plan, WaitFor("step up to the lever", 10.0f, [](StoryBot& b) {
+            return b.Find("Ending Lever/Lever Pivot") && b.StepTime() > 1.0f;
         }));
-    Add(plan, {std::string("tilt the lever towards ") + (disrupt ? "DISRUPT" : "RESTORE"), 20.0f,
+    // Pulling the view down tilts the lever to DISRUPT, pushing it up to RESTORE; once the label
+    // is lit, holding "Interact" chooses. The choice shows: the alarm sounds, or the lights return.
+    Add(plan, {std::string("tilt the lever to ") + (disrupt ? "DISRUPT" : "RESTORE") + " and hold Interact", 30.0f,
                [disrupt](StoryBot& b) {
-                   // Pulling the view down tilts the lever to DISRUPT, pushing it up to RESTORE.
                    b.Look({0.0f, disrupt ? -60.0f : 60.0f});
-                   return b.StepTime() > 3.0f ? Status::Done : Status::Running;
-               }});
-    Add(plan, {"hold Interact to choose", 20.0f, [](StoryBot& b) {
-                   b.Hold(static_cast<int>(engine::KeyCode::E), true);
-                   return b.StepTime() > 1.0f ? Status::Done : Status::Running;
+                   b.Hold(static_cast<int>(engine::KeyCode::E), b.StepTime() > 2.0f);
+                   return b.Find(disrupt ? "Alarm" : "Room Lights") ? Status::Done : Status::Running;
                }, std::string("ending chosen: ") + (disrupt ? "disrupt" : "restore")});
     if (!disrupt) {
         Add(plan, WaitFor("see the lights come back and the credits", 60.0f,
