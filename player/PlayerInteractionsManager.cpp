@@ -17,6 +17,16 @@ void PlayerInteractionsManager::Awake() { instance = this; }
 
 void PlayerInteractionsManager::OnEnable() { instance = this; }
 
+void PlayerInteractionsManager::OnDestroy() {
+    // The button is hidden only while these hands have nothing to aim at. Controls that outlive
+    // the scene (the desktop set) would stay hidden in the next one, where a script may read
+    // "Interact" with no hands to show it again (the ending lever).
+    InputBase* button = nullptr;
+    if (InputCtrl::TryFind("Interact", button) && button && !button->IsDestroyed() &&
+        button->gameObject()->scene() != gameObject()->scene())
+        button->gameObject()->SetActive(true);
+}
+
 void PlayerInteractionsManager::Update() {
     CheckIfLookingAtObject();
     if (Time::TimeScale() != 0.0f) InteractWithLookedAtObject();

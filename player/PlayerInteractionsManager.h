@@ -50,6 +50,7 @@ public:
 
     void Awake() override;
     void OnEnable() override;
+    void OnDestroy() override;
     void Update() override;
     void LateUpdate() override;
 
