@@ -49,8 +49,8 @@ int RunWindowed(const murel::GameOptions& options, const PlayOptions& play) {
     try {
         window = engine::render::OpenWindow(play.window);
     } catch (const std::exception& e) {
-        std::fprintf(stderr, "murel: %s; running headless instead.\n", e.what());
-        return RunHeadless(options, play.frames > 0 ? play.frames : 600, 1.0f / 60.0f);
+        std::fprintf(stderr, "murel: %s; the scripted player plays the story headless instead.\n", e.what());
+        return murel::RunStory(options, {}, 1.0f / 60.0f, 1200.0f);
     }
     auto world = murel::CreateGameWorld(options);
     engine::render::Window* w = window.get();
@@ -187,16 +187,20 @@ int main(int argc, char** argv) {
 
     int frames = 1400;
     float frameTime = 1.0f / 60.0f;
-    auto* autoplay = app.add_subcommand("autoplay", "run the game headless: a scripted player runs the story");
-    autoplay->add_option("--frames", frames, "number of frames to run")->check(CLI::PositiveNumber);
+    auto* autoplay = app.add_subcommand("autoplay",
+                                        "run the game headless: a scripted player plays the story from the main menu to an "
+                                        "ending (exit 2, naming the step, when it cannot)");
+    bool playground = false;
+    autoplay->add_flag("--playground", playground, "walk, sprint, jump and crouch through the Playground instead");
+    autoplay->add_option("--frames", frames, "with --playground: number of frames to run")->check(CLI::PositiveNumber);
     autoplay->add_option("--frame-time", frameTime, "seconds per frame")->check(CLI::PositiveNumber);
-    std::string ending;
+    std::string ending = "disrupt";
     float storyLimit = 1200.0f;
-    autoplay->add_option("--ending", ending, "play the whole story to this ending: disrupt or restore")
+    autoplay->add_option("--ending", ending, "the ending the scripted player chooses at the lever: disrupt (default) or restore")
         ->check(CLI::IsMember({"disrupt", "restore"}));
     std::string fromScene;
-    autoplay->add_option("--from", fromScene, "with --ending: start at this scene of the build list instead of the menu");
-    autoplay->add_option("--limit", storyLimit, "with --ending: give up after this many seconds of game time")
+    autoplay->add_option("--from", fromScene, "start at this scene of the build list instead of the main menu");
+    autoplay->add_option("--limit", storyLimit, "give up after this many seconds of game time")
         ->check(CLI::PositiveNumber);
     auto* tour = app.add_subcommand("tour", "play the story to both endings and write pictures of it into a folder");
     std::string tourFolder;
@@ -236,7 +240,7 @@ int main(int argc, char** argv) {
         }
         return rc;
     }
-    if (*autoplay && !ending.empty()) {
+    if (!*play && !playground && !(!*autoplay && HasDisplay())) {
         murel::StoryBot::Options bot;
         bot.ending = ending == "disrupt" ? murel::Ending::Disrupt : murel::Ending::Restore;
         return murel::RunStory(options, bot, frameTime, storyLimit, {}, fromScene);
