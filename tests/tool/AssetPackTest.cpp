@@ -190,6 +190,17 @@ TEST_F(AssetPackTest, RefusesBadSourcesAndWritesNothing) {
         WriteFile(src / "Source" / "Texts" / "Fine.txt", "fine");
         for (const auto& [name, text] : c.files) WriteFile(src / "Source" / name, text);
         auto run = Pack();
+        // A slow machine (or a sanitizer build) may print progress lines before the error; the
+        // error is still the only other line.
+        std::string progressFree;
+        for (std::size_t at = 0; at < run.err.size();) {
+            std::size_t end = run.err.find('\n', at);
+            end = end == std::string::npos ? run.err.size() : end + 1;
+            std::string line = run.err.substr(at, end - at);
+            if (line.rfind("asset pack: ", 0) != 0) progressFree += line;
+            at = end;
+        }
+        run.err = progressFree;
         EXPECT_EQ(run.exitCode, 1) << c.name;
         EXPECT_EQ(run.err.rfind("murel-tool asset pack: ", 0), 0u) << c.name << ": " << run.err;
         EXPECT_NE(run.err.find(c.error), std::string::npos) << c.name << ": " << run.err;
