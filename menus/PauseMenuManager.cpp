@@ -1,5 +1,7 @@
 #include "menus/PauseMenuManager.h"
 
+#include "engine/view/ApplicationFocus.h"
+
 #include "engine/audio/Audio.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
@@ -26,6 +28,19 @@ PauseMenuManager* PauseMenuManager::Instance() {
 void PauseMenuManager::Awake() {
     instance_ = this;
     mainMenuSceneIndex = World::Current().BuildIndexOf(MainMenuScenePath);
+}
+
+void PauseMenuManager::OnEnable() {
+    // A player who switches to another program, or whose phone rings, comes back to a paused
+    // game; coming back leaves it paused until they resume.
+    focusHandler_ = engine::ApplicationFocus::AddFocusHandler([this](bool focused) {
+        if (!focused && !isActive) ActivatePauseMenu();
+    });
+}
+
+void PauseMenuManager::OnDisable() {
+    if (focusHandler_ >= 0) engine::ApplicationFocus::RemoveFocusHandler(focusHandler_);
+    focusHandler_ = -1;
 }
 
 void PauseMenuManager::Update() {

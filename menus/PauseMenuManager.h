@@ -32,8 +32,11 @@ public:
     void BackToMainMenu();
 
     void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
     void Update() override;
 
 private:
+    int focusHandler_ = -1;  // the window losing focus pauses the game
     static inline engine::Ref<PauseMenuManager> instance_;
 };

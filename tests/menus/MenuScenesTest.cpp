@@ -18,6 +18,7 @@
 #include "platform/PlatformTypes.h"
 #include "translation/TranslationTypes.h"
 #include "tests/menus/SaveFixture.h"
+#include "engine/view/ApplicationFocus.h"
 
 using namespace menus_test;
 using namespace engine;
@@ -93,6 +94,18 @@ TEST_F(MenuScenesTest, ThePlaygroundPausesThroughTheOverlayTemplate) {
         << "without a touch screen only the desktop set posts";
     EXPECT_TRUE(Problems().empty()) << "no key posted twice: " << Problems().front();
 
+    // The window losing focus pauses; getting it back leaves the game paused.
+    engine::ApplicationFocus::SetFocused(false);
+    EXPECT_TRUE(pause->isActive);
+    EXPECT_EQ(Time::TimeScale(), 0.0f);
+    engine::ApplicationFocus::SetFocused(true);
+    EXPECT_TRUE(pause->isActive);
+    world().SetKey(KeyCode::Escape, true);
+    Step();
+    world().SetKey(KeyCode::Escape, false);
+    EXPECT_FALSE(pause->isActive) << "Pause resumes";
+    EXPECT_EQ(Time::TimeScale(), 1.0f);
+    Step();
     world().SetKey(KeyCode::Escape, true);
     Step();
     world().SetKey(KeyCode::Escape, false);
