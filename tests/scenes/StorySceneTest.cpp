@@ -15,6 +15,7 @@
 #include "engine/reflect/Type.h"
 #include "engine/reflect/TypeOf.h"
 #include "menus/DataToSave.h"
+#include "menus/PauseMenuManager.h"
 #include "player/InteractableObject.h"
 #include "world/WireBoxManager.h"
 #include "world/FaildChaseSceneSingleton.h"
@@ -228,3 +229,30 @@ TEST_F(GameWorldTest, IdlingInTheChaseIsCaught) {
     for (int i = 0; i < 60 * 12; ++i) world_->Step(1.0f / 60.0f);
     EXPECT_NE(FaildChaseSceneSingleton::Instance(), nullptr);
 }
+
+// The scenes the player walks through carry the settings holder and the in-game overlay: the
+// pause menu stops time and leads back to the main menu, which the endings rely on.
+class PlayableSceneTest : public GameWorldTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(PlayableSceneTest, PausesAndLeadsBackToTheMainMenu) {
+    world_->LoadSceneNow(world_->BuildIndexOf(GetParam()));
+    world_->Step(1.0f / 60.0f);
+    Scene* scene = world_->ActiveScene();
+    ASSERT_NE(DataToSave::Instance(), nullptr);
+    EXPECT_EQ(DataToSave::Instance()->gameObject()->scene(), scene);
+    PauseMenuManager* pause = world_->FindObjectOfType<PauseMenuManager>();
+    ASSERT_NE(pause, nullptr);
+    EXPECT_EQ(pause->gameObject()->scene(), scene);
+    EXPECT_EQ(pause->mainMenuSceneIndex, world_->BuildIndexOf("MenuScene"));
+
+    pause->ActivatePauseMenu();
+    world_->Step(1.0f / 60.0f);
+    EXPECT_EQ(world_->Time().timeScale, 0.0f);
+    pause->BackToMainMenu();
+    for (int i = 0; i < 3; ++i) world_->Step(1.0f / 60.0f);
+    ASSERT_NE(world_->ActiveScene(), nullptr);
+    EXPECT_EQ(world_->ActiveScene()->Name(), "MenuScene");
+    EXPECT_EQ(world_->Time().timeScale, 1.0f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Story, PlayableSceneTest, ::testing::Values("ForestScene", "TowerScene", "ChaseScene", "LeverScene"));
