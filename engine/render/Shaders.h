@@ -102,7 +102,7 @@ void main() {
     vec3 view = normalize(uCameraPos - vWorld);
     float shininess = mix(8.0, 160.0, uSmoothness);
     vec3 light = uAmbient;
-    vec3 spec = vec3(0.0);
+    vec3 specular = vec3(0.0);
     for (int i = 0; i < uLightCount; ++i) {
         vec3 l;
         float atten = 1.0;
@@ -124,9 +124,9 @@ void main() {
         float ndl = max(dot(n, l), 0.0);
         light += uLightColor[i].rgb * ndl * atten;
         vec3 h = normalize(l + view);
-        spec += uLightColor[i].rgb * pow(max(dot(n, h), 0.0), shininess) * uSmoothness * atten * step(0.0, ndl);
+        specular += uLightColor[i].rgb * pow(max(dot(n, h), 0.0), shininess) * uSmoothness * atten * step(0.0, ndl);
     }
-    vec3 c = base * light + spec + uEmission;
+    vec3 c = base * light + specular + uEmission;
     if (uFog.a > 0.0) {
         float visibility = exp(-length(vWorld - uCameraPos) * uFog.a);
         c = mix(uFog.rgb, c, visibility);
