@@ -19,6 +19,7 @@
 #include "player/InteractableObject.h"
 #include "world/WireBoxManager.h"
 #include "world/FaildChaseSceneSingleton.h"
+#include "tests/scenes/GameWorldFixture.h"
 #include "tests/support/TestWorld.h"
 
 namespace fs = std::filesystem;
@@ -29,42 +30,18 @@ namespace {
 // The story's scenes in play order, after the main menu.
 const char* const StoryScenes[] = {"IntroScene", "ForestScene", "TowerScene", "ChaseScene", "LeverScene", "DisruptEndingScene"};
 
-// A game World as the program makes it (no host application), with its own preference store.
-class GameWorldTest : public ::testing::Test {
+// The game World, as a returning player starts it: the save exists, so the scenes' settings
+// holders load it (a first start reports the missing file, which is not the scenes' doing).
+class GameWorldTest : public murel::test::GameWorldFixture {
 protected:
     void SetUp() override {
-        Debug::AddSink(log_);
-        Debug::SetTerminalEnabled(std::getenv("MUREL_TEST_LOG") != nullptr);
-        dir_ = murel::test::TempDir("story-scene");
-        murel::GameOptions options;
-        options.assets = murel::test::AssetsDir();
-        options.prefsFile = (fs::path(dir_) / "prefs.db").string();
-        options.startHost = false;
-        world_ = murel::CreateGameWorld(options);
-        world_->Boot();
-        // A returning player: the save exists, so the scenes' settings holders load it (a first
-        // start reports the missing file, which is not the scenes' doing).
+        GameWorldFixture::SetUp();
         world_->LoadSceneNow(world_->BuildIndexOf("ForestScene"));
         ASSERT_NE(DataToSave::Instance(), nullptr);
         DataToSave::Instance()->SaveData();
         world_->Step(1.0f / 60.0f);
     }
-    void TearDown() override {
-        world_.reset();
-        Debug::RemoveSink(log_);
-        std::error_code ec;
-        fs::remove_all(dir_, ec);
-    }
-    std::vector<std::string> Problems() const {
-        auto lines = log_->Messages(LogLevel::Error);
-        for (LogLevel level : {LogLevel::Warning, LogLevel::Exception})
-            for (auto& line : log_->Messages(level)) lines.push_back(line);
-        return lines;
-    }
-
-    std::shared_ptr<CaptureLogSink> log_ = std::make_shared<CaptureLogSink>();
-    std::string dir_;
-    std::unique_ptr<World> world_;
+    std::vector<std::string> Problems() const { return LoggedProblems(); }
 };
 
 class StorySceneTest : public GameWorldTest, public ::testing::WithParamInterface<const char*> {};

@@ -10,6 +10,7 @@
 #include "engine/core/World.h"
 #include "engine/physics/Physics.h"
 #include "menus/DataToSave.h"
+#include "tests/scenes/GameWorldFixture.h"
 #include "tests/support/TestWorld.h"
 #include "world/FaildChaseSceneSingleton.h"
 #include "world/MonsterInChaseManager.h"
@@ -20,25 +21,8 @@ using namespace engine;
 namespace {
 
 // The scenes that show one world script each, played headless the way the game plays them.
-class WorldTestSceneTest : public ::testing::Test {
+class WorldTestSceneTest : public murel::test::GameWorldFixture {
 protected:
-    void SetUp() override {
-        Debug::AddSink(log_);
-        Debug::SetTerminalEnabled(std::getenv("MUREL_TEST_LOG") != nullptr);
-        dir_ = murel::test::TempDir("world-scenes");
-        murel::GameOptions options;
-        options.assets = murel::test::AssetsDir();
-        options.prefsFile = (fs::path(dir_) / "prefs.db").string();
-        options.startHost = false;
-        world_ = murel::CreateGameWorld(options);
-        world_->Boot();
-    }
-    void TearDown() override {
-        world_.reset();
-        Debug::RemoveSink(log_);
-        std::error_code ec;
-        fs::remove_all(dir_, ec);
-    }
     void Load(const std::string& name) {
         const int index = world_->BuildIndexOf(name);
         ASSERT_GE(index, 0) << name << " is not in the build list";
@@ -49,17 +33,12 @@ protected:
         for (int i = 0; i < static_cast<int>(seconds * 30); ++i) world_->Step(1.0f / 30.0f);
     }
     std::string Active() const { return world_->ActiveScene() ? world_->ActiveScene()->Name() : ""; }
+    // A first start reports the missing save, which is not the scenes' doing.
     std::vector<std::string> Problems() const {
-        auto lines = log_->Messages(LogLevel::Error);
-        for (LogLevel level : {LogLevel::Warning, LogLevel::Exception})
-            for (auto& line : log_->Messages(level)) lines.push_back(line);
+        auto lines = LoggedProblems();
         std::erase_if(lines, [](const std::string& l) { return l.starts_with("Save file not found"); });
         return lines;
     }
-
-    std::shared_ptr<CaptureLogSink> log_ = std::make_shared<CaptureLogSink>();
-    std::string dir_;
-    std::unique_ptr<World> world_;
 };
 
 class EveryWorldTestScene : public WorldTestSceneTest, public ::testing::WithParamInterface<const char*> {};
