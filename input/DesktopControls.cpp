@@ -12,6 +12,13 @@ namespace {
 bool AnyHeld(const std::vector<KeyCode>& keys) {
     return std::any_of(keys.begin(), keys.end(), [](KeyCode k) { return engine::Input::GetKey(k); });
 }
+
+// A key pressed and released between two frames (a quick tap while a frame is slow) is not held
+// in any frame, but its press edge is there: the button is held for that one frame.
+bool AnyHeldOrTapped(const std::vector<KeyCode>& keys) {
+    return std::any_of(keys.begin(), keys.end(),
+                       [](KeyCode k) { return engine::Input::GetKey(k) || engine::Input::GetKeyDown(k); });
+}
 }  // namespace
 
 KeyboardButton::KeyboardButton() {
@@ -20,7 +27,7 @@ KeyboardButton::KeyboardButton() {
 }
 
 void KeyboardButton::Update() {
-    bool held = AnyHeld(keys);
+    bool held = AnyHeldOrTapped(keys);
     if (held)
         PostValue(true);
     else if (wasHeld_)

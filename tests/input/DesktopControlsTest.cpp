@@ -48,6 +48,25 @@ TEST_F(DesktopTest, KeyboardButtonsPostHeldPressedAndReleasedLikeOnScreenButtons
     EXPECT_TRUE(tw.Errors().empty());
 }
 
+// A key pressed and released between two frames, as a quick tap on a slow frame, still presses
+// the button for one frame: the pause menu opened only about one tap in three on a software
+// renderer before.
+TEST_F(DesktopTest, ATapBetweenTwoFramesPressesTheButtonForOneFrame) {
+    CreateDesktopControls();
+    for (auto [inputKey, key] : {std::pair{"Pause", KeyCode::Escape}, std::pair{"Interact", KeyCode::Mouse0}}) {
+        world().SetKey(key, true);
+        world().SetKey(key, false);
+        Step();
+        EXPECT_TRUE(InputCtrl::GetButtonDown(inputKey)) << inputKey;
+        EXPECT_TRUE(InputCtrl::GetButton(inputKey)) << inputKey;
+        Step();
+        EXPECT_TRUE(InputCtrl::GetButtonUp(inputKey)) << inputKey;
+        EXPECT_FALSE(InputCtrl::GetButton(inputKey)) << inputKey;
+        Step();
+        EXPECT_FALSE(InputCtrl::GetButtonUp(inputKey)) << inputKey;
+    }
+}
+
 TEST_F(DesktopTest, KeysMoveAndTheMouseLooksOneFrameLater) {
     CreateDesktopControls();
     world().SetKey(KeyCode::W, true);
