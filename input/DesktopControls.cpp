@@ -21,10 +21,7 @@ bool AnyHeldOrTapped(const std::vector<KeyCode>& keys) {
 }
 }  // namespace
 
-KeyboardButton::KeyboardButton() {
-    static const bool ordered = (engine::World::SetExecutionOrder<KeyboardButton>(-1000000), true);
-    (void)ordered;
-}
+KeyboardButton::KeyboardButton() { engine::UseDeclaredOrder<KeyboardButton>(); }
 
 void KeyboardButton::Update() {
     bool held = AnyHeldOrTapped(keys);
@@ -40,10 +37,7 @@ void KeyboardButton::Release() {
     PostValue(false);
 }
 
-KeyboardStick::KeyboardStick() {
-    static const bool ordered = (engine::World::SetExecutionOrder<KeyboardStick>(-1000000), true);
-    (void)ordered;
-}
+KeyboardStick::KeyboardStick() { engine::UseDeclaredOrder<KeyboardStick>(); }
 
 engine::Vector2 KeyboardStick::Current() const {
     engine::Vector2 v{0.0f, 0.0f};
@@ -58,10 +52,7 @@ engine::Vector2 KeyboardStick::Current() const {
 void KeyboardStick::LateUpdate() { PostValue(Current()); }
 void KeyboardStick::Release() { PostValue(engine::Vector2(0.0f, 0.0f)); }
 
-MouseLook::MouseLook() {
-    static const bool ordered = (engine::World::SetExecutionOrder<MouseLook>(-1000000), true);
-    (void)ordered;
-}
+MouseLook::MouseLook() { engine::UseDeclaredOrder<MouseLook>(); }
 
 void MouseLook::Update() {
     engine::Vector2 d = engine::Input::MouseDelta();

@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/ExecutionOrder.h"
 #include "engine/core/KeyCode.h"
 #include "input/InputBase.h"
 
@@ -30,6 +31,8 @@ class Scene;
 // frame and false once in the frame after the last key lets go, then falls silent.
 class KeyboardButton : public InputBase {
 public:
+    static constexpr int Order = engine::order::Controls;
+
     KeyboardButton();
 
     std::string key = "Button";
@@ -49,6 +52,8 @@ private:
 // A stick from four groups of keys: the held directions added up and cut to length 1.
 class KeyboardStick : public InputBase {
 public:
+    static constexpr int Order = engine::order::Controls;
+
     KeyboardStick();
 
     std::string key = "Move";
@@ -67,6 +72,8 @@ protected:
 // `sensitivity` in frames with movement, like a touch pad dragged.
 class MouseLook : public InputBase {
 public:
+    static constexpr int Order = engine::order::Controls;
+
     MouseLook();
 
     std::string key = "Look";

@@ -3,10 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 
-InputButton::InputButton() {
-    static const bool ordered = (engine::World::SetExecutionOrder<InputButton>(-1000000), true);
-    (void)ordered;
-}
+InputButton::InputButton() { engine::UseDeclaredOrder<InputButton>(); }
 
 void InputButton::OnAwake() { target_ = GetComponent<engine::Graphic>(); }
 

@@ -4,6 +4,7 @@
 // pointer holding it can release it, wherever that pointer is when it lifts.
 #include <string>
 
+#include "engine/core/ExecutionOrder.h"
 #include "engine/core/Object.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Graphic.h"
@@ -13,6 +14,8 @@ class InputButton : public InputBase, public engine::IPointerDownHandler, public
 public:
     // No pointer holds the button.
     static constexpr int InvalidPtrId = -114514;
+
+    static constexpr int Order = engine::order::Controls;
 
     InputButton();
 

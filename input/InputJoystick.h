@@ -3,6 +3,7 @@
 // each frame's updates, every frame; readers get it in the next frame.
 #include <string>
 
+#include "engine/core/ExecutionOrder.h"
 #include "engine/ui/EventSystem.h"
 #include "input/InputBase.h"
 #include "input/JoystickStick.h"
@@ -13,6 +14,8 @@ class InputJoystick : public InputBase,
                       public engine::IDragHandler,
                       public engine::IPointerUpHandler {
 public:
+    static constexpr int Order = engine::order::Controls;
+
     InputJoystick();
 
     // Editor-set.

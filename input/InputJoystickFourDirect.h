@@ -6,32 +6,11 @@
 #include <array>
 #include <string>
 
+#include "engine/core/ExecutionOrder.h"
 #include "engine/core/Object.h"
 #include "engine/ui/EventSystem.h"
-#include "input/InputBase.h"
+#include "input/DirectInput.h"
 #include "input/JoystickStick.h"
-
-// One direction of a four-direction joystick.
-class DirectInput : public InputBase {
-public:
-    const std::string& InputKey() const override { return inputKey_; }
-    void SetInputKey(std::string k) override { inputKey_ = std::move(k); }
-    engine::Vector2 Direct() const { return direct_; }
-    // Stores the direction normalised (zero when its length is not above 0.00001).
-    void SetDirect(engine::Vector2 v);
-    float Threshold = 0.0f;
-
-    // Posts whether the stick lies along this direction: dot(v, direction) > Threshold. Only
-    // while this input's own object is set active.
-    void UpdateValue(engine::Vector2 v);
-
-protected:
-    void Release() override;
-
-private:
-    std::string inputKey_;
-    engine::Vector2 direct_{0.0f, 0.0f};
-};
 
 class InputJoystickFourDirect : public engine::UIBehaviour,
                                 public JoystickStick,
@@ -39,6 +18,8 @@ class InputJoystickFourDirect : public engine::UIBehaviour,
                                 public engine::IDragHandler,
                                 public engine::IPointerUpHandler {
 public:
+    static constexpr int Order = engine::order::Controls;
+
     InputJoystickFourDirect();
 
     // Editor-set.

@@ -6,10 +6,7 @@
 
 engine::Ref<InputTimer> InputTimer::instance;
 
-InputTimer::InputTimer() {
-    static const bool ordered = (engine::World::SetExecutionOrder<InputTimer>(-10000000), true);
-    (void)ordered;
-}
+InputTimer::InputTimer() { engine::UseDeclaredOrder<InputTimer>(); }
 
 InputTimer* InputTimer::Instance() {
     if (!instance) {

@@ -1,16 +1,19 @@
 #pragma once
 // The input layer's frame counter. Each frame, before the on-screen controls and every game
-// script (execution order -10000000), it copies the engine's frame counter; posts and queries
-// of the input registry compare against that number.
+// script (order::InputFrame), it copies the engine's frame counter; posts and
+// queries of the input registry compare against that number.
 //
 // One timer lives at a time: Instance finds the live one in the loaded scenes or makes one on
 // an object "InputTimer" kept across scene loads; any other timer destroys its own object
 // before its first frame.
 #include "engine/core/Behaviour.h"
+#include "engine/core/ExecutionOrder.h"
 #include "engine/core/Object.h"
 
 class InputTimer : public engine::Behaviour {
 public:
+    static constexpr int Order = engine::order::InputFrame;
+
     InputTimer();
 
     static InputTimer* Instance();

@@ -4,10 +4,7 @@
 #include "engine/core/World.h"
 #include "engine/ui/Graphic.h"
 
-InputTouchPad::InputTouchPad() {
-    static const bool ordered = (engine::World::SetExecutionOrder<InputTouchPad>(-1000000), true);
-    (void)ordered;
-}
+InputTouchPad::InputTouchPad() { engine::UseDeclaredOrder<InputTouchPad>(); }
 
 void InputTouchPad::Start() {
     if (auto* image = GetComponent<engine::Image>(); image && invisible) image->color = engine::Color(1, 1, 1, 0);

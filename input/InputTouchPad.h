@@ -4,6 +4,7 @@
 // finger resting on the pad reads zero in the next frame.
 #include <string>
 
+#include "engine/core/ExecutionOrder.h"
 #include "engine/ui/EventSystem.h"
 #include "input/InputBase.h"
 
@@ -12,6 +13,8 @@ class InputTouchPad : public InputBase,
                       public engine::IDragHandler,
                       public engine::IPointerUpHandler {
 public:
+    static constexpr int Order = engine::order::Controls;
+
     InputTouchPad();
 
     // Editor-set.

@@ -4,6 +4,7 @@
 #include "engine/ui/UITypes.h"
 #include "input/Cursor.h"
 #include "input/DesktopControls.h"
+#include "input/DirectInput.h"
 #include "input/EventSystemCtrl.h"
 #include "input/InputButton.h"
 #include "input/InputJoystick.h"
@@ -42,12 +43,12 @@ void RegisterInputTypes() {
         .Property("InputKey", &InputBase::InputKey, &InputBase::SetInputKey);
     Reflect::Class<InputTimer>("InputTimer")
         .Base<Behaviour>()
-        .ExecutionOrder(-10000000)
+        .ExecutionOrder(InputTimer::Order)
         .Property("FrameCount", &InputTimer::FrameCount);
 
     Reflect::Class<InputButton>("InputButton")
         .Base<InputBase>()
-        .ExecutionOrder(-1000000)
+        .ExecutionOrder(InputButton::Order)
         .Field("key", &InputButton::key)
         .Field("interactable", &InputButton::interactable)
         .Property("Interactable", &InputButton::Interactable, &InputButton::SetInteractable);
@@ -57,7 +58,7 @@ void RegisterInputTypes() {
         .Constant("Horizontal", AxisOptions::Horizontal)
         .Constant("Vertical", AxisOptions::Vertical);
     auto joystick = Reflect::Class<InputJoystick>("InputJoystick");
-    joystick.Base<InputBase>().ExecutionOrder(-1000000).Field("key", &InputJoystick::key);
+    joystick.Base<InputBase>().ExecutionOrder(InputJoystick::Order).Field("key", &InputJoystick::key);
     StickFields(joystick);
 
     Reflect::Class<DirectInput>("DirectInput")
@@ -66,18 +67,18 @@ void RegisterInputTypes() {
         .Field("Threshold", &DirectInput::Threshold);
     auto four = Reflect::Class<InputJoystickFourDirect>("InputJoystickFourDirect");
     four.Base<UIBehaviour>()
-        .ExecutionOrder(-1000000)
+        .ExecutionOrder(InputJoystickFourDirect::Order)
         .Field("upKey", &InputJoystickFourDirect::upKey)
         .Field("downKey", &InputJoystickFourDirect::downKey)
         .Field("leftKey", &InputJoystickFourDirect::leftKey)
         .Field("rightKey", &InputJoystickFourDirect::rightKey)
         .Field("threshold", &InputJoystickFourDirect::threshold)
-        .Method("OnValidate", &InputJoystickFourDirect::OnSettingsChanged);
+        .Method("OnSettingsChanged", &InputJoystickFourDirect::OnSettingsChanged);
     StickFields(four);
 
     Reflect::Class<InputTouchPad>("InputTouchPad")
         .Base<InputBase>()
-        .ExecutionOrder(-1000000)
+        .ExecutionOrder(InputTouchPad::Order)
         .Field("key", &InputTouchPad::key)
         .Field("sensitivity", &InputTouchPad::sensitivity)
         .Field("threshold", &InputTouchPad::threshold)
@@ -95,16 +96,16 @@ void RegisterInputTypes() {
 
     Reflect::Class<KeyboardButton>("KeyboardButton")
         .Base<InputBase>()
-        .ExecutionOrder(-1000000)
+        .ExecutionOrder(KeyboardButton::Order)
         .Field("key", &KeyboardButton::key);
     Reflect::Class<KeyboardStick>("KeyboardStick")
         .Base<InputBase>()
-        .ExecutionOrder(-1000000)
+        .ExecutionOrder(KeyboardStick::Order)
         .Field("key", &KeyboardStick::key);
     Reflect::Class<MouseLook>("MouseLook")
         .Base<InputBase>()
-        .ExecutionOrder(-1000000)
+        .ExecutionOrder(MouseLook::Order)
         .Field("key", &MouseLook::key)
         .Field("sensitivity", &MouseLook::sensitivity);
-    Reflect::Class<ReplayInput>("ReplayInput").Base<InputBase>().ExecutionOrder(-1000000);
+    Reflect::Class<ReplayInput>("ReplayInput").Base<InputBase>().ExecutionOrder(ReplayInput::Order);
 }

@@ -2,10 +2,7 @@
 
 #include "engine/core/World.h"
 
-ReplayInput::ReplayInput() {
-    static const bool ordered = (engine::World::SetExecutionOrder<ReplayInput>(-1000000), true);
-    (void)ordered;
-}
+ReplayInput::ReplayInput() { engine::UseDeclaredOrder<ReplayInput>(); }
 
 void ReplayInput::Update() {
     std::vector<PostedInput> values = std::move(queued_);

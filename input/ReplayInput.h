@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/ExecutionOrder.h"
 #include "engine/reflect/Value.h"
 #include "input/InputBase.h"
 
@@ -19,6 +20,8 @@ struct PostedInput {
 
 class ReplayInput : public InputBase {
 public:
+    static constexpr int Order = engine::order::Controls;
+
     ReplayInput();
     const std::string& InputKey() const override { return key_; }
     void SetInputKey(std::string key) override { key_ = std::move(key); }

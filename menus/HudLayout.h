@@ -14,11 +14,13 @@
 // many units on both axes, and wider or taller screens get the extra room at their edges,
 // where corner-anchored controls follow them.
 #include "engine/core/Behaviour.h"
+#include "engine/core/ExecutionOrder.h"
 #include "engine/core/GameObject.h"
 #include "engine/math/Math.h"
 
 class OnScreenControlsSwitch : public engine::Behaviour {
 public:
+    static constexpr int Order = engine::order::ControlsSwitch;
     engine::Ref<engine::GameObject> onScreenControls;
     void Awake() override;
 };

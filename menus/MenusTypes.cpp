@@ -109,10 +109,10 @@ void RegisterMenuScreens() {
         .Field("text", &LocalizeInWordText::text)
         .Method("UpdateText", &LocalizeInWordText::UpdateText);
 
-    // Wakes before the on-screen controls (-1000000), ahead of everything they feed.
+    // Wakes before the on-screen controls, ahead of everything they feed.
     Reflect::Class<OnScreenControlsSwitch>("OnScreenControlsSwitch")
         .Base<Behaviour>()
-        .ExecutionOrder(-1000001)
+        .ExecutionOrder(OnScreenControlsSwitch::Order)
         .Field("onScreenControls", &OnScreenControlsSwitch::onScreenControls);
     Reflect::Class<CanvasScaleWithScreen>("CanvasScaleWithScreen")
         .Base<Behaviour>()

@@ -13,7 +13,6 @@
 namespace engine {
 
 // Animators pose bodies after the game's Update and before its LateUpdate (cameras follow heads).
-constexpr int AnimationExecutionOrder = -500;
 
 // ---------------------------------------------------------------- curves and clips
 
@@ -185,7 +184,7 @@ void ApplyPoses(const PoseMap& a, const PoseMap* b, float w, float layerWeight) 
 
 // ---------------------------------------------------------------- Animation
 
-Animation::Animation() { World::SetExecutionOrder<Animation>(AnimationExecutionOrder); }
+Animation::Animation() { UseDeclaredOrder<Animation>(); }
 
 bool Animation::Play() {
     if (!clip) return false;
@@ -215,7 +214,7 @@ void Animation::LateUpdate() {
 
 // ---------------------------------------------------------------- Animator
 
-Animator::Animator() { World::SetExecutionOrder<Animator>(AnimationExecutionOrder); }
+Animator::Animator() { UseDeclaredOrder<Animator>(); }
 
 const AnimatorState* AnimatorController::FindState(int layer, std::string_view name) const {
     if (layer < 0 || layer >= static_cast<int>(layers.size())) return nullptr;

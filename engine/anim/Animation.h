@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "engine/core/Behaviour.h"
+#include "engine/core/ExecutionOrder.h"
 #include "engine/core/Object.h"
 #include "engine/math/Math.h"
 #include "engine/reflect/Value.h"
@@ -82,6 +83,7 @@ public:
 // Plays one clip (its default clip) on its object.
 class Animation : public Behaviour {
 public:
+    static constexpr int Order = order::Animation;
     Animation();
     Ref<AnimationClip> clip;
     bool playAutomatically = true;
@@ -139,6 +141,7 @@ struct AnimatorStateInfo {
 
 class Animator : public Behaviour {
 public:
+    static constexpr int Order = order::Animation;
     Animator();
     Ref<AnimatorController> runtimeAnimatorController;
     float speed = 1.0f;

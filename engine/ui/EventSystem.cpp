@@ -48,10 +48,7 @@ bool DrawnAbove(const Canvas* a, const Canvas* b) {
 }
 }  // namespace
 
-EventSystem::EventSystem() {
-    static const bool ordered = (World::SetExecutionOrder<EventSystem>(-1000), true);
-    (void)ordered;
-}
+EventSystem::EventSystem() { UseDeclaredOrder<EventSystem>(); }
 
 EventSystem* EventSystem::current() {
     auto& list = EnabledSystems();

@@ -1,8 +1,8 @@
 #pragma once
 // The UI event dispatcher. The front end (or a test) hands it pointer events: a pointer id
 // (touches are 0 and up, the mouse is negative), a screen position in pixels from the bottom-left
-// corner and a button. They queue up and are dispatched in the dispatcher's Update (execution
-// order -1000): after the on-screen controls' per-frame work, before every game script.
+// corner and a button. They queue up and are dispatched in the dispatcher's Update, at
+// order::PointerDispatch: after the on-screen controls' per-frame work, before every game script.
 //
 // For each event the dispatcher finds the topmost graphic that takes pointer input under the
 // point: root canvases from the top (overlay above camera and world canvases, then higher
@@ -23,6 +23,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/ExecutionOrder.h"
 #include "engine/core/Object.h"
 #include "engine/math/Math.h"
 #include "engine/ui/UIBehaviour.h"
@@ -79,6 +80,8 @@ struct IPointerExitHandler {
 
 class EventSystem : public UIBehaviour {
 public:
+    static constexpr int Order = order::PointerDispatch;
+
     EventSystem();
 
     // The dispatcher in charge: the first enabled one; null when none is.

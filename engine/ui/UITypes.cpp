@@ -106,7 +106,7 @@ void RegisterUITypes() {
         .Field("characterSize", &TextMesh::characterSize)
         .Field("anchor", &TextMesh::anchor);
 
-    Reflect::Class<EventSystem>("engine.EventSystem").Module("engine").Base<UIBehaviour>().ExecutionOrder(-1000);
+    Reflect::Class<EventSystem>("engine.EventSystem").Module("engine").Base<UIBehaviour>().ExecutionOrder(EventSystem::Order);
 
     // The widgets' events: an event list of the scene data ({"calls": [...]}) each.
     Reflect::Struct<UIEvent<>>("engine.ButtonClickedEvent").Module("engine").Field("calls", &UIEvent<>::calls);

@@ -135,10 +135,7 @@ Vector3 ImpulseListener::Displacement() const {
 
 // ---------------------------------------------------------------- brain
 
-// After every game script's LateUpdate: cameras that follow heads have moved by then.
-constexpr int BrainExecutionOrder = 10000;
-
-CameraBrain::CameraBrain() { World::SetExecutionOrder<CameraBrain>(BrainExecutionOrder); }
+CameraBrain::CameraBrain() { UseDeclaredOrder<CameraBrain>(); }
 
 void CameraBrain::LateUpdate() {
     VirtualCamera* live = VirtualCamera::Live();

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/Behaviour.h"
+#include "engine/core/ExecutionOrder.h"
 #include "engine/core/World.h"
 #include "engine/math/Math.h"
 
@@ -87,6 +88,8 @@ public:
 // On the real camera: moves it to the live rig every frame (after the game's scripts).
 class CameraBrain : public Behaviour {
 public:
+    // After every game script's LateUpdate: cameras that follow heads have moved by then.
+    static constexpr int Order = order::CameraBrain;
     CameraBrain();
     float defaultBlend = 0.0f;  // seconds
     VirtualCamera* ActiveVirtualCamera() const { return live_.Get(); }

@@ -42,7 +42,7 @@ void RegisterCameraRigTypes() {
     Reflect::Class<CameraBrain>("engine.CameraBrain")
         .Module("engine")
         .Base<Behaviour>()
-        .ExecutionOrder(10000)
+        .ExecutionOrder(CameraBrain::Order)
         .Field("defaultBlend", &CameraBrain::defaultBlend);
     Reflect::Class<PostProcessVolume>("engine.PostProcessVolume")
         .Module("engine")

@@ -41,6 +41,11 @@ TEST_F(WorldTest, ControlsAreRegisteredWithTheirOrdersAndEditorFields) {
     EXPECT_EQ(stick->deadZone, 0.25f);
     EXPECT_EQ(stick->axisOptions, AxisOptions::Vertical);
     EXPECT_EQ(jt->FindMember("InputKey")->GetValue(Instance::Of(stick)).AsString(), "Move");
+
+    // Scene data names the four-direction joystick's settings hook by its own name.
+    const TypeInfo* four = TypeRegistry::Find("InputJoystickFourDirect");
+    EXPECT_NE(four->FindMethod("OnSettingsChanged", 0), nullptr);
+    EXPECT_EQ(four->FindMethod("OnValidate", 0), nullptr);
 }
 
 // On-screen controls read from scene data, driven by fingers, read through the registry.
