@@ -7,7 +7,7 @@
 #include "engine/core/Input.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
-#include "engine/reflect/Type.h"
+#include "menus/OptionsMenuManager.h"
 #include "menus/SaveSystem.h"
 #include "storage/FileWebGL.h"
 
@@ -135,29 +135,20 @@ void DataToSave::SetVolumesWithCurrentData() {
 }
 
 void DataToSave::InicializePlayerSettings() {
-    // The options menu is reached through the reflection layer, by its registered name: each of
-    // its operations applies the value, stores it back here, saves and shows it. Without a
-    // registered options menu, or without a live instance of it, there is nothing to push to.
-    const TypeInfo* menu = TypeRegistry::Find("OptionsMenuManager");
-    const MemberInfo* instanceMember = menu ? menu->FindMember("Instance") : nullptr;
-    if (!instanceMember || !instanceMember->IsStatic()) return;
-    Value found = instanceMember->GetValue(engine::Instance::None());
-    Object* options = found.Kind() == ValueKind::Object ? found.AsObject() : nullptr;
+    // Each operation of the options menu applies the value, stores it back here, saves and
+    // shows it. Without a live options menu there is nothing to push to.
+    OptionsMenuManager* options = OptionsMenuManager::Instance();
     if (!options) return;
-    engine::Instance target = engine::Instance::Of(options);
-    auto push = [&](std::string_view method, const Value& value) {
-        if (const MethodInfo* m = menu->FindMethod(method, 1)) m->Invoke(target, value);
-    };
-    // Read each member just before its push: every push saves, and an earlier one may change
+    // Each member is read just before its push: every push saves, and an earlier one may change
     // what a later one reads (as the menu writes values back).
-    push("ToggleVsync", Value(vsync));
-    push("ToggleOcclusionCulling", Value(occlusionCulling));
-    push("SetResolution", Value(resolutionIndex));
-    push("ToggleFullScreen", Value(fullscreen));
-    push("SetQualityLevel", Value(qualityIndex));
-    push("OnChangeSensitivity", Value(sensitivity));
-    push("ToggleInvertMouseXAxis", Value(invertMouseXAxis));
-    push("ToggleInvertMouseYAxis", Value(invertMouseYAxis));
+    options->ToggleVsync(vsync);
+    options->ToggleOcclusionCulling(occlusionCulling);
+    options->SetResolution(resolutionIndex);
+    options->ToggleFullScreen(fullscreen);
+    options->SetQualityLevel(qualityIndex);
+    options->OnChangeSensitivity(sensitivity);
+    options->ToggleInvertMouseXAxis(invertMouseXAxis);
+    options->ToggleInvertMouseYAxis(invertMouseYAxis);
 }
 
 void DataToSave::DeletePlayerData() {
