@@ -16,7 +16,7 @@ constexpr std::uint32_t AllAccess = engine::GetFieldAccess | engine::SetFieldAcc
                                     engine::SetPropertyAccess;
 
 const engine::MemberInfo* FirstMember(const engine::TypeInfo* type, std::string_view token, std::uint32_t scope) {
-    auto members = TranslatorUtils::GetMemberAll(
+    const auto& members = TranslatorUtils::GetMemberAll(
         type, token, scope | engine::PublicMembers | engine::NonPublicMembers | AllAccess);
     if (members.empty()) throw engine::Error(fmt::format("找不到{0}的{1}", TypeText(type), token));
     return members.front();

@@ -118,6 +118,17 @@ public:
         return true;
     }
 
+    // TryGetValue without the copy: the stored value (the entry becomes the most recently used),
+    // null on a miss. The pointer stays valid until that entry is replaced, removed or evicted.
+    // With a transparent Hash and KeyEqual, `key` may be any type both accept.
+    template <typename K>
+    TValue* Find(const K& key) {
+        auto it = dictionary.find(key);
+        if (it == dictionary.end()) return nullptr;
+        UpdateNode(&it->second);
+        return &it->second.value;
+    }
+
     // The indexer: reading is TryGetValue (a missing key reads as the default value and inserts
     // nothing), writing is Add. Use the slot at once (`map[k] = v`, `TValue v = map[k]`): it
     // refers to the key it was given.

@@ -9,7 +9,7 @@ namespace ZoZaraderezu {
 
 namespace detail {
 
-std::int32_t MemberKey::GetHashCode() const {
+std::int32_t MemberKeyHash(const engine::TypeInfo* type, std::string_view token, std::uint32_t flags) {
     auto h = [](std::size_t v) { return static_cast<std::uint32_t>(v ^ (v >> 32)); };
     std::uint32_t hType = type ? h(std::hash<const void*>{}(type)) : 0u;
     std::uint32_t hToken = h(std::hash<std::string_view>{}(token));
@@ -53,8 +53,8 @@ detail::MemberCache<ReflectorManager::MemberArray>& MembersCache() {
 }
 }  // namespace
 
-ReflectorManager::MemberArray ReflectorManager::Reflect(const engine::TypeInfo* type, std::string_view name,
-                                                        std::uint32_t flags) {
+const ReflectorManager::MemberArray& ReflectorManager::Reflect(const engine::TypeInfo* type, std::string_view name,
+                                                               std::uint32_t flags) {
     return MembersCache().Get(type, name, flags, [&](const engine::TypeInfo* t) {
         MemberArray out;
         // Each level reports its own members and the ones it inherits; walking on to the base
@@ -65,8 +65,7 @@ ReflectorManager::MemberArray ReflectorManager::Reflect(const engine::TypeInfo* 
     });
 }
 
-const LRU<ReflectorManager::Entry, ReflectorManager::MemberArray, ReflectorManager::Entry::Hasher>&
-ReflectorManager::Cache() {
+const detail::MemberCache<ReflectorManager::MemberArray>::Map& ReflectorManager::Cache() {
     return MembersCache().cache;
 }
 

@@ -20,6 +20,16 @@ namespace ZoZaraderezu {
 
 namespace detail {
 
+// A cache key as looked up: the same parts without a copy of the name.
+struct MemberKeyView {
+    const engine::TypeInfo* type = nullptr;
+    std::string_view token;
+    std::uint32_t flags = 0;
+};
+
+// ((h(type) * 397) ^ h(token)) * 397 ^ flags, wrapping 32-bit arithmetic; h(null) = 0.
+std::int32_t MemberKeyHash(const engine::TypeInfo* type, std::string_view token, std::uint32_t flags);
+
 // The cache key: a type, a member name and the filter of the lookup. The four access bits of
 // the filter select nothing but keep keys apart.
 struct MemberKey {
@@ -34,34 +44,57 @@ struct MemberKey {
     bool operator==(const MemberKey& other) const {
         return type == other.type && token == other.token && flags == other.flags;
     }
-    // ((h(type) * 397) ^ h(token)) * 397 ^ flags, wrapping 32-bit arithmetic; h(null) = 0.
-    std::int32_t GetHashCode() const;
+    std::int32_t GetHashCode() const { return MemberKeyHash(type, token, flags); }
     // "type: NAME, token: TOKEN, flags: Instance, Public, NonPublic".
     std::string ToString() const;
 
+    // Hash and equality that also take a MemberKeyView, so a lookup copies no name.
     struct Hasher {
+        using is_transparent = void;
         std::size_t operator()(const MemberKey& k) const { return static_cast<std::uint32_t>(k.GetHashCode()); }
+        std::size_t operator()(const MemberKeyView& k) const {
+            return static_cast<std::uint32_t>(MemberKeyHash(k.type, k.token, k.flags));
+        }
+    };
+    struct Equal {
+        using is_transparent = void;
+        bool operator()(const MemberKey& a, const MemberKey& b) const { return a == b; }
+        bool operator()(const MemberKey& a, const MemberKeyView& b) const {
+            return a.type == b.type && a.token == b.token && a.flags == b.flags;
+        }
+        bool operator()(const MemberKeyView& a, const MemberKey& b) const { return (*this)(b, a); }
     };
 };
 
 // The names of the set bits of a member filter, joined by ", " ("Default" for none).
 std::string FilterNames(std::uint32_t flags);
 
-// One cache of answers keyed by MemberKey; `Ask` computes a missing answer.
+// One cache of answers keyed by MemberKey; `Ask` computes a missing answer. Get hands out the
+// cached answer itself: a hit copies nothing (not even the name). The reference stays valid
+// until the entry is evicted, that is, until CacheCount other questions were asked since.
 template <typename Answer>
 class MemberCache {
 public:
+    using Map = LRU<MemberKey, Answer, MemberKey::Hasher, MemberKey::Equal>;
+
     explicit MemberCache(std::int32_t capacity) : cache(capacity) {}
     template <typename Ask>
-    Answer Get(const engine::TypeInfo* type, std::string_view name, std::uint32_t flags, Ask ask) {
+    const Answer& Get(const engine::TypeInfo* type, std::string_view name, std::uint32_t flags, Ask ask) {
+        if (const Answer* hit = cache.Find(MemberKeyView{type, name, flags})) return *hit;
+        Answer answer = type ? ask(type) : Answer{};
+        if (cache.LimitCount() == 0) {
+            // Nothing is kept: the answer lives until the next question.
+            uncached_ = std::move(answer);
+            return uncached_;
+        }
         MemberKey key(type, name, flags);
-        Answer answer{};
-        if (cache.TryGetValue(key, answer)) return answer;
-        answer = type ? ask(type) : Answer{};
-        cache[key] = answer;
-        return answer;
+        cache.Add(key, std::move(answer));
+        return *cache.Find(key);
     }
-    LRU<MemberKey, Answer, MemberKey::Hasher> cache;
+    Map cache;
+
+private:
+    Answer uncached_{};
 };
 
 }  // namespace detail
@@ -75,11 +108,12 @@ public:
     // Every member named `name` that passes the scope and visibility bits of `flags`, as each
     // type of the base chain sees them (its own and its inherited members), the type itself
     // first. A member that several levels see is listed once per level; callers use the
-    // first. Null type: empty.
-    static MemberArray Reflect(const engine::TypeInfo* type, std::string_view name, std::uint32_t flags);
+    // first. Null type: empty. The list is the cached one, valid until CacheCount other
+    // questions were asked (use it at once; copy it to keep it).
+    static const MemberArray& Reflect(const engine::TypeInfo* type, std::string_view name, std::uint32_t flags);
 
     // The cache, for inspection (ContainsKey and Count leave the order of use alone).
-    static const LRU<Entry, MemberArray, Entry::Hasher>& Cache();
+    static const detail::MemberCache<MemberArray>::Map& Cache();
 };
 
 }  // namespace ZoZaraderezu

@@ -149,7 +149,7 @@ void TranslatorConfig::CheckToken(const engine::TypeInfo* type, std::string_view
             current = CheckKVPair(current);
             continue;
         }
-        auto members = TranslatorUtils::GetMemberAll(
+        const auto& members = TranslatorUtils::GetMemberAll(
             current, segment, engine::InstanceMembers | engine::PublicMembers | engine::NonPublicMembers);
         if (members.empty()) throw engine::Error(fmt::format("找不到{0}的{1}", TypeText(current), segment));
         const engine::MemberInfo* m = members.front();

@@ -50,8 +50,8 @@ std::string TranslatorUtils::TrimSpace(std::string_view source, int& l, int& r) 
     return std::string(source.substr(first, last - first + 1));
 }
 
-std::vector<const engine::MemberInfo*> TranslatorUtils::GetMemberAll(const engine::TypeInfo* type, std::string_view name,
-                                                                     std::uint32_t filter) {
+const std::vector<const engine::MemberInfo*>& TranslatorUtils::GetMemberAll(const engine::TypeInfo* type,
+                                                                            std::string_view name, std::uint32_t filter) {
     return ReflectorManager::Reflect(type, name, filter);
 }
 

@@ -31,9 +31,10 @@ public:
     static std::string TrimSpace(std::string_view source);
     static std::string TrimSpace(std::string_view source, int& l, int& r);
 
-    // The members named `name` of `type` and its base types, through the cached reflector.
-    static std::vector<const engine::MemberInfo*> GetMemberAll(const engine::TypeInfo* type, std::string_view name,
-                                                               std::uint32_t filter);
+    // The members named `name` of `type` and its base types: the cached list of the reflector
+    // (ReflectorManager::Reflect), valid until its entry is evicted; use it at once.
+    static const std::vector<const engine::MemberInfo*>& GetMemberAll(const engine::TypeInfo* type,
+                                                                      std::string_view name, std::uint32_t filter);
 
     // The resource path of a language file ("Translation_Chinese"). Throws
     // ArgumentOutOfRangeError for a value that is not a LanguageFileType constant.

@@ -83,6 +83,26 @@ TEST_F(ReflectorManagerTest, KeepsTheLastTwentyFiveQuestions) {
     EXPECT_FALSE(cache.ContainsKey(key(2)));
 }
 
+TEST_F(ReflectorManagerTest, AHitHandsOutTheCachedListItself) {
+    const ReflectorManager::MemberArray& first = ReflectorManager::Reflect(TypeOf<FancyLabel>(), "text", AnyInstance);
+    const ReflectorManager::MemberArray& again = ReflectorManager::Reflect(TypeOf<FancyLabel>(), "text", AnyInstance);
+    EXPECT_EQ(&first, &again) << "a hit copies the list";
+    EXPECT_EQ(Owners(again), (std::vector<std::string>{"FancyLabel.text", "Label.text", "Label.text"}));
+}
+
+TEST_F(ReflectorManagerTest, ACacheThatKeepsNothingStillAnswersEveryQuestion) {
+    ZoZaraderezu::detail::MemberCache<ReflectorManager::MemberArray> none(0);
+    int asked = 0;
+    auto ask = [&](const engine::TypeInfo* t) {
+        ++asked;
+        return ReflectorManager::MemberArray(t->FindMembers("text", AnyInstance));
+    };
+    EXPECT_EQ(none.Get(TypeOf<Label>(), "text", AnyInstance, ask).size(), 1u);
+    EXPECT_EQ(none.Get(TypeOf<Label>(), "text", AnyInstance, ask).size(), 1u);
+    EXPECT_EQ(asked, 2);
+    EXPECT_EQ(none.cache.Count(), 0);
+}
+
 TEST_F(ReflectorManagerTest, EntryText) {
     EXPECT_EQ(ReflectorManager::Entry(TypeOf<Label>(), "text", AnyInstance).ToString(),
               "type: Label, token: text, flags: Instance, Public, NonPublic");
