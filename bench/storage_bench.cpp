@@ -3,6 +3,8 @@
 //    content record and commit), against a plain single-row SQLite upsert and commit of the same
 //    bytes on the same database file. The ratio is printed at the end.
 //  - A tree of 1,000 directories and 10,000 files: create, enumerate and read, as time per operation.
+//  - A create in one directory that already holds 10,000 files, against one copy of the tree record's
+//    bytes (what a create must at least produce). The ratio is printed at the end.
 #include <benchmark/benchmark.h>
 
 #include "bench/RatioReporter.h"
@@ -11,6 +13,8 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstring>
+#include <functional>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -32,12 +36,14 @@ struct BenchStore {
     std::string file;
     std::unique_ptr<engine::World> world;
 
-    explicit BenchStore(const std::string& tag) {
+    // `seed` runs on the open store before the storage core starts.
+    explicit BenchStore(const std::string& tag, const std::function<void()>& seed = {}) {
         dir = fs::temp_directory_path() / ("murel-bench-" + tag + "-" + std::to_string(getpid()));
         fs::remove_all(dir);
         fs::create_directories(dir);
         file = (dir / "prefs.db").string();
         engine::PlayerPrefs::SetCurrent(engine::OpenSqlitePreferenceStore(file));
+        if (seed) seed();
         world = std::make_unique<engine::World>();
         InnerCore::RegisterStartup(*world);
         world->Boot();
@@ -137,7 +143,48 @@ void BM_Tree(benchmark::State& state) {
 }
 BENCHMARK(BM_Tree)->Iterations(1)->Unit(benchmark::kMillisecond);
 
-// Prints the console report, then the ratio of the save to its baseline.
+constexpr int FullDirFiles = 10000;
+
+// A store whose tree holds /full with 10,000 files, written as its tree record before start-up
+// (making them one create at a time would re-serialise the tree 10,000 times).
+struct FullDirStore : BenchStore {
+    FullDirStore() : BenchStore("full", [] {
+        InnerCore::ComputerSave root;
+        auto dir = std::make_shared<InnerCore::DirSave>();
+        dir->name = "full";
+        for (int i = 0; i < FullDirFiles; ++i) dir->files.push_back({"file" + std::to_string(i) + ".bin"});
+        root.dirs.push_back(dir);
+        engine::PlayerPrefs::SetString(InnerCore::Key, InnerCore::ToJson(root));
+        engine::PlayerPrefs::Save();
+    }) {}
+};
+
+// Each iteration creates /full/new.bin (an entry without content, so no commit) and, untimed,
+// removes it again, so every create meets exactly 10,000 files.
+void BM_CreateInFullDirectory(benchmark::State& state) {
+    FullDirStore store;
+    for (auto _ : state) {
+        InnerCore::CreateFile("/full/new.bin");
+        state.PauseTiming();
+        InnerCore::RmFile("/full/new.bin");
+        state.ResumeTiming();
+    }
+    state.counters["record_bytes"] = static_cast<double>(engine::PlayerPrefs::GetString(InnerCore::Key).size());
+}
+BENCHMARK(BM_CreateInFullDirectory);
+
+void BM_BaselineCopyTreeRecord(benchmark::State& state) {
+    FullDirStore store;
+    InnerCore::CreateFile("/full/new.bin");
+    std::string record = engine::PlayerPrefs::GetString(InnerCore::Key);
+    std::string copy(record.size(), '\0');
+    for (auto _ : state) {
+        std::memcpy(copy.data(), record.data(), record.size());
+        benchmark::DoNotOptimize(copy.data());
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_BaselineCopyTreeRecord);
 
 }  // namespace
 
@@ -147,5 +194,9 @@ int main(int argc, char** argv) {
         argc, argv,
         {{"BM_SaveThroughStream", "BM_BaselineSqliteUpsert", "save through a stream / plain SQLite upsert and commit",
           "both sides store the same 1.4 KB save and commit it: through the virtual store's stream and tree record, "
-          "against one bare SQLite upsert"}});
+          "against one bare SQLite upsert"},
+         {"BM_CreateInFullDirectory", "BM_BaselineCopyTreeRecord",
+          "create in a directory of 10,000 files / one copy of the tree record",
+          "left: make an entry in a directory of 10,000 files and store the new tree record (no commit); right: memcpy "
+          "of that record's bytes"}});
 }
