@@ -2,10 +2,13 @@
 // The preference store: string values under string keys that outlive the process.
 //
 // Rules for callers:
-//  - Set, Get, Has and Delete work on an in-memory cache; nothing reaches the file until Flush,
-//    which commits every change made since the last Flush in one transaction (all or nothing).
+//  - Set and Delete are pending until Flush, which commits every change made since the last Flush
+//    in one transaction (all or nothing); Get, Has and Keys see the pending changes at once.
 //    Changes that were never flushed are lost when the process ends; the engine flushes when the
 //    application quits.
+//  - The SQLite store reads values from its file when asked and holds in memory only what is
+//    pending, so a store of any size opens in little memory. Its reads can fail with
+//    PreferenceStoreError (a file damaged while open).
 //  - Keys and values are arbitrary byte strings (UTF-8 by convention), stored exactly as given.
 //  - A store is used from one thread at a time.
 #include <memory>
@@ -31,7 +34,7 @@ public:
     // then kept, so a later Flush can retry. Throws PreferenceStoreInUseError, committing nothing,
     // when another process has changed the file since this store read it.
     virtual void Flush() = 0;
-    // Every key, as the cache holds it (pending changes included), in byte order.
+    // Every key, pending changes included, in byte order.
     virtual std::vector<std::string> Keys() const = 0;
     // Where the store lives: the database file, or "(memory)".
     virtual std::string Location() const = 0;

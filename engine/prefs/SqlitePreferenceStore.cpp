@@ -1,14 +1,16 @@
 // The preference store on SQLite: one table of (key, value) text rows.
 //
-// Every row is read into a cache when the store opens; Set and Delete change the cache and note the
-// change in a pending list, and Flush writes the whole pending list in one transaction. So a crash
-// at any moment leaves the file as of the last completed Flush, never part of one.
+// Values stay in the file: Get and Has query their row when asked, and Keys lists the keys from
+// the table. Set and Delete note the change in a pending list (each pending value held once), which
+// Get, Has and Keys see over the file's rows; Flush writes the whole pending list in one
+// transaction. So a crash at any moment leaves the file as of the last completed Flush, never part
+// of one, and a store of any size costs memory only for what is pending.
 //
-// The cache is only right while no one else writes the file. Another process (a second game, a
-// tool) that commits after this store was opened would have its changes overwritten by ours, and
-// the virtual file tree, rewritten whole, would lose its files. So every commit first compares
-// SQLite's data version with the one seen when the cache was read, under the write lock, and
-// refuses with PreferenceStoreInUseError when someone else has committed in between.
+// Another process (a second game, a tool) that commits after this store was opened would have its
+// changes overwritten by ours, and the virtual file tree, rewritten whole, would lose its files. So
+// every commit first compares SQLite's data version with the one seen when the store was opened,
+// under the write lock, and refuses with PreferenceStoreInUseError when someone else has committed
+// in between.
 //
 // A file that is not ours (any other database) is never written: its schema is checked before
 // the journal mode is switched or the table made.
@@ -49,39 +51,88 @@ private:
     int rc_ = SQLITE_OK;
 };
 
+std::string ColumnText(sqlite3_stmt* stmt, int column) {
+    auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, column));
+    int size = sqlite3_column_bytes(stmt, column);
+    return text ? std::string(text, static_cast<size_t>(size)) : std::string();
+}
+
+// A prepared statement kept for the store's life; Use binds a key and resets it again when done,
+// so that no read stays open between calls (an open read would pin an old snapshot of the file).
+class KeyQuery {
+public:
+    void Prepare(sqlite3* db, const char* sql) { rc_ = sqlite3_prepare_v2(db, sql, -1, &stmt_, nullptr); }
+    ~KeyQuery() { sqlite3_finalize(stmt_); }
+    int PrepareCode() const { return rc_; }
+    bool Ok() const { return rc_ == SQLITE_OK && stmt_; }
+
+    class Use {
+    public:
+        Use(sqlite3_stmt* stmt, std::string_view key) : stmt_(stmt) {
+            sqlite3_bind_text(stmt_, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+        }
+        ~Use() {
+            sqlite3_reset(stmt_);
+            sqlite3_clear_bindings(stmt_);
+        }
+        Use(const Use&) = delete;
+        Use& operator=(const Use&) = delete;
+        int Step() { return sqlite3_step(stmt_); }
+        sqlite3_stmt* get() const { return stmt_; }
+
+    private:
+        sqlite3_stmt* stmt_;
+    };
+    Use Bind(std::string_view key) const { return Use(stmt_, key); }
+
+private:
+    sqlite3_stmt* stmt_ = nullptr;
+    int rc_ = SQLITE_OK;
+};
+
 class SqlitePreferenceStore final : public PreferenceStore {
 public:
     explicit SqlitePreferenceStore(std::string file) : file_(std::move(file)) {}
     ~SqlitePreferenceStore() override {
         // Pending changes are dropped on purpose: only Flush commits.
+        select_.reset();
+        exists_.reset();
         if (db_) sqlite3_close_v2(db_);
     }
 
     void Open();
 
     void SetString(std::string_view key, std::string_view value) override {
-        std::string k(key), v(value);
-        cache_.insert_or_assign(k, v);
-        pending_.insert_or_assign(std::move(k), std::move(v));
+        auto it = pending_.find(key);
+        if (it == pending_.end())
+            pending_.emplace(std::string(key), std::string(value));
+        else if (it->second)
+            it->second->assign(value);  // reuses the pending value's buffer
+        else
+            it->second.emplace(value);
     }
     std::string GetString(std::string_view key, std::string_view defaultValue) const override {
-        auto it = cache_.find(key);
-        return it == cache_.end() ? std::string(defaultValue) : it->second;
+        if (auto it = pending_.find(key); it != pending_.end())
+            return it->second ? *it->second : std::string(defaultValue);
+        auto use = select_->Bind(key);
+        int rc = use.Step();
+        if (rc == SQLITE_ROW) return ColumnText(use.get(), 0);
+        if (rc != SQLITE_DONE) Fail(rc, "read");
+        return std::string(defaultValue);
     }
-    bool HasKey(std::string_view key) const override { return cache_.find(key) != cache_.end(); }
+    bool HasKey(std::string_view key) const override {
+        if (auto it = pending_.find(key); it != pending_.end()) return it->second.has_value();
+        return StoredHasKey(key);
+    }
     void DeleteKey(std::string_view key) override {
-        auto it = cache_.find(key);
-        if (it == cache_.end()) return;
-        cache_.erase(it);
-        pending_.insert_or_assign(std::string(key), std::nullopt);
+        auto it = pending_.find(key);
+        if (it != pending_.end())
+            it->second.reset();
+        else if (StoredHasKey(key))
+            pending_.emplace(std::string(key), std::nullopt);
     }
     void Flush() override;
-    std::vector<std::string> Keys() const override {
-        std::vector<std::string> keys;
-        keys.reserve(cache_.size());
-        for (auto& [k, v] : cache_) keys.push_back(k);
-        return keys;
-    }
+    std::vector<std::string> Keys() const override;
     std::string Location() const override { return file_; }
 
 private:
@@ -96,24 +147,25 @@ private:
         int rc = sqlite3_exec(db_, sql, nullptr, nullptr, nullptr);
         if (rc != SQLITE_OK) Fail(rc, what);
     }
+    bool StoredHasKey(std::string_view key) const {
+        auto use = exists_->Bind(key);
+        int rc = use.Step();
+        if (rc == SQLITE_ROW) return true;
+        if (rc != SQLITE_DONE) Fail(rc, "read");
+        return false;
+    }
 
     std::string file_;
     sqlite3* db_ = nullptr;
     std::int64_t DataVersion(std::string_view what);
     void CheckOwnSchema();
 
-    // SQLite's data version when the cache was read: it changes when another connection commits.
+    // SQLite's data version when the store was opened: it changes when another connection commits.
     std::int64_t dataVersion_ = 0;
-    std::map<std::string, std::string, std::less<>> cache_;
+    std::unique_ptr<KeyQuery> select_, exists_;
     // Changes since the last Flush: a value to write, or nullopt for a deletion.
     std::map<std::string, std::optional<std::string>, std::less<>> pending_;
 };
-
-std::string ColumnText(sqlite3_stmt* stmt, int column) {
-    auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, column));
-    int size = sqlite3_column_bytes(stmt, column);
-    return text ? std::string(text, static_cast<size_t>(size)) : std::string();
-}
 
 void SqlitePreferenceStore::Open() {
     std::error_code ec;
@@ -155,18 +207,40 @@ void SqlitePreferenceStore::Open() {
     Exec("PRAGMA synchronous=NORMAL", "opened");
     Exec("CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, value TEXT NOT NULL)", "opened");
 
-    // The rows and the data version from one read transaction, so that no commit of another
-    // process can fall between them unseen.
-    Exec("BEGIN", "read");
-    {
-        Statement all(db_, "SELECT key, value FROM prefs");
-        if (!all.Ok()) Fail(all.PrepareCode(), "read");
-        while ((rc = sqlite3_step(all.get())) == SQLITE_ROW)
-            cache_.insert_or_assign(ColumnText(all.get(), 0), ColumnText(all.get(), 1));
-        if (rc != SQLITE_DONE) Fail(rc, "read");
-    }
+    // The data version the commits are checked against, read after the table is made (our own
+    // changes never move it).
     dataVersion_ = DataVersion("read");
-    Exec("COMMIT", "read");
+    select_ = std::make_unique<KeyQuery>();
+    select_->Prepare(db_, "SELECT value FROM prefs WHERE key = ?1");
+    if (!select_->Ok()) Fail(select_->PrepareCode(), "read");
+    exists_ = std::make_unique<KeyQuery>();
+    exists_->Prepare(db_, "SELECT 1 FROM prefs WHERE key = ?1");
+    if (!exists_->Ok()) Fail(exists_->PrepareCode(), "read");
+}
+
+// The table's keys (in byte order: SQLite's text order is memcmp's) with the pending changes
+// applied, merged in one pass.
+std::vector<std::string> SqlitePreferenceStore::Keys() const {
+    Statement all(db_, "SELECT key FROM prefs ORDER BY key");
+    if (!all.Ok()) Fail(all.PrepareCode(), "read");
+    std::vector<std::string> keys;
+    auto change = pending_.begin();
+    int rc;
+    while ((rc = sqlite3_step(all.get())) == SQLITE_ROW) {
+        std::string stored = ColumnText(all.get(), 0);
+        for (; change != pending_.end() && change->first < stored; ++change)
+            if (change->second) keys.push_back(change->first);
+        if (change != pending_.end() && change->first == stored) {
+            if (change->second) keys.push_back(std::move(stored));
+            ++change;
+            continue;
+        }
+        keys.push_back(std::move(stored));
+    }
+    if (rc != SQLITE_DONE) Fail(rc, "read");
+    for (; change != pending_.end(); ++change)
+        if (change->second) keys.push_back(change->first);
+    return keys;
 }
 
 std::int64_t SqlitePreferenceStore::DataVersion(std::string_view what) {
@@ -217,7 +291,7 @@ void SqlitePreferenceStore::Flush() {
     };
     int rc = sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) fail(rc);
-    // Under the write lock: has anyone else committed since the cache was read?
+    // Under the write lock: has anyone else committed since the store was opened?
     std::int64_t version = 0;
     try {
         version = DataVersion("saved");

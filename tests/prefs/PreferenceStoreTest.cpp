@@ -78,7 +78,7 @@ TEST_F(PreferenceStoreTest, UnflushedChangesAreNotCommitted) {
         store->SetString("kept", "new");
         store->SetString("never flushed", "x");
         store->DeleteKey("deleted later");
-        // The cache sees the changes at once.
+        // Reads see the pending changes at once.
         EXPECT_EQ(store->GetString("kept"), "new");
         EXPECT_FALSE(store->HasKey("deleted later"));
     }
@@ -193,6 +193,9 @@ TEST_F(PreferenceStoreTest, ACommitOverAnotherProcesssChangesIsRefused) {
     second->SetString("theirs", "kept");
     second->Flush();
 
+    // Values are read from the file when asked, so the first store sees the other's commit; its own
+    // commit is still refused, as it may have been based on what it read before.
+    EXPECT_EQ(first->GetString("theirs"), "kept");
     first->SetString("mine", "3");
     for (int attempt = 0; attempt < 2; ++attempt) {
         try {
@@ -206,6 +209,39 @@ TEST_F(PreferenceStoreTest, ACommitOverAnotherProcesssChangesIsRefused) {
     auto after = OpenSqlitePreferenceStore(file);
     EXPECT_EQ(after->GetString("theirs"), "kept");
     EXPECT_EQ(after->GetString("mine"), "2");
+}
+
+// Keys, Has and Get read the file's rows with the pending changes over them.
+TEST_F(PreferenceStoreTest, PendingChangesShowOverTheFilesRows) {
+    {
+        auto store = OpenSqlitePreferenceStore(file);
+        for (const char* k : {"b", "d", "f", "h"}) store->SetString(k, std::string("stored ") + k);
+        store->Flush();
+    }
+    auto store = OpenSqlitePreferenceStore(file);
+    store->SetString("a", "new first");
+    store->SetString("d", "changed");
+    store->DeleteKey("f");
+    store->SetString("g", "set then deleted");
+    store->DeleteKey("g");
+    store->DeleteKey("h");
+    store->SetString("h", "deleted then set");
+    store->SetString("z", "new last");
+    store->DeleteKey("absent");
+
+    EXPECT_EQ(store->Keys(), (std::vector<std::string>{"a", "b", "d", "h", "z"}));
+    const std::pair<const char*, const char*> expected[] = {
+        {"a", "new first"}, {"b", "stored b"}, {"d", "changed"}, {"f", nullptr},
+        {"g", nullptr},     {"h", "deleted then set"},           {"absent", nullptr},
+    };
+    for (auto& [key, value] : expected) {
+        EXPECT_EQ(store->HasKey(key), value != nullptr) << key;
+        EXPECT_EQ(store->GetString(key, "default"), value ? value : "default") << key;
+    }
+    store->Flush();
+    auto reopened = OpenSqlitePreferenceStore(file);
+    EXPECT_EQ(reopened->Keys(), store->Keys());
+    for (auto& [key, value] : expected) EXPECT_EQ(reopened->GetString(key, "default"), value ? value : "default") << key;
 }
 
 TEST_F(PreferenceStoreTest, PlayerPrefsFlushesWhenTheApplicationQuits) {
