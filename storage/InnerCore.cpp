@@ -64,7 +64,7 @@ bool HasKey(const std::string& key) {
 
 void SaveComputer() {
     Debug::Log("SaveComputer");
-    SetString(InnerCore::Key, InnerCore::ToJson(Root()));
+    SetString(InnerCore::Key, InnerCore::ReusedJson(Root()));
 }
 
 std::string Join(std::span<const std::string> components) {

@@ -155,11 +155,16 @@ public:
     static std::vector<std::string> SplitPath(std::string_view path);
     // The tree as the JSON of the tree record, and back (throws on anything unreadable).
     static std::string ToJson(const ComputerSave& root);
+    // The same bytes, written into a buffer kept for the next call (valid until then): what the
+    // store rewrites after every change of the tree, without allocating once the buffer is big
+    // enough.
+    static const std::string& ReusedJson(const ComputerSave& root);
     static ComputerSave FromJson(std::string_view json);
     // The current root (read-only view for tests and tools).
     static const ComputerSave& Computer();
 
 private:
+    class TreeRecordWriter;
     static void CheckOneNotNull(const NullablePath& path);
     static void CheckOneNotNull(const std::string&) {}
     static void CheckOneNotEmpty(const NullablePath& path);

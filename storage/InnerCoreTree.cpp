@@ -3,6 +3,11 @@
 #include <fmt/format.h>
 #include <utf8.h>
 
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <cstring>
+
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Errors.h"
@@ -22,69 +27,149 @@ std::u16string ToUtf16(std::string_view text) {
 constexpr int kMaxListDepth = 4096;
 static_assert(InnerCore::MaxDepth <= kMaxListDepth, "every tree the store makes must read back");
 
-void WriteJsonString(std::string& out, std::string_view raw) {
-    std::string text = utf8::replace_invalid(std::string(raw));
-    out += '"';
-    for (char ch : text) {
-        auto c = static_cast<unsigned char>(ch);
-        switch (c) {
-            case '"': out += "\\\""; break;
-            case '\\': out += "\\\\"; break;
-            case '\b': out += "\\b"; break;
-            case '\f': out += "\\f"; break;
-            case '\n': out += "\\n"; break;
-            case '\r': out += "\\r"; break;
-            case '\t': out += "\\t"; break;
-            default:
-                if (c < 0x20)
-                    out += fmt::format("\\u{:04x}", c);
-                else
-                    out += ch;
+// What a byte of a name needs in the record: nothing (copied as it is), an escape (quote,
+// backslash, control characters), or, outside ASCII, a check that it is part of valid UTF-8.
+enum : std::uint8_t { kPlain = 0, kEscape = 1, kNonAscii = 2 };
+constexpr std::array<std::uint8_t, 256> kByteClass = [] {
+    std::array<std::uint8_t, 256> table{};
+    for (int c = 0; c < 0x20; ++c) table[c] = kEscape;
+    table['"'] = table['\\'] = kEscape;
+    for (int c = 0x80; c < 0x100; ++c) table[c] = kNonAscii;
+    return table;
+}();
+
+}  // namespace
+
+// The tree record's writer: one walk of the tree with an explicit stack (the tree's depth costs
+// heap, not stack), writing straight into its buffer. The buffer and the stack keep their capacity
+// from one record to the next, so a writer kept alive rewrites a record of the same size without
+// allocating.
+class InnerCore::TreeRecordWriter {
+public:
+    const std::string& Write(const ComputerSave& root) {
+        out_.resize(out_.capacity());  // only the tail beyond the last record is cleared
+        at_ = 0;
+        Put("{\"dirs\":[");
+        stack_.clear();
+        stack_.push_back({&root.dirs, nullptr});
+        while (!stack_.empty()) {
+            Level& level = stack_.back();
+            if (level.next == level.list->size()) {
+                Put(']');
+                const DirSave* owner = level.owner;
+                stack_.pop_back();
+                if (owner) WriteFiles(*owner);
+                continue;
+            }
+            const DirSave& d = *(*level.list)[level.next];
+            if (level.next++) Put(',');
+            Put("{\"name\":");
+            PutString(d.name);
+            Put(",\"dirs\":[");
+            stack_.push_back({&d.dirs, &d});
         }
+        Put('}');
+        out_.resize(at_);
+        return out_;
     }
-    out += '"';
-}
 
-void WriteFiles(std::string& out, const DirSave& d) {
-    out += "\"files\":[";
-    for (std::size_t j = 0; j < d.files.size(); ++j) {
-        if (j) out += ',';
-        out += "{\"name\":";
-        WriteJsonString(out, d.files[j].name);
-        out += '}';
-    }
-    out += "]}";
-}
-
-// Writes a directory list as JSON with an explicit stack: the tree's depth costs heap, not stack.
-void WriteDirs(std::string& out, const DirList& top) {
+private:
     struct Level {
         const DirList* list;
         const DirSave* owner;  // whose "dirs" this list is; null for the root's
         std::size_t next = 0;
     };
-    std::vector<Level> stack{{&top, nullptr}};
-    out += '[';
-    while (!stack.empty()) {
-        Level& level = stack.back();
-        if (level.next == level.list->size()) {
-            out += ']';
-            const DirSave* owner = level.owner;
-            stack.pop_back();
-            if (owner) {
-                out += ',';
-                WriteFiles(out, *owner);
-            }
-            continue;
+
+    void WriteFiles(const DirSave& d) {
+        Put(",\"files\":[");
+        for (std::size_t j = 0; j < d.files.size(); ++j) {
+            if (j) Put(',');
+            Put("{\"name\":");
+            PutString(d.files[j].name);
+            Put('}');
         }
-        const DirSave& d = *(*level.list)[level.next];
-        if (level.next++) out += ',';
-        out += "{\"name\":";
-        WriteJsonString(out, d.name);
-        out += ",\"dirs\":[";
-        stack.push_back({&d.dirs, &d});
+        Put("]}");
     }
-}
+
+    // Room for n more bytes at at_.
+    char* Room(std::size_t n) {
+        if (out_.size() - at_ < n) out_.resize(std::max(out_.size() * 2, at_ + n));
+        return out_.data() + at_;
+    }
+    template <std::size_t N>
+    void Put(const char (&text)[N]) {
+        std::memcpy(Room(N - 1), text, N - 1);
+        at_ += N - 1;
+    }
+    void Put(char c) {
+        *Room(1) = c;
+        ++at_;
+    }
+
+    // `raw` as a JSON string, in one pass: quote, backslash and control characters escaped,
+    // everything else as it is. A name that is not valid UTF-8 (only a tree built by hand holds
+    // one: the store refuses such names where they are made) has each bad sequence replaced by
+    // U+FFFD, as utf8::replace_invalid would over the whole name: an ASCII byte always ends a
+    // sequence, so replacing run of non-ASCII bytes by run gives the same bytes.
+    void PutString(std::string_view raw) {
+        static constexpr char kHex[] = "0123456789abcdef";
+        // At most six bytes out per byte in (an escaped control character; a replaced byte takes three).
+        char* const begin = Room(raw.size() * 6 + 2);
+        char* o = begin;
+        *o++ = '"';
+        const char* p = raw.data();
+        const char* const end = p + raw.size();
+        std::uint8_t stop = kEscape | kNonAscii;  // non-ASCII bytes are plain once the rest is known valid
+        while (true) {
+            const char* plain = p;
+            while (p != end && (kByteClass[static_cast<unsigned char>(*p)] & stop) == 0) ++p;
+            std::memcpy(o, plain, static_cast<std::size_t>(p - plain));
+            o += p - plain;
+            if (p == end) break;
+            auto c = static_cast<unsigned char>(*p);
+            if (kByteClass[c] == kNonAscii) {
+                if (utf8::is_valid(p, end)) {
+                    stop = kEscape;
+                    continue;
+                }
+                const char* run = p;
+                while (p != end && kByteClass[static_cast<unsigned char>(*p)] == kNonAscii) ++p;
+                if (utf8::is_valid(run, p)) {
+                    std::memcpy(o, run, static_cast<std::size_t>(p - run));
+                    o += p - run;
+                } else {
+                    o = utf8::replace_invalid(run, p, o);
+                }
+                continue;
+            }
+            *o++ = '\\';
+            switch (c) {
+                case '"': *o++ = '"'; break;
+                case '\\': *o++ = '\\'; break;
+                case '\b': *o++ = 'b'; break;
+                case '\f': *o++ = 'f'; break;
+                case '\n': *o++ = 'n'; break;
+                case '\r': *o++ = 'r'; break;
+                case '\t': *o++ = 't'; break;
+                default:
+                    *o++ = 'u';
+                    *o++ = '0';
+                    *o++ = '0';
+                    *o++ = kHex[c >> 4];
+                    *o++ = kHex[c & 0xf];
+            }
+            ++p;
+        }
+        *o++ = '"';
+        at_ += static_cast<std::size_t>(o - begin);
+    }
+
+    std::string out_;
+    std::size_t at_ = 0;  // bytes written; out_ beyond it is room
+    std::vector<Level> stack_;
+};
+
+namespace {
 
 [[noreturn]] void Unreadable(const std::string& why) {
     throw engine::Error(fmt::format("The virtual file tree record '{}' cannot be read: {}", InnerCore::Key, why));
@@ -289,10 +374,13 @@ bool InnerCore::IsMatch(std::string_view name, std::string_view search) {
 }
 
 std::string InnerCore::ToJson(const ComputerSave& root) {
-    std::string out = "{\"dirs\":";
-    WriteDirs(out, root.dirs);
-    out += '}';
-    return out;
+    TreeRecordWriter writer;
+    return writer.Write(root);
+}
+
+const std::string& InnerCore::ReusedJson(const ComputerSave& root) {
+    static TreeRecordWriter writer;
+    return writer.Write(root);
 }
 
 InnerCore::ComputerSave InnerCore::FromJson(std::string_view json) {
