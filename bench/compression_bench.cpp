@@ -1,7 +1,8 @@
 // Compressed meshes.
 //  - Restoring a mesh of 16,641 vertices and 32,768 triangles from its record (halves widened,
-//    indices read, normals, tangents and bounds computed), against a memcpy of the record's
-//    bytes. The ratio is printed at the end.
+//    indices read, normals, tangents and bounds computed), against copying the bytes it outputs:
+//    into new arrays (as the restore must: both sides touch new memory), and into a reused
+//    buffer (neither side's copy touches new memory). The ratios are printed at the end.
 //  - Widening the record's halves with F16C against the scalar loop (ratio printed too).
 //  - Restoring a 1 MiB text asset from its gzip record against the gzip decode alone.
 #include <benchmark/benchmark.h>
@@ -77,29 +78,69 @@ void BM_RestoreMesh(benchmark::State& state) {
     for (auto _ : state) {
         engine::Mesh* mesh = MeshCompressionAssetEntry::Decompress(f.record);
         benchmark::DoNotOptimize(mesh);
-        engine::Resources::UnloadAsset(mesh);  // released, as the baseline reuses its buffer
+        engine::Resources::UnloadAsset(mesh);  // freed at once, as the baselines free theirs
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * f.Bytes()));
 }
 BENCHMARK(BM_RestoreMesh)->Unit(benchmark::kMicrosecond);
 
-// Baseline: copying the bytes a restore produces (positions, normals, tangents, texture
-// coordinates and indices of the restored mesh) from one buffer to another: the floor of any
-// restore that writes its output once.
+// The output of one restore, as the baselines copy it: positions, normals, tangents, texture
+// coordinates and indices of the restored mesh, plus its bounds and its sub-meshes' bounds.
+struct Output {
+    std::vector<engine::Vector3> vertices, normals;
+    std::vector<engine::Vector4> tangents;
+    std::vector<engine::Vector2> uv;
+    std::vector<int> indices;
+    std::vector<engine::Bounds> bounds;
+    std::size_t Bytes() const {
+        return vertices.size() * sizeof(vertices[0]) + normals.size() * sizeof(normals[0]) +
+               tangents.size() * sizeof(tangents[0]) + uv.size() * sizeof(uv[0]) + indices.size() * sizeof(int) +
+               bounds.size() * sizeof(bounds[0]);
+    }
+};
+
+const Output& Restored() {
+    static const Output out = [] {
+        Fixture& f = Shared();
+        engine::Mesh* mesh = MeshCompressionAssetEntry::Decompress(f.record);
+        Output o{mesh->vertices(), mesh->normals(), mesh->tangents(), mesh->uv(), mesh->indexBuffer(), {mesh->bounds()}};
+        for (int s = 0; s < mesh->subMeshCount(); ++s) o.bounds.push_back(mesh->GetSubMesh(s).bounds);
+        engine::Object::DestroyImmediate(mesh);
+        return o;
+    }();
+    return out;
+}
+
+// Baseline: copying the bytes a restore produces into new vectors of the mesh's element types,
+// freed at the end of each iteration as the restored mesh is: the floor of any restore that
+// hands a new mesh its own arrays (both sides allocate the same arrays and touch them first).
+void BM_BaselineCopyIntoNewArrays(benchmark::State& state) {
+    const Output& in = Restored();
+    for (auto _ : state) {
+        Output out = in;
+        benchmark::DoNotOptimize(out.vertices.data());
+        benchmark::DoNotOptimize(out.indices.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * in.Bytes()));
+}
+BENCHMARK(BM_BaselineCopyIntoNewArrays)->Unit(benchmark::kMicrosecond);
+
+// Baseline: the same bytes copied with one memcpy from one buffer to another that is reused,
+// so neither side of it ever touches new memory.
 void BM_BaselineMemcpyOutput(benchmark::State& state) {
-    Fixture& f = Shared();
-    engine::Mesh* mesh = MeshCompressionAssetEntry::Decompress(f.record);
+    const Output& o = Restored();
     std::vector<std::uint8_t> in;
     auto append = [&in](const auto& v) {
         const auto* p = reinterpret_cast<const std::uint8_t*>(v.data());
         in.insert(in.end(), p, p + v.size() * sizeof(v[0]));
     };
-    append(mesh->vertices());
-    append(mesh->normals());
-    append(mesh->tangents());
-    append(mesh->uv());
-    append(mesh->indexBuffer());
-    engine::Object::DestroyImmediate(mesh);
+    append(o.vertices);
+    append(o.normals);
+    append(o.tangents);
+    append(o.uv);
+    append(o.indices);
+    append(o.bounds);
     std::vector<std::uint8_t> out(in.size());
     for (auto _ : state) {
         std::memcpy(out.data(), in.data(), in.size());
@@ -186,8 +227,13 @@ int main(int argc, char** argv) {
     engine::Debug::SetTerminalEnabled(false);
     return murel::bench::RunWithRatios(
         argc, argv,
-        {{"BM_RestoreMesh", "BM_BaselineMemcpyOutput", "restoring a 16,641-vertex mesh / memcpy of its output bytes",
-          "left: half record to a mesh with normals, tangents and bounds; right: one memcpy of those output bytes"},
+        {{"BM_RestoreMesh", "BM_BaselineCopyIntoNewArrays",
+          "restoring a 16,641-vertex mesh / copying its output bytes into new arrays",
+          "left: half record to a new mesh with normals, tangents and bounds, freed after; right: memcpy of those "
+          "output bytes into new arrays of the same types and sizes, freed after (both touch new memory)"},
+         {"BM_RestoreMesh", "BM_BaselineMemcpyOutput",
+          "restoring a 16,641-vertex mesh / memcpy of its output bytes into a reused buffer",
+          "left: as above; right: one memcpy of the same output bytes into a buffer reused every time (no new memory)"},
          {"BM_HalvesScalar", "BM_HalvesF16C", "scalar half widening / F16C (speed-up)",
           "both sides widen the same halves into floats: a scalar loop against the F16C instructions"},
          {"BM_RestoreText", "BM_BaselineGzipDecode", "restoring a 1 MiB text asset / its gzip decode alone",

@@ -4,8 +4,11 @@
 #include <cmath>
 #include <cstring>
 
+#if defined(__x86_64__) || defined(__i386__)
+#define MUREL_HALF_F16C 1
 #include <cpuid.h>
 #include <immintrin.h>
+#endif
 
 namespace MeshCompressionTool {
 
@@ -57,6 +60,7 @@ void HalfPrecision::HalfToFloatScalar(const std::uint16_t* in, float* out, std::
     for (std::size_t i = 0; i < count; ++i) out[i] = HalfPrecisionToFloat(in[i]);
 }
 
+#if defined(MUREL_HALF_F16C)
 __attribute__((target("avx,f16c"))) void HalfPrecision::HalfToFloatF16C(const std::uint16_t* in, float* out,
                                                                         std::size_t count) {
     std::size_t i = 0;
@@ -73,6 +77,13 @@ __attribute__((target("avx,f16c"))) void HalfPrecision::HalfToFloatF16C(const st
     }
 }
 
+#else
+// Other processors have no F16C: HasF16C() is false and the scalar loop runs.
+void HalfPrecision::HalfToFloatF16C(const std::uint16_t* in, float* out, std::size_t count) { HalfToFloatScalar(in, out, count); }
+bool HalfPrecision::HasF16C() { return false; }
+#endif
+
+#if defined(MUREL_HALF_F16C)
 bool HalfPrecision::HasF16C() {
     // CPUID leaf 1: F16C (ecx bit 29) and AVX (bit 28), and the system must save the YMM
     // registers (OSXSAVE, bit 27, then XCR0 bits 1 and 2). Asked directly because not every
@@ -88,6 +99,7 @@ bool HalfPrecision::HasF16C() {
     }();
     return has;
 }
+#endif
 
 void HalfPrecision::HalfToFloatArray(const std::uint16_t* in, float* out, std::size_t count) {
     if (HasF16C()) HalfToFloatF16C(in, out, count);

@@ -151,6 +151,11 @@ void Mesh::SetIndexBuffer(std::vector<int> indices) {
     subMeshes_.push_back(d);
 }
 
+void Mesh::SetIndexBufferUnchecked(std::vector<int> indices, std::vector<SubMeshDescriptor> subMeshes) {
+    indices_ = std::move(indices);
+    subMeshes_ = std::move(subMeshes);
+}
+
 void Mesh::SetSubMesh(int index, const SubMeshDescriptor& descriptor) {
     if (index < 0 || index >= subMeshCount())
         throw IndexError(fmt::format("Sub-mesh {} does not exist; the mesh has {}.", index, subMeshCount()));

@@ -66,6 +66,11 @@ public:
     const std::vector<int>& indexBuffer() const { return indices_; }
     // Replaces the whole index buffer; sub-meshes are then defined with SetSubMesh.
     void SetIndexBuffer(std::vector<int> indices);
+    // Takes an index buffer and its sub-meshes as they are, vertex ranges and bounds included,
+    // checking nothing: for a caller that has checked every index (plus its sub-mesh's base
+    // vertex) against the vertices and computed the ranges and bounds in its own pass, as the
+    // mesh restore does. Anything else uses SetIndexBuffer and SetSubMesh.
+    void SetIndexBufferUnchecked(std::vector<int> indices, std::vector<SubMeshDescriptor> subMeshes);
     const SubMeshDescriptor& GetSubMesh(int index) const;
     // Defines a sub-mesh over the index buffer: the range must lie inside it and its indices
     // (plus the base vertex) must address existing vertices (ArgumentError otherwise). Its
