@@ -137,16 +137,17 @@ bool AudioMixer::ClearFloat(std::string_view name) {
 // ---------------------------------------------------------------- sources
 
 namespace {
-AudioSystem* SystemOrNull() {
-    World* w = World::CurrentOrNull();
+// The audio system of a source's own World, if that World made one.
+AudioSystem* SystemOrNull(const Component& c) {
+    World* w = c.world();
     return w ? w->FindExtension<AudioSystem>() : nullptr;
 }
 }  // namespace
 
-void AudioSource::OnAttached() { AudioSystem::Of(World::Current()).Register(this); }
+void AudioSource::OnAttached() { AudioSystem::Of(*world()).Register(this); }
 
 AudioSource::~AudioSource() {
-    if (auto* s = SystemOrNull()) s->Unregister(this);
+    if (auto* s = SystemOrNull(*this)) s->Unregister(this);
 }
 
 void AudioSource::Play() {
@@ -160,7 +161,7 @@ void AudioSource::Stop() {
     restart_ = false;
     paused_ = false;
     oneShots_.clear();
-    if (auto* s = SystemOrNull()) s->Stop(this);
+    if (auto* s = SystemOrNull(*this)) s->Stop(this);
 }
 
 void AudioSource::Pause() { paused_ = true; }
@@ -171,12 +172,12 @@ void AudioSource::PlayOneShot(AudioClip* c, float volumeScale) {
 }
 
 bool AudioSource::isPlaying() const {
-    auto* s = SystemOrNull();
+    auto* s = SystemOrNull(*this);
     return s && !paused_ && s->IsPlaying(this);
 }
 
 float AudioSource::time() const {
-    auto* s = SystemOrNull();
+    auto* s = SystemOrNull(*this);
     return s ? s->Time(this) : 0.0f;
 }
 

@@ -17,44 +17,48 @@ bool Behaviour::isActiveAndEnabled() const {
 void Behaviour::SetEnabled(bool enabled) {
     if (enabled_ == enabled) return;
     enabled_ = enabled;
-    World* w = World::CurrentOrNull();
-    if (!w || !gameObject() || !gameObject()->activeInHierarchy() || !w->SceneIsLive(*gameObject())) return;
+    GameObject* go = gameObject();
+    if (!go || !go->activeInHierarchy() || !go->world().SceneIsLive(*go)) return;
     if (enabled)
-        w->CallAwakeEnable(*this);
+        go->world().CallAwakeEnable(*this);
     else
-        w->CallDisable(*this);
+        go->world().CallDisable(*this);
 }
 
 void Behaviour::Invoke(std::string_view methodName, float delaySeconds) {
     InvokeRepeating(methodName, delaySeconds, 0.0f);
 }
 
+// Delayed calls are kept by the behaviour's own World; a behaviour not attached to an object has
+// none to schedule in or cancel from.
 void Behaviour::InvokeRepeating(std::string_view methodName, float delaySeconds, float repeatSeconds) {
-    World& w = World::Current();
-    w.delayed_.push_back({Ref<Behaviour>(this), std::string(methodName),
-                          w.time_.time + std::max(0.0f, delaySeconds), repeatSeconds, w.nextDelayedSeq_++});
+    World* w = world();
+    if (!w) return;
+    w->delayed_.push_back({Ref<Behaviour>(this), std::string(methodName),
+                           w->time_.time + std::max(0.0f, delaySeconds), repeatSeconds, w->nextDelayedSeq_++});
 }
 
 void Behaviour::CancelInvoke() {
-    auto& d = World::Current().delayed_;
-    for (auto& c : d)
-        if (c.target.Get() == this) c.target = nullptr;
+    if (World* w = world())
+        for (auto& c : w->delayed_)
+            if (c.target.Get() == this) c.target = nullptr;
 }
 
 void Behaviour::CancelInvoke(std::string_view methodName) {
-    auto& d = World::Current().delayed_;
-    for (auto& c : d)
-        if (c.target.Get() == this && c.method == methodName) c.target = nullptr;
+    if (World* w = world())
+        for (auto& c : w->delayed_)
+            if (c.target.Get() == this && c.method == methodName) c.target = nullptr;
 }
 
 bool Behaviour::IsInvoking() const {
-    auto& d = World::Current().delayed_;
-    return std::any_of(d.begin(), d.end(), [&](auto& c) { return c.target.Get() == this; });
+    World* w = world();
+    return w && std::any_of(w->delayed_.begin(), w->delayed_.end(), [&](auto& c) { return c.target.Get() == this; });
 }
 
 bool Behaviour::IsInvoking(std::string_view methodName) const {
-    auto& d = World::Current().delayed_;
-    return std::any_of(d.begin(), d.end(), [&](auto& c) { return c.target.Get() == this && c.method == methodName; });
+    World* w = world();
+    return w && std::any_of(w->delayed_.begin(), w->delayed_.end(),
+                            [&](auto& c) { return c.target.Get() == this && c.method == methodName; });
 }
 
 }  // namespace engine

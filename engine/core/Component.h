@@ -10,11 +10,15 @@ namespace engine {
 
 class GameObject;
 class Transform;
+class World;
 
 class Component : public Object {
 public:
     Component() = default;
     GameObject* gameObject() const { return gameObject_; }
+    // The World of the component's object, kept from the moment it is attached (so it still
+    // answers in the component's destructor); null only before then.
+    World* world() const { return world_; }
     Transform* transform() const;
     const std::string& Tag() const;
     bool CompareTag(std::string_view tag) const;
@@ -36,6 +40,7 @@ protected:
 private:
     friend class GameObject;
     GameObject* gameObject_ = nullptr;
+    World* world_ = nullptr;
 };
 
 }  // namespace engine

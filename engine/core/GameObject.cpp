@@ -5,12 +5,14 @@
 
 namespace engine {
 
-GameObject::GameObject(std::string name, Scene* scene) : Object(std::move(name)), scene_(scene) {}
+GameObject::GameObject(World& world, std::string name, Scene* scene)
+    : Object(std::move(name)), world_(&world), scene_(scene) {}
 
 GameObject::~GameObject() = default;
 
 GameObject* GameObject::Create(std::string name, Scene* scene) {
-    return World::Current().NewGameObject(std::move(name), scene);
+    World& world = scene ? scene->world() : World::Current();
+    return world.NewGameObject(std::move(name), scene);
 }
 
 bool GameObject::activeInHierarchy() const {
@@ -24,18 +26,18 @@ void GameObject::SetActive(bool active) {
     bool before = activeInHierarchy();
     activeSelf_ = active;
     bool after = activeInHierarchy();
-    if (before != after)
-        if (auto* w = World::CurrentOrNull()) w->ActivationChanged(*this, after);
+    if (before != after) world_->ActivationChanged(*this, after);
 }
 
 Component* GameObject::Attach(std::unique_ptr<Component> component) {
     Component* raw = component.get();
     raw->gameObject_ = this;
+    raw->world_ = world_;
     if (raw->Name().empty()) raw->SetName(Name());
     components_.push_back(std::move(component));
     if (auto* t = dynamic_cast<Transform*>(raw); t && !transform_) transform_ = t;
     raw->OnAttached();
-    World::Current().OnAttached(raw);
+    world_->OnAttached(raw);
     return raw;
 }
 
@@ -62,7 +64,7 @@ GameObject* GameObject::FindWithTag(std::string_view tag) {
 
 void GameObject::DontDestroyOnLoad(GameObject* object) {
     if (!object) return;
-    World& w = World::Current();
+    World& w = object->world();
     Transform* root = object->transform()->Root();
     GameObject* go = root->gameObject();
     if (go->scene_ == w.keepScene_.get()) return;

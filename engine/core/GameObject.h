@@ -1,7 +1,8 @@
 #pragma once
 // Scene objects. A GameObject has a name, a tag, a layer, an active flag, a Transform and
-// components. It lives in one scene; the World owns it. Create one with GameObject::Create,
-// remove it with Object::Destroy.
+// components. It lives in one scene; the World owns it and the object keeps that World for its
+// whole life (its components reach it through it). Create one with GameObject::Create, remove it
+// with Object::Destroy.
 #include "engine/core/Behaviour.h"
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
@@ -19,13 +20,16 @@ class World;
 
 class GameObject : public Object {
 public:
-    // Creates an active object in the active scene (or in `scene`), with a Transform only.
+    // Creates an active object in `scene` (made in that scene's World), or when `scene` is null in
+    // the active scene of the current World, with a Transform only.
     static GameObject* Create(std::string name = "GameObject", Scene* scene = nullptr);
 
     ~GameObject() override;
 
     Transform* transform() const { return transform_; }
     Scene* scene() const { return scene_; }
+    // The World the object was made in; it never changes (scenes do not move between Worlds).
+    World& world() const { return *world_; }
     const std::string& Tag() const { return tag_; }
     void SetTag(std::string tag) { tag_ = std::move(tag); }
     bool CompareTag(std::string_view tag) const { return tag_ == tag; }
@@ -86,10 +90,11 @@ private:
     friend class World;
     friend class Transform;
     friend class Behaviour;
-    GameObject(std::string name, Scene* scene);
+    GameObject(World& world, std::string name, Scene* scene);
     Component* Attach(std::unique_ptr<Component> component);
     void SetScene(Scene* scene);  // this object and its descendants
 
+    World* world_;
     Transform* transform_ = nullptr;
     Scene* scene_ = nullptr;
     std::string tag_ = "Untagged";

@@ -1,5 +1,6 @@
 #pragma once
-// A loaded scene: its identity in the build list and its root objects in order.
+// A loaded scene: its identity in the build list and its root objects in order. A scene belongs
+// to the World that made it; objects created into it belong to that World too.
 #include <functional>
 #include <string>
 #include <vector>
@@ -7,6 +8,7 @@
 namespace engine {
 
 class GameObject;
+class World;
 
 class Scene {
 public:
@@ -20,11 +22,15 @@ public:
     int RootCount() const { return static_cast<int>(roots_.size()); }
     // Stable id of this scene instance for the run.
     int Handle() const { return handle_; }
+    // The World that made the scene.
+    World& world() const { return *world_; }
 
 private:
     friend class World;
     friend class GameObject;
     friend class Transform;
+    explicit Scene(World& world) : world_(&world) {}
+    World* world_;
     std::string name_;
     std::string path_;
     int buildIndex_ = -1;

@@ -93,6 +93,12 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
                                     gameObject()->Name()));
         return;
     }
+    if (parent && &parent->gameObject()->world() != &gameObject()->world()) {
+        // Each World owns and steps its own objects: a tree may not span two of them.
+        Debug::LogError(fmt::format("Cannot make '{}' a child of '{}', an object of another World.",
+                                    gameObject()->Name(), parent->gameObject()->Name()));
+        return;
+    }
     if (parent && parent->IsChildOf(this)) {
         Debug::LogError(fmt::format("Cannot make '{}' a child of its own descendant '{}'.", gameObject()->Name(),
                                     parent->gameObject()->Name()));
@@ -120,8 +126,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
                               ps.z != 0 ? ws.z / ps.z : ws.z);
     }
     bool nowActive = gameObject()->activeInHierarchy();
-    if (wasActive != nowActive)
-        if (auto* w = World::CurrentOrNull()) w->ActivationChanged(*gameObject(), nowActive);
+    if (wasActive != nowActive) gameObject()->world().ActivationChanged(*gameObject(), nowActive);
 }
 
 Vector3 Transform::Position() const {

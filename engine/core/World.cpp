@@ -17,6 +17,11 @@ std::vector<World*>& LiveWorlds() {
     static std::vector<World*> worlds;
     return worlds;
 }
+// Worlds whose frame (or boot, quit, scene load) is running, innermost last.
+std::vector<World*>& RunningWorlds() {
+    static std::vector<World*> worlds;
+    return worlds;
+}
 // Frame times are floats: a delay of 0.1 s after five 0.02 s frames must be due.
 constexpr double TimeTolerance = 1e-5;
 
@@ -90,7 +95,7 @@ void LogHandlerFailure(const char* kind, std::exception_ptr failure) {
 
 World::World(WorldSettings settings) : settings_(std::move(settings)), rng_(std::random_device{}()) {
     LiveWorlds().push_back(this);
-    keepScene_ = std::make_unique<Scene>();
+    keepScene_ = std::unique_ptr<Scene>(new Scene(*this));
     keepScene_->name_ = "DontDestroyOnLoad";
     keepScene_->loaded_ = true;
     keepScene_->handle_ = nextSceneHandle_++;
@@ -98,19 +103,24 @@ World::World(WorldSettings settings) : settings_(std::move(settings)), rng_(std:
 }
 
 World::~World() {
-    // Silent teardown: hooks ran (or not) in Shutdown; here only memory goes.
-    for (auto& [go, owned] : objects_) {
-        for (auto& c : go->components_) c->MarkDestroyed();
-        go->MarkDestroyed();
+    {
+        // Silent teardown: hooks ran (or not) in Shutdown; here only memory goes.
+        CurrentScope current(*this);
+        for (auto& [go, owned] : objects_) {
+            for (auto& c : go->components_) c->MarkDestroyed();
+            go->MarkDestroyed();
+        }
+        graveyard_.clear();
+        componentGraveyard_.clear();
+        objects_.clear();
+        extensions_.clear();  // after the objects: components may still reach their subsystem as they go
     }
-    graveyard_.clear();
-    componentGraveyard_.clear();
-    objects_.clear();
-    extensions_.clear();  // after the objects: components may still reach their subsystem as they go
     std::erase(LiveWorlds(), this);
+    std::erase(RunningWorlds(), this);  // a World destroyed while a scope of it was open
 }
 
 void World::Shutdown() {
+    CurrentScope current(*this);
     std::vector<GameObject*> roots;
     for (auto& s : scenes_)
         for (GameObject* r : s->roots_) roots.push_back(r);
@@ -128,8 +138,17 @@ World& World::Current() {
 }
 
 World* World::CurrentOrNull() {
+    if (const auto& running = RunningWorlds(); !running.empty()) return running.back();
     const auto& worlds = LiveWorlds();
     return worlds.empty() ? nullptr : worlds.back();
+}
+
+World::CurrentScope::CurrentScope(World& world) : world_(&world) { RunningWorlds().push_back(world_); }
+
+World::CurrentScope::~CurrentScope() {
+    auto& running = RunningWorlds();
+    if (auto it = std::find(running.rbegin(), running.rend(), world_); it != running.rend())
+        running.erase(std::next(it).base());
 }
 
 // ---------------------------------------------------------------- execution order
@@ -153,7 +172,7 @@ bool World::InvokeMethod(Behaviour& target, std::string_view method) {
 
 GameObject* World::NewGameObject(std::string name, Scene* scene) {
     if (!scene) scene = activeScene_ ? activeScene_ : CreateScene("Untitled");
-    auto owned = std::unique_ptr<GameObject>(new GameObject(std::move(name), scene));
+    auto owned = std::unique_ptr<GameObject>(new GameObject(*this, std::move(name), scene));
     GameObject* go = owned.get();
     objects_.emplace(go, std::move(owned));
     scene->roots_.push_back(go);
@@ -402,7 +421,7 @@ void World::ProcessPendingDestroys() {
 // ---------------------------------------------------------------- scenes
 
 Scene* World::CreateScene(std::string name) {
-    auto s = std::make_unique<Scene>();
+    auto s = std::unique_ptr<Scene>(new Scene(*this));
     s->name_ = std::move(name);
     s->loaded_ = true;
     s->handle_ = nextSceneHandle_++;
@@ -413,7 +432,7 @@ Scene* World::CreateScene(std::string name) {
 }
 
 Scene* World::CreateAssetScene(std::string name) {
-    auto s = std::make_unique<Scene>();
+    auto s = std::unique_ptr<Scene>(new Scene(*this));
     s->name_ = std::move(name);
     s->handle_ = nextSceneHandle_++;
     Scene* raw = s.get();
@@ -461,6 +480,7 @@ void World::UnloadScene(Scene* scene) {
 }
 
 void World::LoadSceneNow(int buildIndex) {
+    CurrentScope current(*this);
     if (buildIndex < 0 || buildIndex >= static_cast<int>(buildList_.size())) {
         LoadScene(buildIndex);  // logs the error
         return;
@@ -473,7 +493,7 @@ void World::LoadSceneNow(int buildIndex) {
     scenes_.clear();
 
     const BuildListEntry& entry = buildList_[buildIndex];
-    auto s = std::make_unique<Scene>();
+    auto s = std::unique_ptr<Scene>(new Scene(*this));
     s->name_ = entry.name;
     s->path_ = entry.path;
     s->buildIndex_ = buildIndex;
@@ -671,6 +691,7 @@ void World::RunDelayedCalls() {
 }
 
 void World::Step(float realDeltaSeconds) {
+    CurrentScope current(*this);
     if (realDeltaSeconds < 0) realDeltaSeconds = 0;
     // 1. frame counter and time
     time_.frameCount++;
@@ -703,6 +724,7 @@ void World::Step(float realDeltaSeconds) {
 }
 
 void World::Boot() {
+    CurrentScope current(*this);
     startup_.Run(StartupPhase::SubsystemRegistration);
     startup_.Run(StartupPhase::BeforeSceneLoad);
     if (!buildList_.empty()) LoadSceneNow(0);
@@ -711,6 +733,7 @@ void World::Boot() {
 
 void World::Quit() {
     if (quitDone_) return;
+    CurrentScope current(*this);
     quitDone_ = true;
     quitRequested_ = true;
     MergeNewBehaviours();

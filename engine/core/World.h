@@ -1,7 +1,10 @@
 #pragma once
 // The World runs the game: it owns every GameObject, the loaded scenes, time, delayed calls
-// and the frame loop. There is one current World (World::Current()); the static facades
-// (Time, SceneManager, Application, Input, GameObject::Find, ...) read it.
+// and the frame loop. Scenes and objects keep the World they were made in, and everything an
+// object does for itself (components, activation, delayed calls, destruction) goes to that
+// World. Static facades that have no object to ask (Time, SceneManager, Application, Input,
+// GameObject::Find, ...) read the current World (World::Current()): the World whose frame,
+// boot or quit is running, else the newest one alive. docs/architecture.md says more.
 //
 // One frame (Step):
 //   1. frame counter and time advance (frame time = min(real, cap) * time scale);
@@ -117,9 +120,23 @@ public:
     World(const World&) = delete;
     World& operator=(const World&) = delete;
 
-    // The World the static facades use: the most recently constructed one still alive.
+    // The World the static facades use: the one whose Step, Boot, Quit, Shutdown or scene load
+    // is running (the innermost, when one World's frame drives another's), else the most
+    // recently constructed one still alive.
     static World& Current();
     static World* CurrentOrNull();
+    // Makes `world` the current World while the scope is open (what the World's own frame does;
+    // tools and tests that drive several Worlds use it around calls of the static facades).
+    class CurrentScope {
+    public:
+        explicit CurrentScope(World& world);
+        ~CurrentScope();
+        CurrentScope(const CurrentScope&) = delete;
+        CurrentScope& operator=(const CurrentScope&) = delete;
+
+    private:
+        World* world_;
+    };
 
     const WorldSettings& Settings() const { return settings_; }
     WorldSettings& MutableSettings() { return settings_; }

@@ -129,8 +129,12 @@ struct TreeCopy {
     }
 };
 
+// A copy goes into its parent's scene (and so its World), else into the active scene of the
+// current World.
+World& TargetWorld(Transform* parent) { return parent ? parent->gameObject()->world() : World::Current(); }
+
 Scene& TargetScene(Transform* parent) {
-    World& w = World::Current();
+    World& w = TargetWorld(parent);
     if (parent && parent->gameObject()->scene()) return *parent->gameObject()->scene();
     if (Scene* s = w.ActiveScene()) return *s;
     return *w.CreateScene("Untitled");
@@ -143,7 +147,7 @@ GameObject* InstantiateIn(GameObject* original, Scene& scene, Transform* parent)
         Debug::LogError("The object to copy is null or destroyed.");
         return nullptr;
     }
-    World::CreationScope scope(World::Current());
+    World::CreationScope scope(scene.world());
     TreeCopy copy;
     GameObject* root = copy.CopyObject(original, scene, parent);
     copy.CopyAllFields();
@@ -155,7 +159,7 @@ GameObject* Instantiate(GameObject* original, Transform* parent, bool worldPosit
         Debug::LogError("The object to copy is null or destroyed.");
         return nullptr;
     }
-    World::CreationScope scope(World::Current());
+    World::CreationScope scope(TargetWorld(parent));
     GameObject* root = InstantiateIn(original, TargetScene(parent), parent);
     root->SetName(original->Name() + "(Clone)");
     if (worldPositionStays) {
@@ -166,7 +170,7 @@ GameObject* Instantiate(GameObject* original, Transform* parent, bool worldPosit
 }
 
 GameObject* Instantiate(GameObject* original, const Vector3& position, const Quaternion& rotation, Transform* parent) {
-    World::CreationScope scope(World::Current());
+    World::CreationScope scope(TargetWorld(parent));
     GameObject* root = Instantiate(original, parent, false);
     if (root) root->transform()->SetPositionAndRotation(position, rotation);
     return root;

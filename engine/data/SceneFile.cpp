@@ -286,7 +286,7 @@ void SceneReader::Validate(const Json& document, const std::string& source) {
 std::vector<GameObject*> SceneReader::Read(const Json& document, Scene& scene, const std::string& source) {
     RegisterDataTypes();
     Validate(document, source);
-    World::CreationScope scope(World::Current());
+    World::CreationScope scope(scene.world());
     Builder builder(scene, source);
     return builder.Build(document);
 }

@@ -6,8 +6,9 @@
 namespace engine {
 
 namespace {
-PhysicsScene* SceneOrNull() {
-    World* w = World::CurrentOrNull();
+// The physics scene of a component's own World, if that World made one.
+PhysicsScene* SceneOrNull(const Component& c) {
+    World* w = c.world();
     return w ? w->FindExtension<PhysicsScene>() : nullptr;
 }
 btVector3 ToBt(const Vector3& v) { return {v.x, v.y, v.z}; }
@@ -16,10 +17,10 @@ Vector3 FromBt(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
 
 // ---------------------------------------------------------------- colliders
 
-void Collider::OnAttached() { PhysicsScene::Of(World::Current()).Register(this); }
+void Collider::OnAttached() { PhysicsScene::Of(*world()).Register(this); }
 
 Collider::~Collider() {
-    if (auto* s = SceneOrNull()) s->Unregister(this);
+    if (auto* s = SceneOrNull(*this)) s->Unregister(this);
 }
 
 Rigidbody* Collider::attachedRigidbody() const {
@@ -109,15 +110,15 @@ void* MeshCollider::MakeShape(const Vector3& s) const {
 
 // ---------------------------------------------------------------- bodies
 
-void Rigidbody::OnAttached() { PhysicsScene::Of(World::Current()).Register(this); }
+void Rigidbody::OnAttached() { PhysicsScene::Of(*world()).Register(this); }
 
 Rigidbody::~Rigidbody() {
-    if (auto* s = SceneOrNull()) s->Unregister(this);
+    if (auto* s = SceneOrNull(*this)) s->Unregister(this);
 }
 
 namespace {
 btRigidBody* BodyOf(const Rigidbody* rb) {
-    auto* s = SceneOrNull();
+    auto* s = SceneOrNull(*rb);
     return s ? s->BodyOf(rb) : nullptr;
 }
 }  // namespace
