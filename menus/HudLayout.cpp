@@ -12,6 +12,12 @@ void OnScreenControlsSwitch::Awake() {
     if (onScreenControls) onScreenControls->SetActive(TouchScreen::Present());
 }
 
+void ShowForTouchScreen::Awake() {
+    const bool touch = TouchScreen::Present();
+    if (touchScreen) touchScreen->SetActive(touch);
+    if (keyboard) keyboard->SetActive(!touch);
+}
+
 float CanvasScaleWithScreen::ScaleFor(int width, int height) const {
     if (referenceResolution.x <= 0 || referenceResolution.y <= 0) return 1.0f;
     return std::min(width / referenceResolution.x, height / referenceResolution.y);

@@ -25,6 +25,16 @@ public:
     void Awake() override;
 };
 
+// Shows the object meant for the screen the game runs on and hides the other, on creation: a
+// hint that names a key ("Hold Space to skip") has a touch-screen twin ("Hold the screen to
+// skip"). Either reference may be empty.
+class ShowForTouchScreen : public engine::Behaviour {
+public:
+    engine::Ref<engine::GameObject> touchScreen;
+    engine::Ref<engine::GameObject> keyboard;
+    void Awake() override;
+};
+
 class CanvasScaleWithScreen : public engine::Behaviour {
 public:
     engine::Vector2 referenceResolution{1280.0f, 720.0f};

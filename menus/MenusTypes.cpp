@@ -114,6 +114,10 @@ void RegisterMenuScreens() {
         .Base<Behaviour>()
         .ExecutionOrder(OnScreenControlsSwitch::Order)
         .Field("onScreenControls", &OnScreenControlsSwitch::onScreenControls);
+    Reflect::Class<ShowForTouchScreen>("ShowForTouchScreen")
+        .Base<Behaviour>()
+        .Field("touchScreen", &ShowForTouchScreen::touchScreen)
+        .Field("keyboard", &ShowForTouchScreen::keyboard);
     Reflect::Class<CanvasScaleWithScreen>("CanvasScaleWithScreen")
         .Base<Behaviour>()
         .Field("referenceResolution", &CanvasScaleWithScreen::referenceResolution);

@@ -1,6 +1,7 @@
 #pragma once
-// Skipping the introduction: holding Space for the hold time shows the skip object. The hold is
-// 4 s until the introduction has been watched once (the save's passedCinematicOnce), 1 s after.
+// Skipping the introduction: holding Space (or, on a touch screen, a finger anywhere on it) for
+// the hold time shows the skip object. The hold is 4 s until the introduction has been watched
+// once (the save's passedCinematicOnce), 1 s after.
 #include "engine/core/Behaviour.h"
 #include "engine/core/GameObject.h"
 #include "engine/data/EventList.h"
@@ -18,4 +19,7 @@ public:
     void Update() override;
     // Delayed call "SkipIntroScene": shows the skip object.
     void SkipIntroScene();
+
+private:
+    bool holding_ = false;
 };

@@ -3,6 +3,7 @@
 #include "engine/core/Input.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/ui/EventSystem.h"
 #include "menus/DataToSave.h"
 #include "world/DoIFYouAlreadyPassedCinematicOnce.h"
 #include "world/FromIntroToNextSceneManager.h"
@@ -26,9 +27,13 @@ void DoIFYouAlreadyPassedCinematicOnce::Start() {
 }
 
 void DoIFYouAlreadyPassedCinematicOnce::Update() {
+    // Space on a keyboard, or a finger held anywhere on a touch screen (which has no Space).
     // The skip is a delayed call that letting go cancels, so only an unbroken hold gets there.
-    if (Input::GetKeyDown(KeyCode::Space)) Invoke("SkipIntroScene", timeToPressSpaceToSkip);
-    if (Input::GetKeyUp(KeyCode::Space)) CancelInvoke("SkipIntroScene");
+    EventSystem* pointers = EventSystem::current();
+    const bool held = Input::GetKey(KeyCode::Space) || (pointers && pointers->PressedPointerCount() > 0);
+    if (held && !holding_) Invoke("SkipIntroScene", timeToPressSpaceToSkip);
+    if (!held && holding_) CancelInvoke("SkipIntroScene");
+    holding_ = held;
 }
 
 void DoIFYouAlreadyPassedCinematicOnce::SkipIntroScene() {

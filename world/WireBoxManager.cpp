@@ -1,15 +1,17 @@
 #include "world/WireBoxManager.h"
 
+#include "engine/view/Screen.h"
+
 #include <algorithm>
 #include <limits>
 
-#include "engine/core/Input.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/data/Instantiate.h"
 #include "engine/physics/Physics.h"
 #include "engine/view/Camera.h"
+#include "engine/view/Screen.h"
 #include "input/InputCtrl.h"
 #include "world/WorldSounds.h"
 
@@ -134,8 +136,10 @@ void WireBoxManager::LateUpdate() {
     const float dt = Time::DeltaTime();
     Vector3 viewPoint(0.0f);
     if (Camera* cam = Camera::main()) {
+        // The plug follows where the player looks (the middle of the view, where the interaction
+        // ray points): no pointer position is behind it with a captured mouse or on a touch screen.
         Vector3 origin, direction;
-        cam->ScreenPointToRay(Input::MousePosition(), origin, direction);
+        cam->ScreenPointToRay(Vector2(Screen::width() * 0.5f, Screen::height() * 0.5f), origin, direction);
         RaycastHit hit;
         if (Physics::Raycast(origin, direction, &hit, std::numeric_limits<float>::infinity(), raycastLayers))
             viewPoint = hit.point;

@@ -198,6 +198,13 @@ int main(int argc, char** argv) {
     float storyLimit = 1200.0f;
     autoplay->add_option("--ending", ending, "the ending the scripted player chooses at the lever: disrupt (default) or restore")
         ->check(CLI::IsMember({"disrupt", "restore"}));
+    bool touchPlay = false;
+    autoplay->add_flag("--touch", touchPlay, "play on a touch screen: the on-screen controls, fingers only");
+    bool checkTexts = false;
+    std::vector<std::string> untranslated;
+    autoplay->add_flag("--check-texts", checkTexts,
+                       "fail when a text shown during the run still reads in English (not translated)");
+    autoplay->add_option("--untranslated", untranslated, "with --check-texts: a text the game shows as it is (repeatable)");
     std::string fromScene;
     autoplay->add_option("--from", fromScene, "start at this scene of the build list instead of the main menu");
     autoplay->add_option("--limit", storyLimit, "give up after this many seconds of game time")
@@ -243,6 +250,9 @@ int main(int argc, char** argv) {
     if (!*play && !playground && !(!*autoplay && HasDisplay())) {
         murel::StoryBot::Options bot;
         bot.ending = ending == "disrupt" ? murel::Ending::Disrupt : murel::Ending::Restore;
+        bot.touch = touchPlay;
+        bot.checkTexts = checkTexts;
+        bot.untranslatedTexts = {untranslated.begin(), untranslated.end()};
         return murel::RunStory(options, bot, frameTime, storyLimit, {}, fromScene);
     }
     if (*play || (!*autoplay && HasDisplay())) return RunWindowed(options, playOptions);

@@ -9,6 +9,7 @@
 #include <variant>
 
 #include "app/common/Game.h"
+#include "app/murel/ShownTexts.h"
 #include "app/murel/StoryPlans.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/KeyCode.h"
@@ -26,6 +27,7 @@
 #include "input/DesktopControls.h"
 #include "input/InputBase.h"
 #include "input/InputCtrl.h"
+#include "input/TouchScreen.h"
 #include "menus/SaveSystem.h"
 
 namespace murel {
@@ -103,6 +105,11 @@ void StoryBot::NextStep() {
 }
 
 void StoryBot::BeforeFrame() {
+    RunStep();
+    PostInput();
+}
+
+void StoryBot::RunStep() {
     if (finished_ || Failed()) return;
     engine::Scene* active = world_.ActiveScene();
     std::string name = active ? active->Name() : "";
@@ -142,13 +149,20 @@ void StoryBot::BeforeFrame() {
         }
         NextStep();
     }
+}
+
+void StoryBot::PostInput() {
+    if (options_.touch) {
+        PostFingers();
+        return;
+    }
     for (int k : held_) world_.SetKey(static_cast<engine::KeyCode>(k), true);
 }
 
 void StoryBot::AfterFrame() {
     stepTime_ += world_.Time().unscaledDeltaTime;
     if (pressPending_) {
-        if (auto* es = engine::EventSystem::current()) es->PointerUp(-1, pressPoint_);
+        if (auto* es = engine::EventSystem::current()) es->PointerUp(options_.touch ? TapFinger : -1, pressPoint_);
         pressPending_ = false;
     }
     if (!log_->errors.empty() && !Failed()) Fail("an error was logged: " + log_->errors.front());
@@ -159,17 +173,187 @@ void StoryBot::Hold(int key, bool down) {
     if (down && it == held_.end()) held_.push_back(key);
     if (!down && it != held_.end()) {
         held_.erase(it);
-        world_.SetKey(static_cast<engine::KeyCode>(key), false);
+        // On a touch screen the finger lifts when the input is posted.
+        if (!options_.touch) world_.SetKey(static_cast<engine::KeyCode>(key), false);
     }
 }
 
 void StoryBot::ReleaseAll() {
-    for (int k : held_) world_.SetKey(static_cast<engine::KeyCode>(k), false);
+    if (!options_.touch)
+        for (int k : held_) world_.SetKey(static_cast<engine::KeyCode>(k), false);
     held_.clear();
     tapKey_ = -1;
+    screenHeld_ = false;
 }
 
-void StoryBot::Look(Vector2 pixels) { world_.AddMouseDelta(pixels); }
+void StoryBot::Look(Vector2 pixels) {
+    if (options_.touch) lookPixels_ += pixels;
+    else world_.AddMouseDelta(pixels);
+}
+
+void StoryBot::HoldScreen(bool down) { screenHeld_ = down && options_.touch; }
+
+// ---- fingers on the on-screen controls ----
+
+namespace {
+
+struct ScreenRect {
+    Vector2 centre{0.0f}, half{0.0f};
+};
+
+// Where an object's rectangle lies on the screen (overlay canvases: canvas space is screen space).
+bool RectOnScreen(engine::GameObject* go, ScreenRect& out) {
+    auto* rect = go ? go->GetComponent<engine::RectTransform>() : nullptr;
+    if (!rect) return false;
+    Vector3 corners[4];
+    rect->GetWorldCorners(corners);
+    out.centre = {(corners[0].x + corners[2].x) * 0.5f, (corners[0].y + corners[2].y) * 0.5f};
+    out.half = {std::fabs(corners[2].x - corners[0].x) * 0.5f, std::fabs(corners[2].y - corners[0].y) * 0.5f};
+    return true;
+}
+
+// The shown on-screen control posting `key`, or null.
+engine::GameObject* ShownControl(const char* key) {
+    InputBase* control = nullptr;
+    if (!InputCtrl::TryFind(key, control) || !control || !control->isActiveAndEnabled()) return nullptr;
+    return control->gameObject();
+}
+
+// Whether a finger put down at `point` lands on `control` (and not on something drawn over it).
+bool Lands(Vector2 point, engine::GameObject* control) {
+    for (engine::GameObject* hit = engine::EventSystem::RaycastTopmost(point); hit;) {
+        if (hit == control) return true;
+        engine::Transform* parent = hit->transform()->Parent();
+        hit = parent ? parent->gameObject() : nullptr;
+    }
+    return false;
+}
+
+struct ButtonFinger {
+    engine::KeyCode key;
+    const char* control;
+    int finger;
+};
+// The keys a plan holds and the on-screen buttons a thumb holds for them.
+const ButtonFinger ButtonFingers[] = {
+    {engine::KeyCode::Space, "Jump", 2},       {engine::KeyCode::LeftShift, "Sprint", 3},
+    {engine::KeyCode::C, "Crouch", 4},         {engine::KeyCode::E, "Interact", 5},
+    {engine::KeyCode::Escape, "Pause", 6},
+};
+
+}  // namespace
+
+void StoryBot::Press(int id, Vector2 at) {
+    if (auto* es = engine::EventSystem::current()) es->PointerDown(id, at);
+    fingers_[id] = {true, at};
+    ++touches_[id];
+}
+
+std::string StoryBot::TouchCounts() const {
+    static const char* const names[] = {"Move", "Look", "Jump", "Sprint", "Crouch", "Interact", "Pause", "menu", "screen"};
+    std::string out;
+    for (int i = 0; i < 9; ++i) out += std::string(out.empty() ? "" : ", ") + names[i] + " " + std::to_string(touches_[i]);
+    return out;
+}
+
+void StoryBot::MoveFinger(int id, Vector2 to) {
+    if (auto* es = engine::EventSystem::current()) es->PointerMove(id, to);
+    fingers_[id].at = to;
+}
+
+void StoryBot::Lift(int id) {
+    if (auto* es = engine::EventSystem::current()) es->PointerUp(id, fingers_[id].at);
+    fingers_[id].down = false;
+}
+
+void StoryBot::PostFingers() {
+    auto* es = engine::EventSystem::current();
+    // Presses belong to the dispatcher that took them; a new scene's dispatcher knows none.
+    if (es != fingerDispatcher_) {
+        for (Finger& f : fingers_) f.down = false;
+        fingerDispatcher_ = es;
+    }
+    const Vector2 lookPixels = lookPixels_;
+    lookPixels_ = Vector2(0.0f);
+    if (!es) return;
+    auto held = [&](engine::KeyCode k) { return std::find(held_.begin(), held_.end(), static_cast<int>(k)) != held_.end(); };
+    for (int k : held_) {
+        auto kc = static_cast<engine::KeyCode>(k);
+        bool known = kc == engine::KeyCode::W || kc == engine::KeyCode::A || kc == engine::KeyCode::S || kc == engine::KeyCode::D;
+        for (const ButtonFinger& b : ButtonFingers) known = known || b.key == kc;
+        if (!known) Fail("the scripted player holds key " + std::to_string(k) + ", which no on-screen control stands for");
+    }
+
+    // The left thumb on the joystick: pressed inside it, pushed past its rim the way to go.
+    Vector2 move{(held(engine::KeyCode::D) ? 1.0f : 0.0f) - (held(engine::KeyCode::A) ? 1.0f : 0.0f),
+                 (held(engine::KeyCode::W) ? 1.0f : 0.0f) - (held(engine::KeyCode::S) ? 1.0f : 0.0f)};
+    engine::GameObject* stick = ShownControl("Move");
+    ScreenRect r;
+    if (glm::length(move) > 0.0f && stick && RectOnScreen(stick, r)) {
+        Vector2 way = glm::normalize(move);
+        if (!fingers_[StickFinger].down) {
+            Vector2 at = r.centre + way * r.half * 0.5f;
+            if (!Lands(at, stick)) Fail("a thumb on the Move joystick lands on something else");
+            Press(StickFinger, at);
+        }
+        Vector2 to = r.centre + way * r.half * 1.1f;
+        if (to != fingers_[StickFinger].at) MoveFinger(StickFinger, to);
+    } else if (fingers_[StickFinger].down) {
+        Lift(StickFinger);
+    }
+
+    // The right thumb swipes the look pad from a resting point; near the screen's edge it lifts
+    // and comes down at the resting point again.
+    engine::GameObject* pad = ShownControl("Look");
+    if (lookPixels != Vector2(0.0f) && pad && RectOnScreen(pad, r)) {
+        Vector2 home = r.centre;
+        const Vector2 tries[] = {{0.5f, 0.2f}, {0.0f, 0.2f}, {0.3f, 0.5f}, {-0.5f, 0.6f}, {0.0f, 0.0f}, {-0.6f, -0.1f}};
+        bool found = false;
+        for (Vector2 t : tries)
+            if (Vector2 p = r.centre + t * r.half; Lands(p, pad)) {
+                home = p;
+                found = true;
+                break;
+            }
+        // Something drawn over the whole pad (the credits, a menu) takes the swipe: none is made. A
+        // pad covered while the plan needs to look fails the step that cannot turn.
+        const float w = static_cast<float>(engine::Screen::width()), h = static_cast<float>(engine::Screen::height());
+        Vector2 to = fingers_[LookFinger].at + lookPixels;
+        bool offScreen = to.x < 1.0f || to.y < 1.0f || to.x > w - 1.0f || to.y > h - 1.0f;
+        if (fingers_[LookFinger].down && offScreen) Lift(LookFinger);
+        if (!fingers_[LookFinger].down && found) {
+            Press(LookFinger, home);
+            to = home + lookPixels;
+        }
+        if (fingers_[LookFinger].down) MoveFinger(LookFinger, to);
+    } else if (fingers_[LookFinger].down) {
+        Lift(LookFinger);
+    }
+
+    // Thumbs on the buttons: down while the plan holds the key, on the button only once it shows.
+    for (const ButtonFinger& b : ButtonFingers) {
+        bool want = held(b.key);
+        Finger& f = fingers_[b.finger];
+        if (want && !f.down) {
+            engine::GameObject* button = ShownControl(b.control);
+            if (button && RectOnScreen(button, r)) {
+                if (!Lands(r.centre, button)) Fail(std::string("the ") + b.control + " button is covered by something else");
+                Press(b.finger, r.centre);
+            }
+        } else if (!want && f.down) {
+            Lift(b.finger);
+        }
+    }
+
+    // A finger resting on the picture, away from every control.
+    Finger& screen = fingers_[ScreenFinger];
+    if (screenHeld_ && !screen.down) {
+        Vector2 at{engine::Screen::width() * 0.5f, engine::Screen::height() * 0.5f};
+        Press(ScreenFinger, at);
+    } else if (!screenHeld_ && screen.down) {
+        Lift(ScreenFinger);
+    }
+}
 
 namespace {
 
@@ -290,8 +474,14 @@ bool StoryBot::Click(const std::string& objectName) {
     Vector3 corners[4];
     rect->GetWorldCorners(corners);
     Vector2 centre{(corners[0].x + corners[2].x) * 0.5f, (corners[0].y + corners[2].y) * 0.5f};
-    es->PointerMove(-1, centre);
-    es->PointerDown(-1, centre, engine::PointerButton::Left);
+    if (options_.touch) {
+        // A finger taps it: no pointer hovers over a touch screen.
+        es->PointerDown(TapFinger, centre, engine::PointerButton::Left);
+        ++touches_[TapFinger];
+    } else {
+        es->PointerMove(-1, centre);
+        es->PointerDown(-1, centre, engine::PointerButton::Left);
+    }
     pressPending_ = true;
     pressPoint_ = centre;
     return true;
@@ -401,6 +591,8 @@ int RunStory(const GameOptions& options, StoryBot::Options botOptions, float fra
     }
     auto world = CreateGameWorld(options);
     engine::Screen::SetSize(tour ? tour->window->Width() : 1280, tour ? tour->window->Height() : 720);
+    // On a touch screen the scenes wake their on-screen controls, and those alone post the keys.
+    TouchScreen::SetPresent(*world, botOptions.touch);
     world->Boot();
     if (!fromScene.empty()) {
         int index = world->BuildIndexOf(fromScene);
@@ -410,12 +602,19 @@ int RunStory(const GameOptions& options, StoryBot::Options botOptions, float fra
         }
         world->LoadSceneNow(index);
     }
-    // The scripted player sits at a keyboard: the desktop control set posts its input.
-    CreateDesktopControls(world->DontDestroyOnLoadScene());
+    // At a keyboard the desktop control set posts the scripted player's input.
+    if (!botOptions.touch) CreateDesktopControls(world->DontDestroyOnLoadScene());
     StoryBot bot(*world, botOptions);
+    std::unique_ptr<ShownTexts> texts;
+    if (botOptions.checkTexts) {
+        texts = std::make_unique<ShownTexts>(botOptions.untranslatedTexts);
+        // What a frame draws, looked at when it would be drawn.
+        world->AddRenderHandler([&] { texts->Look(*world); });
+    }
     if (tour) bot.onMilestone = [&](const std::string& m) { tour->Schedule(world->Time().unscaledTime, m); };
     const char* ending = botOptions.ending == Ending::Disrupt ? "disrupt" : "restore";
-    std::printf("murel: the scripted player plays the story to the %s ending at %.4f s a frame\n", ending, frameTime);
+    std::printf("murel: the scripted player plays the story to the %s ending at %.4f s a frame%s\n", ending, frameTime,
+                botOptions.touch ? " on a touch screen" : "");
     while (!world->QuitRequested() && !bot.Finished() && !bot.Failed()) {
         if (world->Time().unscaledTime > limitSeconds) {
             bot.Fail("the story took longer than " + std::to_string(static_cast<int>(limitSeconds)) + " s");
@@ -427,12 +626,21 @@ int RunStory(const GameOptions& options, StoryBot::Options botOptions, float fra
         if (tour) tour->Take(*world);
     }
     int rc = 0;
+    if (botOptions.touch) std::printf("murel: touches: %s\n", bot.TouchCounts().c_str());
     if (bot.Failed()) {
         std::printf("murel: the story failed at %s\n", bot.Failure().c_str());
         rc = 2;
     } else if (!bot.Finished()) {
         std::printf("murel: the game quit before the story ended\n");
         rc = 2;
+    }
+    if (texts) {
+        std::printf("murel: %zu different texts were shown, %zu of them untranslated\n", texts->Distinct(),
+                    texts->Untranslated().size());
+        for (const ShownTexts::Seen& seen : texts->Untranslated())
+            std::printf("murel: untranslated text in %s, %s: \"%s\"\n", seen.scene.c_str(), seen.object.c_str(),
+                        seen.text.c_str());
+        if (!texts->Untranslated().empty()) rc = 2;
     }
     world->Quit();
     PrintSave();

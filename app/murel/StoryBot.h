@@ -8,8 +8,15 @@
 // Each scene has a plan: a list of steps ("walk to the cabin door", "remove the screws"), each
 // with a time limit. A step that runs past its limit fails the run, naming the step, and so
 // does an error in the log. Milestones are printed as they are seen.
+//
+// With `touch` it plays on a touch screen instead: the scenes' on-screen controls are the only
+// ones posting the input keys, and the player's hands are fingers. The keys the plans hold
+// become thumbs on the controls (W A S D push the "Move" joystick, Space, Left Shift, C, E and
+// Escape hold "Jump", "Sprint", "Crouch", "Interact" and "Pause"), the look motion swipes the
+// "Look" pad, and menu buttons are tapped. No key or mouse event is posted then.
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -30,6 +37,11 @@ public:
         Ending ending = Ending::Disrupt;
         // Fail the first chase on purpose (grabbed, dropped, Retry), then survive it.
         bool failChaseOnce = true;
+        // Play through the on-screen controls with touch pointer events only.
+        bool touch = false;
+        // Watch every text shown and fail the run on one still in English, except these.
+        bool checkTexts = false;
+        std::set<std::string> untranslatedTexts;
     };
     StoryBot(engine::World& world, Options options);
     ~StoryBot();
@@ -86,9 +98,32 @@ public:
     int Attempt(const std::string& scene) const;
     // True once a milestone naming the chosen ending has been reached.
     bool EndingChosen() const;
+    bool Touch() const { return options_.touch; }
+    // Touch only: holds a finger on the screen where nothing but the picture is (the
+    // introduction is skipped by holding a finger down, as by holding Space).
+    void HoldScreen(bool down);
+    // Touch only: how often a finger came down on each control ("Move 12, Look 340, ...").
+    std::string TouchCounts() const;
 
 private:
     void EnterScene(const std::string& name);
+    void RunStep();
+    // Turns what the step holds into keys and mouse motion, or into fingers on the controls.
+    void PostInput();
+    void PostFingers();
+    struct Finger {
+        bool down = false;
+        engine::Vector2 at{0.0f};
+    };
+    void Press(int id, engine::Vector2 at);
+    void MoveFinger(int id, engine::Vector2 to);
+    void Lift(int id);
+    static constexpr int StickFinger = 0, LookFinger = 1, TapFinger = 7, ScreenFinger = 8;
+    engine::Vector2 lookPixels_{0.0f};
+    bool screenHeld_ = false;
+    Finger fingers_[9];
+    int touches_[9] = {};
+    const void* fingerDispatcher_ = nullptr;  // the dispatcher that knows the fingers' presses
     void NextStep();
 
     engine::World& world_;

@@ -19,8 +19,20 @@ StoryBot::Step WaitFor(std::string name, float limit, std::function<bool(StoryBo
             std::move(milestone)};
 }
 
+// Presses a menu button once its page has had a moment to show.
+StoryBot::Step Press(std::string button, std::string milestone = {}) {
+    return WaitFor("press " + button, 20.0f, [button](StoryBot& b) { return b.StepTime() > 0.6f && b.Click(button); },
+                   std::move(milestone));
+}
+
 Plan MenuPlan() {
     Plan plan;
+    // A look at the options and the trophy shelf first: every page shows its texts.
+    Add(plan, WaitFor("see the main menu", 20.0f, [](StoryBot& b) { return b.StepTime() > 1.0f && b.Find("Play"); }));
+    Add(plan, Press("Options"));
+    Add(plan, Press("Options Page/Back"));
+    Add(plan, Press("Trophies"));
+    Add(plan, Press("Trophy Page/Back", "looked at the options and the trophies"));
     Add(plan, WaitFor("press Play on the main menu", 20.0f, [](StoryBot& b) {
             // The menu fades in; press once it can be seen.
             return b.StepTime() > 1.0f && b.Click("Play");
@@ -61,7 +73,11 @@ StoryBot::Step Watch(std::string name, float limit) {
 
 Plan IntroPlan() {
     Plan plan;
-    Add(plan, Watch("watch the introduction", 150.0f));
+    // On a touch screen the player holds a finger down and skips it; at a keyboard it is watched.
+    Add(plan, {"watch the introduction", 150.0f, [](StoryBot& b) {
+                   b.HoldScreen(true);
+                   return Status::Running;
+               }});
     return plan;
 }
 
@@ -70,6 +86,23 @@ Plan IntroPlan() {
 // the path's south end.
 Plan ForestPlan() {
     Plan plan;
+    // Every control once: jump, crouch and stand up, pause and look at the options, resume.
+    Add(plan, {"jump", 10.0f, [](StoryBot& b) {
+                   return b.StepTime() > 1.0f && b.Tap(static_cast<int>(engine::KeyCode::Space)) ? Status::Done : Status::Running;
+               }});
+    Add(plan, WaitFor("crouch a moment", 10.0f, [](StoryBot& b) {
+            b.Hold(static_cast<int>(engine::KeyCode::C), b.StepTime() < 1.0f);
+            return b.StepTime() > 1.5f;
+        }));
+    Add(plan, {"pause the game", 10.0f, [tapped = false](StoryBot& b) mutable {
+                   if (b.Find("Pause Main")) return Status::Done;
+                   if (!tapped) tapped = b.Tap(static_cast<int>(engine::KeyCode::Escape));
+                   return Status::Running;
+               }});
+    Add(plan, Press("Pause Main/Options"));
+    Add(plan, Press("Options Page/Back"));
+    Add(plan, Press("Pause Main/Resume", "tried every control"));
+    Add(plan, WaitFor("see the game go on", 10.0f, [](StoryBot& b) { return !b.Find("Pause Main"); }));
     Add(plan, Walk("walk up the path to the clearing", {0.0f, 0.0f, -30.0f}, 1.5f, 60.0f));
     Add(plan, Walk("walk into the clearing", {-7.5f, 0.0f, -30.0f}, 1.0f, 30.0f));
     Add(plan, Walk("walk round to the cabin's door", {-8.5f, 0.0f, -34.5f}, 1.0f, 30.0f));

@@ -186,7 +186,9 @@ TEST_F(WireBoxTest, PlugFollowsTheViewInsideItsLimitsAndTheHumStopsWhilePaused) 
     m->ChangeSelectedColor(WireColor::green);
     EXPECT_EQ(m->wireEndConnection->LocalPosition(), m->colorPositionsInOrder[1]->LocalPosition());
 
-    world().SetMousePosition(Vector2(400, 300));  // the screen centre: the wall at (0, 0, 1)
+    // The pointer is not where the player aims (touch screens and a captured mouse have none):
+    // the plug follows the middle of the view, the wall at (0, 0, 1).
+    world().SetMousePosition(Vector2(10, 10));
     Step(2);
     EXPECT_NEAR(glm::distance(m->wireEndConnection->LocalPosition(), Vector3(0, 0, -0.05f)), 0.0f, 1e-3f);
     EXPECT_EQ(m->lineRenderer->GetPosition(0), m->colorPositionsInOrder[1]->LocalPosition());
@@ -195,7 +197,7 @@ TEST_F(WireBoxTest, PlugFollowsTheViewInsideItsLimitsAndTheHumStopsWhilePaused) 
     EXPECT_GE(m->constantWireCurrentTargetPitch, 0.75f);
     EXPECT_LE(m->constantWireCurrentTargetPitch, 1.05f);
 
-    world().SetMousePosition(Vector2(800, 600));  // far up and right: held at the limits
+    Camera::main()->transform()->SetEulerAngles(Vector3(-20, 20, 0));  // looking up and right: held at the limits
     Step(2);
     EXPECT_NEAR(m->wireEndConnection->LocalPosition().x, 0.4f, 1e-4f);
     EXPECT_NEAR(m->wireEndConnection->LocalPosition().y, 0.4f, 1e-4f);

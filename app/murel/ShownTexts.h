@@ -1,0 +1,45 @@
+#pragma once
+// Watches every text the game shows while it runs (UI labels and buttons, rich texts on canvases
+// and in the world, 3D text meshes) and keeps the ones that still read in the authoring
+// language: a text with a Latin letter in it, rich-text tags left out. The game shows the
+// configured translation everywhere, so each of them is a text the translator missed, unless
+// the design leaves it as it is (`untranslated`: exact texts, for names and signs). Numbers,
+// punctuation and empty texts read the same in every language and are never kept.
+#include <cstddef>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace engine {
+class World;
+}
+
+namespace murel {
+
+class ShownTexts {
+public:
+    explicit ShownTexts(std::set<std::string> untranslated) : untranslated_(std::move(untranslated)) {}
+
+    // Looks at the texts shown now.
+    void Look(engine::World& world);
+
+    struct Seen {
+        std::string scene, object, text;
+    };
+    // The untranslated texts seen, each once, in the order they first showed.
+    const std::vector<Seen>& Untranslated() const { return english_; }
+    // How many different texts were seen.
+    std::size_t Distinct() const { return distinct_.size(); }
+
+    // Whether a text reads in a Latin script: a letter A-Z or a-z outside rich-text tags.
+    static bool ReadsLatin(const std::string& text);
+
+private:
+    std::set<std::string> untranslated_;
+    std::set<std::string> distinct_;
+    std::set<std::string> reported_;
+    std::vector<Seen> english_;
+    void Check(const std::string& scene, const std::string& object, const std::string& text);
+};
+
+}  // namespace murel

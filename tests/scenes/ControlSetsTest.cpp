@@ -1,0 +1,92 @@
+// The two control sets in the story's scenes: on a desktop the desktop set alone posts the
+// input keys and the on-screen controls post nothing (a finger where the on-screen Jump sits
+// does not jump); on a touch screen the on-screen controls alone post them.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <tuple>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/KeyCode.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Transform.h"
+#include "engine/core/World.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/view/Screen.h"
+#include "input/DesktopControls.h"
+#include "input/InputBase.h"
+#include "input/InputCtrl.h"
+#include "input/TouchScreen.h"
+#include "tests/scenes/GameWorldFixture.h"
+
+using namespace engine;
+
+namespace {
+
+const char* const Keys[] = {"Move", "Look", "Jump", "Sprint", "Crouch", "Interact", "Pause"};
+
+std::string RootName(GameObject* go) {
+    Transform* t = go->transform();
+    while (t->Parent()) t = t->Parent();
+    return t->gameObject()->Name();
+}
+
+GameObject* FindInHierarchy(Transform* t, const std::string& path) {
+    Transform* found = t->Find(path);
+    return found ? found->gameObject() : nullptr;
+}
+
+class ControlSetsTest : public murel::test::GameWorldFixture,
+                        public ::testing::WithParamInterface<std::tuple<const char*, bool>> {};
+
+TEST_P(ControlSetsTest, OneSetPostsEachKeyAndTheOtherPostsNothing) {
+    const auto [scene, touch] = GetParam();
+    Screen::SetSize(1280, 720);
+    TouchScreen::SetPresent(*world_, touch);
+    if (!touch) CreateDesktopControls(world_->DontDestroyOnLoadScene());
+    world_->LoadSceneNow(world_->BuildIndexOf(scene));
+    for (int i = 0; i < 3; ++i) world_->Step(1.0f / 60.0f);
+    log_->Clear();
+
+    // Each key has one control, of the set in use (two would log the duplicate-key error).
+    for (const char* key : Keys) {
+        InputBase* control = nullptr;
+        ASSERT_TRUE(InputCtrl::TryFind(key, control)) << key;
+        EXPECT_EQ(RootName(control->gameObject()), touch ? "Game Hud" : "DesktopControls") << key;
+    }
+    EXPECT_TRUE(log_->Messages(LogLevel::Error).empty()) << log_->Messages(LogLevel::Error).front();
+
+    // A finger where the on-screen Jump button sits: it jumps on a touch screen only.
+    GameObject* hud = GameObject::Find("Game Hud");
+    ASSERT_NE(hud, nullptr);
+    GameObject* jump = FindInHierarchy(hud->transform(), "Overlay/On-Screen Controls/Jump");
+    ASSERT_NE(jump, nullptr);
+    Vector3 corners[4];
+    jump->GetComponent<RectTransform>()->GetWorldCorners(corners);
+    const Vector2 centre{(corners[0].x + corners[2].x) * 0.5f, (corners[0].y + corners[2].y) * 0.5f};
+    EventSystem::current()->PointerDown(0, centre);
+    world_->Step(1.0f / 60.0f);
+    world_->Step(1.0f / 60.0f);
+    EXPECT_EQ(InputCtrl::GetButton("Jump"), touch) << "a finger on the Jump button";
+    EventSystem::current()->PointerUp(0, centre);
+    world_->Step(1.0f / 60.0f);
+    world_->Step(1.0f / 60.0f);
+    EXPECT_FALSE(InputCtrl::GetButton("Jump"));
+
+    // Space jumps at a keyboard only.
+    world_->SetKey(KeyCode::Space, true);
+    world_->Step(1.0f / 60.0f);
+    EXPECT_EQ(InputCtrl::GetButton("Jump"), !touch) << "Space";
+    world_->SetKey(KeyCode::Space, false);
+    world_->Step(1.0f / 60.0f);
+}
+
+INSTANTIATE_TEST_SUITE_P(StoryScenes, ControlSetsTest,
+                         ::testing::Combine(::testing::Values("ForestScene", "TowerScene", "ChaseScene", "LeverScene"),
+                                            ::testing::Bool()),
+                         [](const auto& info) {
+                             return std::string(std::get<0>(info.param)) + (std::get<1>(info.param) ? "OnATouchScreen" : "AtADesktop");
+                         });
+
+}  // namespace
