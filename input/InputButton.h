@@ -1,6 +1,7 @@
 #pragma once
-// An on-screen button: posts true in every frame it is held and false once in the first
-// frame after it is let go, then falls silent. Any pointer pressing it takes it over; only the
+// An on-screen button: posts true in every frame it is held and false once in the frame it is
+// let go, then falls silent (the UI dispatcher hands it the frame's pointer events before it
+// posts, so both edges show in the frame the pointer pressed or lifted). Any pointer pressing it takes it over; only the
 // pointer holding it can release it, wherever that pointer is when it lifts.
 #include <string>
 

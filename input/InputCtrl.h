@@ -8,10 +8,12 @@
 // before it, each stamped with the frame (InputTimer::FrameCount) in which it was posted.
 //
 // Rules every caller relies on:
-//  - Frame order: InputTimer (-10000000) copies the frame counter, the on-screen controls
-//    (-1000000) post button states, game scripts (0) read. Buttons are read in the frame they
-//    post; 2D values (sticks post after each frame's updates, the pad from UI events) are read
-//    through GetValue one frame later.
+//  - Frame order (engine/core/ExecutionOrder.h): InputTimer copies the frame counter, the UI
+//    dispatcher hands the queued pointer events to the on-screen controls, the controls post
+//    button states, game scripts read. So a pointer pressed or lifted before frame F is
+//    GetButtonDown or GetButtonUp in frame F. Buttons are read in the frame they post; 2D values
+//    (sticks post after each frame's updates, the pad from UI events) are read through GetValue
+//    one frame later.
 //  - Keys are case-sensitive. A key nobody posted answers false or the default value; there
 //    is no error for it.
 //  - FindAll's result list is shared and reused: never keep it across calls.

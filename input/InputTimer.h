@@ -1,6 +1,6 @@
 #pragma once
-// The input layer's frame counter. Each frame, before the on-screen controls and every game
-// script (order::InputFrame), it copies the engine's frame counter; posts and
+// The input layer's frame counter. Each frame, before the UI dispatcher, the on-screen controls
+// and every game script (order::InputFrame), it copies the engine's frame counter; posts and
 // queries of the input registry compare against that number.
 //
 // One timer lives at a time: Instance finds the live one in the loaded scenes or makes one on

@@ -4,18 +4,23 @@
 // belongs to a stage says so once, as `static constexpr int Order = engine::order::...;`,
 // and both its registration (TypeBuilder::ExecutionOrder(T::Order)) and its constructor
 // (UseDeclaredOrder<T>(), for objects made in code before the types are registered) read it.
+//
+// The input stages are ordered so that a pointer event queued before frame F reaches scripts in
+// frame F: the frame counter is copied first, then the queued pointer events are dispatched
+// (an on-screen button learns it is pressed or released), then the controls post, then the
+// game scripts read.
 #include "engine/core/World.h"
 
 namespace engine::order {
 
 // The input layer copies the engine's frame counter; every post of the frame is stamped with it.
 inline constexpr int InputFrame = -10000000;
+// The UI dispatcher hands the pointer events queued since the last frame to their handlers.
+inline constexpr int PointerDispatch = -5000000;
 // Wakes or hides the on-screen controls just before they wake.
 inline constexpr int ControlsSwitch = -1000001;
 // On-screen and desktop controls post their values to the input registry.
 inline constexpr int Controls = -1000000;
-// The UI dispatcher hands the pointer events queued since the last frame to their handlers.
-inline constexpr int PointerDispatch = -1000;
 // Animators and animations sample their clips (in LateUpdate) before the game scripts' LateUpdate.
 inline constexpr int Animation = -500;
 // Game scripts: every type without an order of its own.

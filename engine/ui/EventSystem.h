@@ -2,7 +2,8 @@
 // The UI event dispatcher. The front end (or a test) hands it pointer events: a pointer id
 // (touches are 0 and up, the mouse is negative), a screen position in pixels from the bottom-left
 // corner and a button. They queue up and are dispatched in the dispatcher's Update, at
-// order::PointerDispatch: after the on-screen controls' per-frame work, before every game script.
+// order::PointerDispatch: after the input layer's frame counter and before the on-screen
+// controls, so a button pressed or released by a pointer posts that edge in the same frame.
 //
 // For each event the dispatcher finds the topmost graphic that takes pointer input under the
 // point: root canvases from the top (overlay above camera and world canvases, then higher

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/view/Camera.h"
 #include "input/EventSystemCtrl.h"
@@ -98,11 +99,37 @@ TEST_F(ControlsTest, ButtonHeldByAPointerPostsEachFrameAndReleasesOnce) {
     Reader* r = NewReader("Jump");
     Step();
     Down(0, {400, 300});
-    Step();  // the press arrives after the controls' slot of this frame
+    Step();
     Step(2);
     Up(0, {400, 300});
     Step(3);
-    EXPECT_EQ(r->Joined(), "--- --- hd- h-- h-- --u ---");
+    EXPECT_EQ(r->Joined(), "--- hd- h-- h-- --u --- ---");
+}
+
+// The dispatcher hands a frame's pointer events to the controls before they post, so a press
+// and a release queued before frame F are GetButtonDown and GetButtonUp in frame F itself;
+// the order comes from the types, not from which object was made first.
+TEST_F(ControlsTest, APointerPressAndReleaseReachScriptsInTheFrameThatDispatchesThem) {
+    struct Edges : Behaviour {
+        int down = -1, up = -1;
+        void Update() override {
+            if (InputCtrl::GetButtonDown("Interact")) down = Time::FrameCount();
+            if (InputCtrl::GetButtonUp("Interact")) up = Time::FrameCount();
+        }
+    };
+    auto* edges = GameObject::Create("edges")->AddComponent<Edges>();
+    NewButton("Interact", {400, 300});
+    // A dispatcher made after the button and the reader still dispatches before both.
+    Object::DestroyImmediate(events->gameObject());
+    events = GameObject::Create("EventSystem")->AddComponent<EventSystem>();
+    Step();
+    Down(0, {400, 300});
+    Step();
+    EXPECT_EQ(edges->down, Time::FrameCount()) << "the press shows a frame late";
+    Step(2);
+    Up(0, {400, 300});
+    Step();
+    EXPECT_EQ(edges->up, Time::FrameCount()) << "the release shows a frame late";
 }
 
 TEST_F(ControlsTest, AFingerSlidingOffKeepsTheButtonUntilItLifts) {
@@ -114,7 +141,7 @@ TEST_F(ControlsTest, AFingerSlidingOffKeepsTheButtonUntilItLifts) {
     Step(2);
     Up(3, {700, 100});  // far from the button: still its release
     Step(2);
-    EXPECT_EQ(r->Joined(), "--- hd- h-- h-- --u");
+    EXPECT_EQ(r->Joined(), "hd- h-- h-- --u ---");
 }
 
 TEST_F(ControlsTest, OnlyTheHoldingPointerReleasesAndASecondPointerTakesOver) {
@@ -129,7 +156,7 @@ TEST_F(ControlsTest, OnlyTheHoldingPointerReleasesAndASecondPointerTakesOver) {
     Step();
     Up(1, {410, 300});
     Step(2);
-    EXPECT_EQ(r->Joined(), "--- hd- h-- h-- --u");
+    EXPECT_EQ(r->Joined(), "hd- h-- h-- --u ---");
 }
 
 TEST_F(ControlsTest, PressAndReleaseBetweenTwoUpdatesIsNeverSeen) {
@@ -151,7 +178,7 @@ TEST_F(ControlsTest, HidingAHeldButtonReleasesItAtOnceInThatFrame) {
     Step(2);
     hider->hideNow = true;
     Step(2);
-    EXPECT_EQ(r->Joined(), "--- hd- --u ---");
+    EXPECT_EQ(r->Joined(), "hd- h-- --u ---");
     // Shown again under the same finger: it is not held until pressed anew.
     b->gameObject()->SetActive(true);
     Step();
@@ -380,7 +407,7 @@ TEST_F(ControlsTest, TwoFingersOnAJoystickAndAButtonPostIndependently) {
     Up(0, {250, 200});
     Step(2);
     EXPECT_EQ(stick->Input(), Vector2(0, 0));
-    EXPECT_EQ(r->Joined(), "--- --- hd- h-- --u ---");
+    EXPECT_EQ(r->Joined(), "--- hd- h-- --u --- ---");
 }
 
 // ---------------------------------------------------------------- dispatcher guard

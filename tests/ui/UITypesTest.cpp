@@ -25,7 +25,9 @@ TEST_F(UiTest, LabelAndRichTextsExposeTheirTextByName) {
     }
     EXPECT_EQ(world->text(), "hello");
     EXPECT_TRUE(TypeRegistry::TypeOfObject(world)->IsA(TypeRegistry::Find("engine.RichText")));
-    EXPECT_EQ(TypeRegistry::Find("engine.EventSystem")->ExecutionOrder(), -1000);
+    // Pointer events are dispatched after the input frame counter and before the controls post.
+    EXPECT_EQ(TypeRegistry::Find("engine.EventSystem")->ExecutionOrder(), -5000000);
+    static_assert(order::InputFrame < EventSystem::Order && EventSystem::Order < order::Controls);
 }
 
 TEST_F(UiTest, DropdownOptionTextsAreReachedByTheirMemberPath) {
