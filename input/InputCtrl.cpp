@@ -7,14 +7,16 @@
 #include "input/InputTimer.h"
 #include "input/InputTypes.h"
 
-InputCtrl::State& InputCtrl::S() { return engine::World::Current().Extension<State>(); }
+InputCtrl::State& InputCtrl::S() { return S(engine::World::Current()); }
+InputCtrl::State& InputCtrl::S(engine::World& world) { return world.Extension<State>(); }
 
 std::string InputCtrl::Entry::ToString() const {
     return fmt::format("{0}: {1}, {2}: {3}, {4}: {5}, {6}: {7}", "preData", preData.ToString(), "preUpdateFrame",
                        preUpdateFrame, "data", data.ToString(), "updateFrame", updateFrame);
 }
 
-int InputCtrl::CurrentFrame() { return InputTimer::Instance()->FrameCount(); }
+int InputCtrl::CurrentFrame() { return CurrentFrame(engine::World::Current()); }
+int InputCtrl::CurrentFrame(engine::World& world) { return InputTimer::InstanceIn(world)->FrameCount(); }
 
 void InputCtrl::Init() {
     State& s = S();
@@ -28,20 +30,22 @@ void InputCtrl::RegisterStartup(engine::World& world) {
 }
 
 void InputCtrl::Register(InputBase* input) {
-    ClearNoUseInputs();
-    S().inputs.emplace_back(input);
+    State& s = S(*input->world());
+    ClearNoUseInputs(s);
+    s.inputs.emplace_back(input);
 }
 
 void InputCtrl::Post(InputBase* input, const engine::Value& value) {
-    SetValue(input->InputKey(), value);
-    if (const PostObserver& observer = S().observer) observer(input->InputKey(), value);
+    engine::World& world = *input->world();
+    SetValue(world, input->InputKey(), value);
+    if (const PostObserver& observer = S(world).observer) observer(input->InputKey(), value);
 }
 
 void InputCtrl::SetPostObserver(PostObserver observer) { S().observer = std::move(observer); }
 
-void InputCtrl::SetValue(const std::string& inputKey, const engine::Value& value) {
-    int frame = CurrentFrame();
-    auto& memo = S().memo;
+void InputCtrl::SetValue(engine::World& world, const std::string& inputKey, const engine::Value& value) {
+    int frame = CurrentFrame(world);
+    auto& memo = S(world).memo;
     auto it = memo.find(inputKey);
     if (it == memo.end()) it = memo.emplace(inputKey, Entry{}).first;
     Entry& e = it->second;
@@ -104,8 +108,8 @@ bool InputCtrl::GetButtonUp(const std::string& inputKey) {
     return e->updateFrame == frame && IsFalse(e->data) && e->preUpdateFrame == frame - 1 && IsTrue(e->preData);
 }
 
-void InputCtrl::ClearNoUseInputs() {
-    auto& inputs = S().inputs;
+void InputCtrl::ClearNoUseInputs(State& s) {
+    auto& inputs = s.inputs;
     inputs.erase(std::remove_if(inputs.begin(), inputs.end(), [](const engine::Ref<InputBase>& i) { return !i; }),
                  inputs.end());
 }
@@ -120,7 +124,7 @@ std::vector<InputBase*>& InputCtrl::FindAll(const std::string& inputKey) {
 }
 
 bool InputCtrl::TryFind(const std::string& inputKey, InputBase*& input) {
-    ClearNoUseInputs();
+    ClearNoUseInputs(S());
     auto& found = FindAll(inputKey);
     input = found.empty() ? nullptr : found.front();
     return input != nullptr;

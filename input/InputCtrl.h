@@ -82,8 +82,8 @@ private:
         int updateFrame = NeverUpdated;
         std::string ToString() const;
     };
-    // The registry's containers, one set per World (the game runs one World; tests get a
-    // fresh registry with each).
+    // The registry's containers, one set per World. A control registers and posts in its own
+    // World; the static reads ask the current World.
     struct State : engine::WorldExtension {
         explicit State(engine::World&) {}
         std::vector<engine::Ref<InputBase>> inputs;
@@ -92,16 +92,18 @@ private:
         PostObserver observer;
     };
     static State& S();
+    static State& S(engine::World& world);
 
     // The post operation of InputBase::PostValue.
     static void Post(InputBase* input, const engine::Value& value);
     static void Init();
-    static void SetValue(const std::string& inputKey, const engine::Value& value);
+    static void SetValue(engine::World& world, const std::string& inputKey, const engine::Value& value);
     static bool TryGetValue(const std::string& inputKey, engine::Value& value);
-    static void ClearNoUseInputs();
+    static void ClearNoUseInputs(State& s);
     static std::vector<InputBase*>& FindAll(const std::string& inputKey);
     static bool TryFindEntry(const std::string& inputKey, Entry*& entry);
     static int CurrentFrame();
+    static int CurrentFrame(engine::World& world);
     static void LogConvertFailure(bool json, const std::string& inputKey, const std::string& typeName);
 };
 
@@ -137,7 +139,7 @@ T InputCtrl::GetValue(const std::string& inputKey) {
 template <typename T>
 bool InputCtrl::TryFind(const std::string& inputKey, T*& input) {
     input = nullptr;
-    ClearNoUseInputs();
+    ClearNoUseInputs(S());
     for (InputBase* i : FindAll(inputKey))
         if (auto* t = dynamic_cast<T*>(i)) {
             input = t;

@@ -1,27 +1,31 @@
 #include "input/InputTimer.h"
 
 #include "engine/core/GameObject.h"
-#include "engine/core/Time.h"
 #include "engine/core/World.h"
 
-engine::Ref<InputTimer> InputTimer::instance;
+namespace {
+// The live timer of one World.
+struct TimerSlot : engine::WorldExtension {
+    explicit TimerSlot(engine::World&) {}
+    engine::Ref<InputTimer> timer;
+};
+}  // namespace
 
 InputTimer::InputTimer() { engine::UseDeclaredOrder<InputTimer>(); }
 
-InputTimer* InputTimer::Instance() {
-    if (!instance) {
-        instance = engine::World::Current().FindObjectOfType<InputTimer>();
-        if (!instance) {
-            engine::GameObject* go = engine::GameObject::Create("InputTimer");
-            engine::GameObject::DontDestroyOnLoad(go);
-            instance = go->AddComponent<InputTimer>();
-        }
+InputTimer* InputTimer::Instance() { return InstanceIn(engine::World::Current()); }
+
+InputTimer* InputTimer::InstanceIn(engine::World& world) {
+    engine::Ref<InputTimer>& timer = world.Extension<TimerSlot>().timer;
+    if (!timer) {
+        timer = world.FindObjectOfType<InputTimer>();
+        if (!timer) timer = engine::GameObject::Create("InputTimer", world.DontDestroyOnLoadScene())->AddComponent<InputTimer>();
     }
-    return instance.Get();
+    return timer.Get();
 }
 
 void InputTimer::Start() {
-    if (Instance() != this) engine::Object::DestroyImmediate(gameObject());
+    if (InstanceIn(*world()) != this) engine::Object::DestroyImmediate(gameObject());
 }
 
-void InputTimer::Update() { frameCount_ = engine::Time::FrameCount(); }
+void InputTimer::Update() { frameCount_ = world()->Time().frameCount; }

@@ -3,12 +3,16 @@
 // and every game script (order::InputFrame), it copies the engine's frame counter; posts and
 // queries of the input registry compare against that number.
 //
-// One timer lives at a time: Instance finds the live one in the loaded scenes or makes one on
-// an object "InputTimer" kept across scene loads; any other timer destroys its own object
-// before its first frame.
+// One timer lives in each World at a time: InstanceIn finds the World's live one in its loaded
+// scenes or makes one on an object "InputTimer" kept across scene loads; any other timer of that
+// World destroys its own object before its first frame.
 #include "engine/core/Behaviour.h"
 #include "engine/core/ExecutionOrder.h"
 #include "engine/core/Object.h"
+
+namespace engine {
+class World;
+}
 
 class InputTimer : public engine::Behaviour {
 public:
@@ -16,7 +20,9 @@ public:
 
     InputTimer();
 
+    // The timer of the current World, and of a given one.
     static InputTimer* Instance();
+    static InputTimer* InstanceIn(engine::World& world);
     // 0 until the timer's first per-frame update.
     int FrameCount() const { return frameCount_; }
 
@@ -24,6 +30,5 @@ public:
     void Update() override;
 
 private:
-    static engine::Ref<InputTimer> instance;
     int frameCount_ = 0;
 };

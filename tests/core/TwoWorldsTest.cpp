@@ -145,3 +145,29 @@ TEST_F(TwoWorlds, ObjectsStayWithTheWorldTheyWereMadeIn) {
     a.tw->Step();
     EXPECT_FALSE(lateProbe);
 }
+
+TEST_F(TwoWorlds, EachCountsItsOwnInputFrames) {
+    // Frames interleaved A, B, A, A, B, A: A steps four times, B twice.
+    a.tw->Step();
+    b.tw->Step();
+    a.tw->Step(2);
+    b.tw->Step();
+    a.tw->Step();
+
+    InputTimer* timerA = a.world().FindObjectOfType<InputTimer>();
+    InputTimer* timerB = b.world().FindObjectOfType<InputTimer>();
+    ASSERT_NE(timerA, nullptr);
+    ASSERT_NE(timerB, nullptr) << "B made a timer of its own";
+    EXPECT_EQ(InputTimer::Instance(), timerB) << "the current World's timer";
+    EXPECT_EQ(timerA->FrameCount(), 4);
+    EXPECT_EQ(timerB->FrameCount(), 2);
+    EXPECT_EQ(a.probe->frame, 4);
+    EXPECT_EQ(a.probe->buttons, "dhhh") << "pressed once in A's first frame, held since";
+    EXPECT_EQ(b.probe->buttons, "dh") << "B's press edge is its own";
+
+    // B goes on alone once A is gone.
+    a.tw.reset();
+    b.tw->Step();
+    EXPECT_EQ(timerB->FrameCount(), 3);
+    EXPECT_EQ(b.probe->buttons, "dhh");
+}
