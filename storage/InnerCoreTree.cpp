@@ -4,7 +4,7 @@
 #include <utf8.h>
 
 #include <algorithm>
-#include <array>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 
@@ -27,17 +27,6 @@ std::u16string ToUtf16(std::string_view text) {
 constexpr int kMaxListDepth = 4096;
 static_assert(InnerCore::MaxDepth <= kMaxListDepth, "every tree the store makes must read back");
 
-// What a byte of a name needs in the record: nothing (copied as it is), an escape (quote,
-// backslash, control characters), or, outside ASCII, a check that it is part of valid UTF-8.
-enum : std::uint8_t { kPlain = 0, kEscape = 1, kNonAscii = 2 };
-constexpr std::array<std::uint8_t, 256> kByteClass = [] {
-    std::array<std::uint8_t, 256> table{};
-    for (int c = 0; c < 0x20; ++c) table[c] = kEscape;
-    table['"'] = table['\\'] = kEscape;
-    for (int c = 0x80; c < 0x100; ++c) table[c] = kNonAscii;
-    return table;
-}();
-
 }  // namespace
 
 // The tree record's writer: one walk of the tree with an explicit stack (the tree's depth costs
@@ -47,7 +36,7 @@ constexpr std::array<std::uint8_t, 256> kByteClass = [] {
 class InnerCore::TreeRecordWriter {
 public:
     const std::string& Write(const ComputerSave& root) {
-        out_.resize(out_.capacity());  // only the tail beyond the last record is cleared
+        out_.resize(out_.capacity());  // fills only the bytes beyond the last record
         at_ = 0;
         Put("{\"dirs\":[");
         stack_.clear();
@@ -62,10 +51,7 @@ public:
                 continue;
             }
             const DirSave& d = *(*level.list)[level.next];
-            if (level.next++) Put(',');
-            Put("{\"name\":");
-            PutString(d.name);
-            Put(",\"dirs\":[");
+            PutEntry(level.next++ > 0, d.name, ",\"dirs\":[");
             stack_.push_back({&d.dirs, &d});
         }
         Put('}');
@@ -82,12 +68,7 @@ private:
 
     void WriteFiles(const DirSave& d) {
         Put(",\"files\":[");
-        for (std::size_t j = 0; j < d.files.size(); ++j) {
-            if (j) Put(',');
-            Put("{\"name\":");
-            PutString(d.files[j].name);
-            Put('}');
-        }
+        for (std::size_t j = 0; j < d.files.size(); ++j) PutEntry(j > 0, d.files[j].name, "}");
         Put("]}");
     }
 
@@ -106,34 +87,85 @@ private:
         ++at_;
     }
 
-    // `raw` as a JSON string, in one pass: quote, backslash and control characters escaped,
-    // everything else as it is. A name that is not valid UTF-8 (only a tree built by hand holds
-    // one: the store refuses such names where they are made) has each bad sequence replaced by
-    // U+FFFD, as utf8::replace_invalid would over the whole name: an ASCII byte always ends a
-    // sequence, so replacing run of non-ASCII bytes by run gives the same bytes.
-    void PutString(std::string_view raw) {
+    // The bytes of a name that need more than a copy, as the high bit of each byte of an eight-byte
+    // word (lowest address in the lowest byte): control characters, quote and backslash, and
+    // with `nonAscii` every byte from 0x80. Only the lowest flag is sure to be right (a borrow can
+    // flag bytes above it), which is the only one used.
+    static std::uint64_t Specials(std::uint64_t w, bool nonAscii) {
+        static_assert(std::endian::native == std::endian::little, "the first flagged byte is the lowest");
+        constexpr std::uint64_t ones = 0x0101010101010101ull, highs = 0x8080808080808080ull;
+        auto zeroBytes = [](std::uint64_t v) { return (v - ones) & ~v & highs; };
+        std::uint64_t control = (w - ones * 0x20) & ~w & highs;
+        std::uint64_t quote = zeroBytes(w ^ (ones * '"'));
+        std::uint64_t backslash = zeroBytes(w ^ (ones * '\\'));
+        return control | quote | backslash | (nonAscii ? w & highs : 0);
+    }
+
+    static std::uint64_t Load8(const char* p) {
+        std::uint64_t w;
+        std::memcpy(&w, p, 8);
+        return w;
+    }
+    // The last n (< 8) bytes of a name of `size` bytes, from p, with plain letters past its end. Read
+    // in whole words that end at the name's end (never past it), so that no byte-sized stores are
+    // read back as a word.
+    static std::uint64_t LoadTail(const char* p, std::size_t n, std::size_t size) {
+        std::uint64_t w;
+        if (size >= 8) {
+            w = Load8(p + n - 8) >> ((8 - n) * 8);
+        } else if (n >= 4) {
+            std::uint32_t low, high;
+            std::memcpy(&low, p, 4);
+            std::memcpy(&high, p + n - 4, 4);
+            w = low | (std::uint64_t{high} << ((n - 4) * 8));
+        } else {
+            w = static_cast<unsigned char>(p[0]);
+            if (n > 1) w |= std::uint64_t{static_cast<unsigned char>(p[1])} << 8;
+            if (n > 2) w |= std::uint64_t{static_cast<unsigned char>(p[2])} << 16;
+        }
+        return w | (0x6161616161616161ull << (n * 8));
+    }
+
+    // A comma when asked, `{"name":`, `raw` as a JSON string, then `suffix`, in one pass over the name, eight bytes at a
+    // time: quote, backslash and control characters escaped, everything else as it is. A name that
+    // is not valid UTF-8 (only a tree built by hand holds one: the store refuses such names where
+    // they are made) has each bad sequence replaced by U+FFFD, as utf8::replace_invalid would over
+    // the whole name: an ASCII byte always ends a sequence, so replacing run of non-ASCII bytes by
+    // run gives the same bytes.
+    void PutEntry(bool comma, std::string_view raw, std::string_view suffix) {
+        static constexpr std::string_view kName = ",{\"name\":";
         static constexpr char kHex[] = "0123456789abcdef";
-        // At most six bytes out per byte in (an escaped control character; a replaced byte takes three).
-        char* const begin = Room(raw.size() * 6 + 2);
+        // At most six bytes out per byte in (an escaped control character; a replaced byte takes
+        // three), and eight of slack for the last word copied whole.
+        char* const begin = Room(kName.size() + suffix.size() + raw.size() * 6 + 2 + 8);
         char* o = begin;
+        std::memcpy(o, kName.data() + !comma, kName.size() - !comma);
+        o += kName.size() - !comma;
         *o++ = '"';
         const char* p = raw.data();
         const char* const end = p + raw.size();
-        std::uint8_t stop = kEscape | kNonAscii;  // non-ASCII bytes are plain once the rest is known valid
-        while (true) {
-            const char* plain = p;
-            while (p != end && (kByteClass[static_cast<unsigned char>(*p)] & stop) == 0) ++p;
-            std::memcpy(o, plain, static_cast<std::size_t>(p - plain));
-            o += p - plain;
-            if (p == end) break;
+        bool checkNonAscii = true;  // until the rest of the name is known to be valid UTF-8
+        while (p != end) {
+            std::size_t n = std::min<std::size_t>(8, static_cast<std::size_t>(end - p));
+            std::uint64_t w = n == 8 ? Load8(p) : LoadTail(p, n, raw.size());
+            std::uint64_t special = Specials(w, checkNonAscii);
+            std::memcpy(o, &w, 8);
+            if (special == 0) {
+                o += n;
+                p += n;
+                continue;
+            }
+            auto plain = static_cast<std::size_t>(std::countr_zero(special) / 8);
+            o += plain;
+            p += plain;
             auto c = static_cast<unsigned char>(*p);
-            if (kByteClass[c] == kNonAscii) {
+            if (c >= 0x80) {
                 if (utf8::is_valid(p, end)) {
-                    stop = kEscape;
+                    checkNonAscii = false;
                     continue;
                 }
                 const char* run = p;
-                while (p != end && kByteClass[static_cast<unsigned char>(*p)] == kNonAscii) ++p;
+                while (p != end && static_cast<unsigned char>(*p) >= 0x80) ++p;
                 if (utf8::is_valid(run, p)) {
                     std::memcpy(o, run, static_cast<std::size_t>(p - run));
                     o += p - run;
@@ -161,6 +193,8 @@ private:
             ++p;
         }
         *o++ = '"';
+        std::memcpy(o, suffix.data(), suffix.size());
+        o += suffix.size();
         at_ += static_cast<std::size_t>(o - begin);
     }
 

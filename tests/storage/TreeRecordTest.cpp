@@ -113,6 +113,16 @@ const std::vector<std::string> kAwkwardNames = {
     "trail runs \x80\x80\x80 end",
     "mixed \xe6\x96\x87\xff\xe4\xbb\xb6",
     "\"\\\"\\",
+    // Specials on both sides of eight-byte boundaries, after valid and after invalid UTF-8.
+    "seven77\"eight888\\nine99999\x01ten",
+    "0123456\n0123456\t01234567\x1f",
+    "\xe6\x96\x87\xe4\xbb\xb6\xe5\xa4\xb9\"named\\ \xe5\x90\x8d",
+    "abcdefghij\xff",
+    "abcdefg\xe6\x96\x87",
+    "\xff\xe6\x96\x87\xe4\xbb\xb6\"x\xe5\xa4",
+    std::string(40, '\\'),
+    std::string(33, '\x01'),
+    std::string(33, '\xff'),
 };
 
 InnerCore::ComputerSave AwkwardTree() {
