@@ -18,10 +18,33 @@ using engine::Debug;
 namespace inner_core {
 
 namespace {
-std::shared_ptr<InnerCore::ComputerSave>& RootSlot() {
-    static std::shared_ptr<InnerCore::ComputerSave> root;
-    return root;
+// The storage core's state. Each World has its own, made on first use; the process keeps one
+// more for the time no World exists (a tool looking at a store before it makes its World).
+struct State : engine::WorldExtension {
+    State() = default;
+    explicit State(engine::World& w) : world(&w) {}
+    engine::World* world = nullptr;
+    std::shared_ptr<InnerCore::ComputerSave> root;
+    std::vector<std::shared_ptr<InnerStream>> streams;
+    StoreSlot<void()> save;
+    StoreSlot<void(const std::string&, const std::string&)> setString;
+    StoreSlot<void(const std::string&)> deleteKey;
+    StoreSlot<std::string(const std::string&, const std::string&)> getString;
+    StoreSlot<bool(const std::string&)> hasKey;
+};
+
+State& StateOf(engine::World* world) {
+    static State processState;
+    return world ? world->Extension<State>() : processState;
 }
+State& S() { return StateOf(engine::World::CurrentOrNull()); }
+
+// The engine preference store a state's empty slots are bound to: its World's.
+engine::PreferenceStore& EngineStore(engine::World* world) {
+    return world ? engine::PlayerPrefs::Of(*world) : engine::PlayerPrefs::Current();
+}
+
+// The host's offer is one for the process, as there is one host.
 std::optional<InnerCore::SubstituteStore>& Substitute() {
     static std::optional<InnerCore::SubstituteStore> store;
     return store;
@@ -29,37 +52,40 @@ std::optional<InnerCore::SubstituteStore>& Substitute() {
 }  // namespace
 
 InnerCore::ComputerSave& Root() {
-    auto& r = RootSlot();
+    auto& r = S().root;
     if (!r) r = std::make_shared<InnerCore::ComputerSave>();
     return *r;
 }
 
-void SetRoot(std::shared_ptr<InnerCore::ComputerSave> root) { RootSlot() = std::move(root); }
+void SetRoot(std::shared_ptr<InnerCore::ComputerSave> root) { S().root = std::move(root); }
 
 void Save() {
-    if (InnerCore::SaveEvent.Empty()) InnerCore::SaveEvent.Add([] { engine::PlayerPrefs::Save(); });
-    InnerCore::SaveEvent.Invoke();
+    State& s = S();
+    if (s.save.Empty()) s.save.Add([w = s.world] { EngineStore(w).Flush(); });
+    s.save.Invoke();
 }
 void SetString(const std::string& key, const std::string& value) {
-    if (InnerCore::SetStringEvent.Empty())
-        InnerCore::SetStringEvent.Add([](const std::string& k, const std::string& v) { engine::PlayerPrefs::SetString(k, v); });
-    InnerCore::SetStringEvent.Invoke(key, value);
+    State& s = S();
+    if (s.setString.Empty())
+        s.setString.Add([w = s.world](const std::string& k, const std::string& v) { EngineStore(w).SetString(k, v); });
+    s.setString.Invoke(key, value);
 }
 void DeleteKey(const std::string& key) {
-    if (InnerCore::DeleteKeyEvent.Empty())
-        InnerCore::DeleteKeyEvent.Add([](const std::string& k) { engine::PlayerPrefs::DeleteKey(k); });
-    InnerCore::DeleteKeyEvent.Invoke(key);
+    State& s = S();
+    if (s.deleteKey.Empty()) s.deleteKey.Add([w = s.world](const std::string& k) { EngineStore(w).DeleteKey(k); });
+    s.deleteKey.Invoke(key);
 }
 std::string GetString(const std::string& key, const std::string& defaultValue) {
-    if (InnerCore::GetStringEvent.Empty())
-        InnerCore::GetStringEvent.Add(
-            [](const std::string& k, const std::string& d) { return engine::PlayerPrefs::GetString(k, d); });
-    return InnerCore::GetStringEvent.Invoke(key, defaultValue);
+    State& s = S();
+    if (s.getString.Empty())
+        s.getString.Add(
+            [w = s.world](const std::string& k, const std::string& d) { return EngineStore(w).GetString(k, d); });
+    return s.getString.Invoke(key, defaultValue);
 }
 bool HasKey(const std::string& key) {
-    if (InnerCore::HasKeyEvent.Empty())
-        InnerCore::HasKeyEvent.Add([](const std::string& k) { return engine::PlayerPrefs::HasKey(k); });
-    return InnerCore::HasKeyEvent.Invoke(key);
+    State& s = S();
+    if (s.hasKey.Empty()) s.hasKey.Add([w = s.world](const std::string& k) { return EngineStore(w).HasKey(k); });
+    return s.hasKey.Invoke(key);
 }
 
 void SaveComputer() {
@@ -259,7 +285,7 @@ std::string GamePath(std::span<const std::string> dirComponents, const std::stri
 }
 
 void ReleaseAllStream() {
-    auto snapshot = InnerCore::InnerStreams();
+    auto snapshot = S().streams;
     for (auto& stream : snapshot) {
         try {
             stream->Close();
@@ -303,11 +329,12 @@ void BindSubstitute() {
             if (!operation) throw engine::Error(fmt::format("The substitute store has no operation '{}'.", name));
             slot.Add(operation);
         };
-        bind(InnerCore::SaveEvent, offered->Save, "Save");
-        bind(InnerCore::SetStringEvent, offered->SetString, "SetString");
-        bind(InnerCore::DeleteKeyEvent, offered->DeleteKey, "DeleteKey");
-        bind(InnerCore::GetStringEvent, offered->GetString, "GetString");
-        bind(InnerCore::HasKeyEvent, offered->HasKey, "HasKey");
+        State& s = S();
+        bind(s.save, offered->Save, "Save");
+        bind(s.setString, offered->SetString, "SetString");
+        bind(s.deleteKey, offered->DeleteKey, "DeleteKey");
+        bind(s.getString, offered->GetString, "GetString");
+        bind(s.hasKey, offered->HasKey, "HasKey");
         Debug::Log("Create Delegate By Reflect Success");
     } catch (const std::exception& e) {
         Debug::LogError(fmt::format("Create Delegate By Reflect Failure\n:{}", e.what()));
@@ -338,6 +365,8 @@ void InnerCore::RegisterStartup(engine::World& world) {
 }
 
 void InnerCore::Init(engine::World& world) {
+    // Everything below works on `world`'s state and store.
+    engine::World::CurrentScope current(world);
     BindSubstitute();
     InnerStreams().clear();
 
@@ -359,7 +388,10 @@ void InnerCore::Init(engine::World& world) {
     for (const std::string& path : {world.Settings().persistentDataPath, world.Settings().dataPath})
         if (!SplitPath(path).empty()) Mkdir(path);
 
-    world.AddQuitHandler([] { inner_core::Quit(); });
+    world.AddQuitHandler([&world] {
+        engine::World::CurrentScope current(world);
+        inner_core::Quit();
+    });
     Debug::Log("IO4WebGL Init Done");
 }
 
@@ -519,10 +551,13 @@ void InnerCore::CheckOneNotEmpty(const std::string& path) {
 
 // --- streams ---
 
-std::vector<std::shared_ptr<InnerStream>>& InnerCore::InnerStreams() {
-    static std::vector<std::shared_ptr<InnerStream>> streams;
-    return streams;
-}
+std::vector<std::shared_ptr<InnerStream>>& InnerCore::InnerStreams() { return S().streams; }
+
+StoreSlot<void()>& InnerCore::SaveEvent() { return S().save; }
+StoreSlot<void(const std::string&, const std::string&)>& InnerCore::SetStringEvent() { return S().setString; }
+StoreSlot<void(const std::string&)>& InnerCore::DeleteKeyEvent() { return S().deleteKey; }
+StoreSlot<std::string(const std::string&, const std::string&)>& InnerCore::GetStringEvent() { return S().getString; }
+StoreSlot<bool(const std::string&)>& InnerCore::HasKeyEvent() { return S().hasKey; }
 
 std::shared_ptr<InnerStream> InnerCore::Open(const std::string& path, FileMode mode, FileAccess access,
                                              FileShare /*share: there is one process and no locking*/) {

@@ -18,6 +18,9 @@
 //    tree the store writes reads back whole.
 //  - A file exists only when its tree entry and its content record are both present.
 //  - InnerCore does not test for absent or empty arguments: the file interface does that first.
+//  - The tree, the open streams and the store slots belong to a World: the static operations
+//    work on the current World's (engine::World::Current()), or on the process's own while no
+//    World exists (a tool reading a store before it makes its World).
 //  - Main thread only (except adding and removing store-slot callbacks).
 //  - Store writes are pending until the store is flushed; WriteAllBytes (and so every write-back of
 //    a stream) flushes, committing the tree record and the content together.
@@ -63,14 +66,14 @@ public:
         std::string ToString() const;
     };
 
-    // The store operation slots. A slot still empty when first used is bound to the engine's
-    // preference store (engine::PlayerPrefs).
-    static constinit inline StoreSlot<void()> SaveEvent;
-    static constinit inline StoreSlot<void(const std::string& key, const std::string& value)> SetStringEvent;
-    static constinit inline StoreSlot<void(const std::string& key)> DeleteKeyEvent;
-    static constinit inline StoreSlot<std::string(const std::string& key, const std::string& defaultValue)>
-        GetStringEvent;
-    static constinit inline StoreSlot<bool(const std::string& key)> HasKeyEvent;
+    // The store operation slots of the current World (each World has its own, bound by its own
+    // start-up). A slot still empty when first used is bound to that World's engine preference
+    // store (engine::PlayerPrefs::Of).
+    static StoreSlot<void()>& SaveEvent();
+    static StoreSlot<void(const std::string& key, const std::string& value)>& SetStringEvent();
+    static StoreSlot<void(const std::string& key)>& DeleteKeyEvent();
+    static StoreSlot<std::string(const std::string& key, const std::string& defaultValue)>& GetStringEvent();
+    static StoreSlot<bool(const std::string& key)>& HasKeyEvent();
 
     static constexpr const char* Key = "com.kvex.pt.io4webgl";
     // The most directory levels a path may make ("/a/b/f" has two).
@@ -78,8 +81,9 @@ public:
     // Where start-up keeps a tree record it cannot read before the tree starts empty.
     static constexpr const char* DamagedKey = "com.kvex.pt.io4webgl.damaged";
 
-    // A store the host offers in place of the engine's, registered before start-up. Init adds each
-    // operation to its slot; an operation left empty fails the binding (logged) from that slot on.
+    // A store the host offers in place of the engine's, registered before start-up (one offer for
+    // the process, as there is one host). Init adds each operation to its World's slot; an
+    // operation left empty fails the binding (logged) from that slot on.
     struct SubstituteStore {
         std::function<void()> Save;
         std::function<void(const std::string&, const std::string&)> SetString;
@@ -93,8 +97,9 @@ public:
 
     // Registers Init at the earliest start-up phase of `world` (before anything else of the game).
     static void RegisterStartup(engine::World& world);
-    // Start-up: binds the substitute store, reads the tree record, makes sure the persistent data
-    // path and the application data path exist, and closes every open stream when `world` quits.
+    // Start-up of `world`'s storage: binds the substitute store to its slots, reads the tree
+    // record, makes sure the persistent data path and the application data path exist, and closes
+    // its open streams when `world` quits.
     // An unreadable tree record is kept under DamagedKey (logged once) and the tree starts empty.
     static void Init(engine::World& world);
 
@@ -140,7 +145,7 @@ public:
     // --- streams (storage/InnerStream.h) ---
     static std::shared_ptr<InnerStream> Open(const std::string& path, FileMode mode, FileAccess access,
                                              FileShare share);
-    // Every open stream, in opening order.
+    // Every open stream of the current World, in opening order.
     static std::vector<std::shared_ptr<InnerStream>>& InnerStreams();
 
     // --- diagnostics ---

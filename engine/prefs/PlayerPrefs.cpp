@@ -8,21 +8,47 @@
 namespace engine {
 
 namespace {
-std::shared_ptr<PreferenceStore>& Slot() {
+// The process's default store.
+std::shared_ptr<PreferenceStore>& DefaultSlot() {
     static std::shared_ptr<PreferenceStore> store;
     return store;
+}
+std::shared_ptr<PreferenceStore> DefaultStore() {
+    auto& s = DefaultSlot();
+    if (!s) s = CreateMemoryPreferenceStore();
+    return s;
+}
+// A World's own store; empty until one is installed in it.
+struct WorldStore : WorldExtension {
+    explicit WorldStore(World&) {}
+    std::shared_ptr<PreferenceStore> store;
+};
+std::shared_ptr<PreferenceStore> StoreOf(World& world) {
+    auto* own = world.FindExtension<WorldStore>();
+    return own && own->store ? own->store : DefaultStore();
 }
 }  // namespace
 
 PreferenceStore& PlayerPrefs::Current() { return *CurrentShared(); }
 
 std::shared_ptr<PreferenceStore> PlayerPrefs::CurrentShared() {
-    auto& s = Slot();
-    if (!s) s = CreateMemoryPreferenceStore();
-    return s;
+    World* world = World::CurrentOrNull();
+    return world ? StoreOf(*world) : DefaultStore();
 }
 
-void PlayerPrefs::SetCurrent(std::shared_ptr<PreferenceStore> store) { Slot() = std::move(store); }
+void PlayerPrefs::SetCurrent(std::shared_ptr<PreferenceStore> store) {
+    World* world = World::CurrentOrNull();
+    if (auto* own = world ? world->FindExtension<WorldStore>() : nullptr; own && own->store)
+        own->store = store ? std::move(store) : CreateMemoryPreferenceStore();
+    else
+        DefaultSlot() = std::move(store);
+}
+
+PreferenceStore& PlayerPrefs::Of(World& world) { return *StoreOf(world); }
+
+void PlayerPrefs::SetStore(World& world, std::shared_ptr<PreferenceStore> store) {
+    world.Extension<WorldStore>().store = store ? std::move(store) : CreateMemoryPreferenceStore();
+}
 
 void PlayerPrefs::SetString(std::string_view key, std::string_view value) { Current().SetString(key, value); }
 std::string PlayerPrefs::GetString(std::string_view key, std::string_view defaultValue) {
@@ -58,9 +84,9 @@ float PlayerPrefs::GetFloat(std::string_view key, float defaultValue) {
 }
 
 void InstallPlayerPrefs(World& world, const std::string& file) {
-    PlayerPrefs::SetCurrent(OpenPreferenceStoreOrFallback(file));
+    PlayerPrefs::SetStore(world, OpenPreferenceStoreOrFallback(file));
     // World::Quit logs a failing handler, so a store that cannot be written does not stop the quit.
-    world.AddQuitHandler([] { PlayerPrefs::Save(); });
+    world.AddQuitHandler([&world] { PlayerPrefs::Of(world).Flush(); });
 }
 
 }  // namespace engine

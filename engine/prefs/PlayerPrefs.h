@@ -1,6 +1,9 @@
 #pragma once
 // PlayerPrefs: the static face of the current preference store, as game code uses it.
-// Until a store is installed, an in-memory store stands in (unit tests, tools without a file).
+// A World given a store of its own (InstallPlayerPrefs, SetStore) works on it; the static calls
+// work on the current World's. A World without one, and code running while no World exists, use
+// the process's default store: what SetCurrent installed (tools that open a store before they
+// make their World, tests), else an in-memory store (unit tests, tools without a file).
 #include <memory>
 #include <string>
 #include <string_view>
@@ -27,16 +30,20 @@ public:
     static void SetFloat(std::string_view key, float value);
     static float GetFloat(std::string_view key, float defaultValue = 0.0f);
 
-    // The store the facade works on; never null.
+    // The store the facade works on (the current World's); never null.
     static PreferenceStore& Current();
-    // Replaces the current store (null: a fresh in-memory store). The previous one is dropped
+    // Replaces the store the current World works on: its own when it was given one, else the
+    // process's default store (null: a fresh in-memory store). The previous one is dropped
     // without a flush.
     static void SetCurrent(std::shared_ptr<PreferenceStore> store);
     static std::shared_ptr<PreferenceStore> CurrentShared();
+    // A given World's store, and replacing it (null: a fresh in-memory store).
+    static PreferenceStore& Of(World& world);
+    static void SetStore(World& world, std::shared_ptr<PreferenceStore> store);
 };
 
-// Opens the store file (falling back to memory on failure, logged), makes it current and flushes it
-// when `world` quits. Call while setting the world up, before Boot.
+// Opens the store file (falling back to memory on failure, logged), makes it `world`'s store and
+// flushes that World's store when `world` quits. Call while setting the world up, before Boot.
 void InstallPlayerPrefs(World& world, const std::string& file);
 
 }  // namespace engine

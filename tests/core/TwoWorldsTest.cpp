@@ -171,3 +171,31 @@ TEST_F(TwoWorlds, EachCountsItsOwnInputFrames) {
     EXPECT_EQ(timerB->FrameCount(), 3);
     EXPECT_EQ(b.probe->buttons, "dhh");
 }
+
+TEST_F(TwoWorlds, EachKeepsItsOwnStores) {
+    a.tw->Step();
+    b.tw->Step();
+    a.tw->Step();
+    b.tw->Step();
+
+    EXPECT_EQ(a.probe->seenFile, "A");
+    EXPECT_EQ(a.probe->seenPref, "A");
+    EXPECT_EQ(b.probe->seenFile, "B");
+    EXPECT_EQ(b.probe->seenPref, "B");
+    EXPECT_EQ(Committed(a, "who"), "A");
+    EXPECT_EQ(Committed(b, "who"), "B");
+
+    // Quitting A commits A's store and nothing of B's.
+    a.world().Quit();
+    EXPECT_EQ(Committed(a, "pending"), "A");
+    EXPECT_EQ(Committed(b, "pending"), "<absent>");
+
+    // B goes on alone once A is gone.
+    a.tw.reset();
+    b.tw->Step();
+    EXPECT_EQ(b.probe->seenFile, "B");
+    EXPECT_EQ(b.probe->seenPref, "B");
+    b.world().Quit();
+    EXPECT_EQ(Committed(b, "pending"), "B");
+    EXPECT_EQ(b.tw->Errors(), std::vector<std::string>{});
+}

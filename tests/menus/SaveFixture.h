@@ -87,7 +87,11 @@ protected:
         EXPECT_TRUE(mixer->GetFloat(name, v));
         return v;
     }
-    static void PlantSave(const std::vector<std::uint8_t>& bytes) { FileWebGL::WriteAllBytes(SavePath, bytes); }
+    // Before the game's start-up the World's file tree is still empty: the save's folder is made first.
+    static void PlantSave(const std::vector<std::uint8_t>& bytes) {
+        InnerCore::Mkdir(std::filesystem::path(SavePath).parent_path().string());
+        FileWebGL::WriteAllBytes(SavePath, bytes);
+    }
     static std::vector<std::uint8_t> SavedBytes() { return FileWebGL::ReadAllBytes(SavePath); }
     std::vector<std::string> Errors() { return tw.Log().Messages(engine::LogLevel::Error); }
     std::vector<std::string> Exceptions() { return tw.Log().Messages(engine::LogLevel::Exception); }

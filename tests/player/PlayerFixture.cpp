@@ -37,11 +37,12 @@ void PlaygroundTest::SetUp() {
     movement_ = world().FindObjectOfType<PlayerMovementManagerFirstPerson>();
     ASSERT_NE(movement_, nullptr);
     body_ = movement_->gameObject();
+    Step();
+    Settle();
     // The settings holder reports the missing save of a first start; anything else is a fault.
     for (const std::string& e : tw.Errors())
         if (e.rfind("Save file not found in ", 0) != 0) ADD_FAILURE() << e;
-    Step();
-    Settle();
+    tw.Log().Clear();  // each test then sees only the errors of its own steps
     ASSERT_TRUE(Movement()->grounded);
 }
 

@@ -38,7 +38,7 @@ TEST_F(StorageTest, WithoutAHostStoreTheSlotsBindToTheEngineStoreOnFirstUse) {
     Boot(/*offerStore=*/false);
     EXPECT_EQ(LogOf(LogLevel::Error), (std::vector<std::string>{"Create Delegate By Reflect Failure\n:No substitute "
                                                                 "preference store was offered by the host."}));
-    EXPECT_EQ(InnerCore::SetStringEvent.Count(), 1u);
+    EXPECT_EQ(InnerCore::SetStringEvent().Count(), 1u);
     EXPECT_EQ(TreeRecord(), kFirstStartTree);
 }
 
@@ -57,10 +57,10 @@ TEST_F(StorageTest, AHostStoreMissingAnOperationKeepsTheSlotsBoundBeforeIt) {
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_EQ(errors[0], "Create Delegate By Reflect Failure\n:The substitute store has no operation 'GetString'.");
     EXPECT_EQ(calls, (std::vector<std::string>{InnerCore::Key, InnerCore::Key})) << "the host's SetString is used";
-    EXPECT_EQ(InnerCore::HasKeyEvent.Count(), 0u);
+    EXPECT_EQ(InnerCore::HasKeyEvent().Count(), 0u);
     InnerCore::CreateFile("/idbfs/murel/none");
     EXPECT_FALSE(InnerCore::IsFileExist("/idbfs/murel/none"));
-    EXPECT_EQ(InnerCore::HasKeyEvent.Count(), 1u) << "bound to the engine store on first use";
+    EXPECT_EQ(InnerCore::HasKeyEvent().Count(), 1u) << "bound to the engine store on first use";
 }
 
 TEST_F(StorageTest, AnUnreadableTreeRecordIsKeptAsideOnceAndReplaced) {

@@ -14,7 +14,7 @@ protected:
         StorageTest::SetUp();
         Boot();
         // Every content-record write of the save file, seen through a second callback on the slot.
-        InnerCore::SetStringEvent.Add([this](const std::string& key, const std::string&) {
+        InnerCore::SetStringEvent().Add([this](const std::string& key, const std::string&) {
             if (key == InnerCore::ReformatKey(path)) ++contentWrites;
         });
         InnerCore::WriteAllText(path, "old content");

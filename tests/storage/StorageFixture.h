@@ -20,11 +20,11 @@ inline std::string Text(const std::vector<std::uint8_t>& b) { return {b.begin(),
 
 // Forgets every slot binding and offered store, as at a fresh process start.
 inline void ResetStoreSlots() {
-    InnerCore::SaveEvent.Clear();
-    InnerCore::SetStringEvent.Clear();
-    InnerCore::DeleteKeyEvent.Clear();
-    InnerCore::GetStringEvent.Clear();
-    InnerCore::HasKeyEvent.Clear();
+    InnerCore::SaveEvent().Clear();
+    InnerCore::SetStringEvent().Clear();
+    InnerCore::DeleteKeyEvent().Clear();
+    InnerCore::GetStringEvent().Clear();
+    InnerCore::HasKeyEvent().Clear();
     InnerCore::OfferSubstituteStore(std::nullopt);
     InnerCore::InnerStreams().clear();
 }
