@@ -45,10 +45,12 @@ std::vector<std::shared_ptr<AssetTranslator>>& AssetTranslatorList() {
     static auto* list = new std::vector<std::shared_ptr<AssetTranslator>>();
     return *list;
 }
-engine::Ref<TranslationAssets>& AssetsRef() {
-    static engine::Ref<TranslationAssets> assets;
-    return assets;
-}
+// The translated assets a World loaded at its start-up (an asset of that World's resources).
+struct LoadedAssets : engine::WorldExtension {
+    explicit LoadedAssets(engine::World&) {}
+    engine::Ref<TranslationAssets> assets;
+};
+engine::Ref<TranslationAssets>& AssetsRef() { return engine::World::Current().Extension<LoadedAssets>().assets; }
 }  // namespace
 
 void TranslatorManager::Init() {
@@ -122,7 +124,11 @@ const std::vector<std::shared_ptr<Translator>>& TranslatorManager::Translators()
 const std::vector<std::shared_ptr<AssetTranslator>>& TranslatorManager::AssetTranslators() {
     return AssetTranslatorList();
 }
-TranslationAssets* TranslatorManager::Assets() { return AssetsRef().Get(); }
+TranslationAssets* TranslatorManager::Assets() {
+    engine::World* world = engine::World::CurrentOrNull();
+    auto* loaded = world ? world->FindExtension<LoadedAssets>() : nullptr;
+    return loaded ? loaded->assets.Get() : nullptr;
+}
 
 void TranslatorManager::FillTable() {
     auto& table = TranDictionary();

@@ -64,7 +64,7 @@ public:
 
     static const std::vector<std::shared_ptr<Translator>>& Translators();
     static const std::vector<std::shared_ptr<AssetTranslator>>& AssetTranslators();
-    // The loaded translation asset list, or null.
+    // The translation asset list the current World loaded at its start-up, or null.
     static TranslationAssets* Assets();
     // Adds every entry of TranslatorEntry::Link(Config().Type()) whose key is not in the table
     // yet: the first occurrence of a key wins, and empty translations are kept.
