@@ -129,6 +129,8 @@ void RegisterMenusTypes() {
     RegisterUITypes();
     RegisterPlayerTypes();
     RegisterUtilitiesTypes();
+    // The player's death screen leaves the level through the pause menu.
+    LevelExit::SetFinder([]() -> LevelExit* { return PauseMenuManager::Instance(); });
 
     Reflect::Class<DataToSave>("DataToSave")
         .Base<Behaviour>()

@@ -5,8 +5,9 @@
 // leave the scene (the death screen calls them too, from its event lists) and restore time.
 #include "engine/core/Behaviour.h"
 #include "engine/core/GameObject.h"
+#include "player/LevelExit.h"
 
-class PauseMenuManager : public engine::Behaviour {
+class PauseMenuManager : public engine::Behaviour, public LevelExit {
 public:
     // Root of the pause menu, shown while paused.
     engine::Ref<engine::GameObject> pauseMenuHolder;
@@ -28,8 +29,8 @@ public:
     void ShowCursorCursor();
     void LockAndHideCursor();
     // Loads the active scene again.
-    void ResetLevel();
-    void BackToMainMenu();
+    void ResetLevel() override;
+    void BackToMainMenu() override;
 
     void Awake() override;
     void OnEnable() override;

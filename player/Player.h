@@ -21,7 +21,7 @@
 #include "player/InLadderFirstPersonCameraManager.h"
 #include "player/InteractableObject.h"
 #include "player/InteracteableDoorScript.h"
-#include "player/LevelFlow.h"
+#include "player/LevelExit.h"
 #include "player/MovementState.h"
 #include "player/PlayerFallingManager.h"
 #include "player/PlayerInteractionsManager.h"

@@ -4,7 +4,8 @@
 
 #include "engine/core/Time.h"
 #include "input/Cursor.h"
-#include "player/LevelFlow.h"
+#include "engine/core/Log.h"
+#include "player/LevelExit.h"
 
 using namespace engine;
 
@@ -48,6 +49,19 @@ void PlayerFallingManager::FadeStep() {
 
 void PlayerFallingManager::StartRemovingOpacity() { shoudStartRemoovingOpacity = true; }
 
-void PlayerFallingManager::ToMainMenuButtonPressed() { LevelFlow::BackToMainMenu(); }
+namespace {
+// The death screen leaves the level through the scene's pause menu; without one it stays.
+LevelExit* PauseMenu() {
+    LevelExit* exit = LevelExit::Find();
+    if (!exit) Debug::LogError("The death screen found no pause menu to leave the level through.");
+    return exit;
+}
+}  // namespace
 
-void PlayerFallingManager::RetryChaseSceneButtonPressed() { LevelFlow::ResetLevel(); }
+void PlayerFallingManager::ToMainMenuButtonPressed() {
+    if (LevelExit* exit = PauseMenu()) exit->BackToMainMenu();
+}
+
+void PlayerFallingManager::RetryChaseSceneButtonPressed() {
+    if (LevelExit* exit = PauseMenu()) exit->ResetLevel();
+}

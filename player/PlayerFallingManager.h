@@ -3,7 +3,7 @@
 // shows (once): the view stops shaking, the body plays its death animation, chosen objects are
 // switched, the falling wind stops, and after a pause the background fades to half opacity
 // while the message and then the buttons fade in. The buttons restart the level or leave to the
-// main menu.
+// main menu through the scene's pause menu (LevelExit).
 #include <string>
 #include <vector>
 
