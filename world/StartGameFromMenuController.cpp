@@ -24,7 +24,10 @@ void StartGameFromMenuController::LockAndHideCursor() {
     Cursor::visible = false;
 }
 
-void StartGameFromMenuController::StartGame() { LoadNextSceneInBuildOrder(); }
+void StartGameFromMenuController::StartGame() {
+    if (mainMenuManager) mainMenuManager->GoToNextScene();
+    else LoadNextSceneInBuildOrder();
+}
 
 void StartGameFromMenuController::Update() {
     if (!isCutsceneStarted) return;

@@ -4,6 +4,7 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/Canvas.h"
+#include "menus/MainMenuManager.h"
 
 class StartGameFromMenuController : public engine::Behaviour {
 public:
@@ -17,13 +18,15 @@ public:
     float alphaTarget = 1.25f;
     float timeToStartGameAfterFullDark = 0.25f;
     bool calledStartGame = false;
+    // The menu that moves on to the next scene; without one the next scene of the build list loads.
+    engine::Ref<MainMenuManager> mainMenuManager;
     bool isCutsceneStarted = false;
 
     // For the menu's start button: the glide and darkening begin, the black layer stops pointer
     // input from reaching the menu, the cursor is locked and hidden.
     void StartCutscene();
     void LockAndHideCursor();
-    // Delayed call "StartGame": on to the scene after the menu.
+    // Delayed call "StartGame": on to the scene after the menu, through the main menu.
     void StartGame();
     void Update() override;
 };

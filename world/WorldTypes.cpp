@@ -44,6 +44,7 @@ void RegisterSceneFlow() {
         .Field("alphaTarget", &S::alphaTarget)
         .Field("timeToStartGameAfterFullDark", &S::timeToStartGameAfterFullDark)
         .Field("calledStartGame", &S::calledStartGame)
+        .Field("mainMenuManager", &S::mainMenuManager)
         .Field("isCutsceneStarted", &S::isCutsceneStarted)
         .Method("StartCutscene", &S::StartCutscene)
         .Method("LockAndHideCursor", &S::LockAndHideCursor)

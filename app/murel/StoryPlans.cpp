@@ -3,6 +3,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/KeyCode.h"
 #include "engine/core/Transform.h"
+#include "engine/ui/Text.h"
+#include "menus/SaveSystem.h"
 
 namespace murel {
 
@@ -23,6 +25,38 @@ StoryBot::Step WaitFor(std::string name, float limit, std::function<bool(StoryBo
 StoryBot::Step Press(std::string button, std::string milestone = {}) {
     return WaitFor("press " + button, 20.0f, [button](StoryBot& b) { return b.StepTime() > 0.6f && b.Click(button); },
                    std::move(milestone));
+}
+
+// Back at the main menu after an ending: the trophy shelf shows a trophy for each milestone of
+// the save and hides the rest.
+Plan TrophyShelfPlan() {
+    Plan plan;
+    Add(plan, Press("Trophies"));
+    Add(plan, {"see the earned trophies on the shelf", 10.0f, [](StoryBot& b) {
+                   std::optional<PlayerData> save = SaveSystem::LoadPlayer();
+                   if (!save || b.StepTime() < 0.5f) return Status::Running;
+                   // The shelf's order: the two endings, the first try, the monster's fall, the scarecrow.
+                   const bool earned[] = {save->nukedEnding, save->firstTry, save->killRizevi, save->scarecrow,
+                                          save->scapeEnding};
+                   std::string shown;
+                   for (int i = 0; i < 5; ++i) {
+                       engine::GameObject* slot = b.Find("Trophy Page/Slot " + std::to_string(i));
+                       if (!slot) return Status::Running;
+                       engine::Transform* trophy = slot->transform()->Find("Trophy");
+                       engine::Transform* name = slot->transform()->Find("Name");
+                       const bool lit = trophy && trophy->gameObject()->activeInHierarchy();
+                       if (lit != earned[i]) {
+                           b.Fail("the trophy shelf's slot " + std::to_string(i) + (lit ? " shows a trophy the save lacks"
+                                                                                            : " lacks a trophy the save has"));
+                           return Status::Running;
+                       }
+                       const engine::Text* label = name ? name->gameObject()->GetComponent<engine::Text>() : nullptr;
+                       if (lit) shown += (shown.empty() ? "" : ", ") + (label ? label->text() : "slot " + std::to_string(i));
+                   }
+                   b.Milestone("trophy shelf shows " + (shown.empty() ? std::string("no trophy") : shown));
+                   return Status::Done;
+               }, "", true});
+    return plan;
 }
 
 Plan MenuPlan() {
@@ -177,10 +211,23 @@ Plan ChasePlan(int attempt, bool failFirst) {
         Add(plan, Watch("wait for the chase to start again", 20.0f));
         return plan;
     }
+    if (attempt > 1) {
+        // A retry puts the player straight back on the ladder, with no mount to watch again.
+        Add(plan, WaitFor("start the retry on the ladder", 1.0f, [](StoryBot& b) {
+                engine::GameObject* climber = b.Find("Player/Climbing Body");
+                engine::GameObject* walker = b.Find("Player/Walking Body");
+                return climber && climber->activeInHierarchy() && walker && !walker->activeInHierarchy();
+            }, "retry: back on the ladder at once"));
+    }
     Add(plan, Climb("climb away from the monster", 146.3f, true, 150.0f, "chase survived: reached the top"));
     Add(plan, WaitFor("step onto the landing", 10.0f, [](StoryBot& b) { return b.StepTime() > 1.5f; }));
     Add(plan, WalkToObject("walk to the control room door", "Radio Tower/Control Room Door", 0.4f, 40.0f));
-    Add(plan, Walk("walk through the control room door", {1.2f, 146.0f, 3.0f}, 0.3f, 30.0f));
+    Add(plan, {"walk through the control room door", 30.0f, [](StoryBot& b) {
+                   engine::GameObject* door = b.Find("Radio Tower/Control Room Door");
+                   const engine::Vector3 beyond = door ? door->transform()->Position() + engine::Vector3(0.0f, 0.0f, 1.4f)
+                                                       : engine::Vector3(0.0f);
+                   return door && b.WalkTo(beyond, 0.3f) ? Status::Done : Status::Running;
+               }});
     return plan;
 }
 
@@ -245,7 +292,8 @@ Plan PlanForScene(const std::string& scene, StoryBot& bot, const StoryBot::Optio
         if (bot.EndingChosen()) {
             Plan done;
             Add(done, StoryBot::Step{"back at the main menu", 5.0f, [](StoryBot&) { return Status::Done; },
-                                     "back at the main menu", true});
+                                     "back at the main menu"});
+            for (auto& step : TrophyShelfPlan()) done.push_back(std::move(step));
             return done;
         }
         return MenuPlan();

@@ -223,7 +223,22 @@ private:
             std::string id = IdText(*r);
             auto it = ids_.find(id);
             if (it == ids_.end()) throw Error(fmt::format("no object or component has the id '{}'", id));
-            return Adapt(it->second, declared, id);
+            Object* target = it->second;
+            // {"ref": ID, "path": "Child/Grandchild"}: an object below the one with the id, found
+            // by names, such as a part of a placed template that the file cannot give an id.
+            if (auto p = node.find("path"); p != node.end()) {
+                if (!p->is_string() || p->get<std::string>().empty())
+                    throw Error("a reference's path must name the objects below it, joined by '/'");
+                const std::string path = p->get<std::string>();
+                GameObject* go = dynamic_cast<GameObject*>(target);
+                if (!go)
+                    if (auto* c = dynamic_cast<Component*>(target)) go = c->gameObject();
+                Transform* below = go ? go->transform()->Find(path) : nullptr;
+                if (!below) throw Error(fmt::format("the object '{}' has nothing at '{}' below it", id, path));
+                target = below->gameObject();
+                id += "/" + path;
+            }
+            return Adapt(target, declared, id);
         }
         if (auto a = node.find("asset"); a != node.end()) {
             if (!a->is_string()) throw Error("an asset reference needs a resource path");

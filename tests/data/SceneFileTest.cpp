@@ -213,16 +213,25 @@ TEST_F(SceneFileTest, ScenesCanPlaceTemplates) {
     auto roots = SceneReader::ReadText(R"({"objects": [
         {"id": "a", "template": "Props/Lamp", "name": "Porch Lamp", "transform": {"position": [1, 2, 3]},
          "components": [{"type": "Switch", "fields": {"color": "blue"}}]},
-        {"name": "Watcher", "components": [{"type": "Switch", "fields": {"doorObject": {"ref": "a"}}}]}
+        {"name": "Watcher", "components": [{"type": "Switch", "fields": {"doorObject": {"ref": "a"}}}]},
+        {"name": "Inside", "components": [{"type": "Switch", "fields": {"doorObject": {"ref": "a", "path": "Bulb"},
+                                                                         "door": {"ref": "a", "path": "Bulb"}}}]},
+        {"name": "Astray", "components": [{"type": "Switch", "fields": {"doorObject": {"ref": "a", "path": "Bulb/Filament"}}}]}
     ]})", *scene, "inline.scene");
-    ASSERT_EQ(roots.size(), 2u);
+    ASSERT_EQ(roots.size(), 4u);
     EXPECT_EQ(roots[0]->Name(), "Porch Lamp");
     EXPECT_EQ(roots[0]->transform()->LocalPosition(), Vector3(1, 2, 3));
     ASSERT_EQ(roots[0]->GetComponents<Switch>().size(), 1u);  // the entry set fields of the copy's Switch
     EXPECT_EQ(roots[0]->GetComponent<Switch>()->color, WireColor::blue);
     EXPECT_EQ(roots[0]->GetComponent<Switch>()->doorObject->Name(), "Bulb");
     EXPECT_EQ(roots[1]->GetComponent<Switch>()->doorObject.Get(), roots[0]);
-    EXPECT_TRUE(tw.Errors().empty());
+    // A path below an id reaches into the copy: the object, or its component of the field's type.
+    GameObject* bulb = roots[0]->transform()->Find("Bulb")->gameObject();
+    EXPECT_EQ(roots[2]->GetComponent<Switch>()->doorObject.Get(), bulb);
+    EXPECT_EQ(roots[2]->GetComponent<Switch>()->door.Get(), bulb->GetComponent<Door>());
+    EXPECT_EQ(roots[3]->GetComponent<Switch>()->doorObject.Get(), nullptr);
+    ASSERT_EQ(tw.Errors().size(), 1u);
+    EXPECT_NE(tw.Errors().front().find("'a' has nothing at 'Bulb/Filament'"), std::string::npos) << tw.Errors().front();
 }
 
 // The reader refuses malformed documents with a clear message and builds nothing.

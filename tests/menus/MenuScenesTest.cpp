@@ -18,6 +18,7 @@
 #include "platform/PlatformTypes.h"
 #include "translation/TranslationTypes.h"
 #include "tests/menus/SaveFixture.h"
+#include "world/WorldTypes.h"
 #include "engine/view/ApplicationFocus.h"
 
 using namespace menus_test;
@@ -33,6 +34,8 @@ protected:
         InstallEngineData(world());
         RegisterGraphicsTypes();
         RegisterPhysicsTypes();
+        // The main menu's start cut-scene is a story component.
+        RegisterWorldTypes();
         AdEvent::RegisterPlatformTypes();
         ZoZaraderezu::RegisterTranslationTypes();
         // Meshes come from their compressed records.
@@ -72,8 +75,16 @@ TEST_F(MenuScenesTest, TheMainMenuOpensFirstAndPlayLeadsToTheNextScene) {
     ASSERT_EQ(menu->allAudioSourcesToDampDownWithBackout.size(), 1u);
     EXPECT_EQ(menu->allAudioSourcesToDampDownWithBackout[0]->outputGroupName, "Music");
 
+    // Play glides the camera to the cabin's door while the screen darkens: full black after about
+    // 1.3 s, the next scene a quarter of a second later; the menu's music fades meanwhile.
+    Transform* camera = GameObject::Find("Main Camera")->transform();
+    const Vector3 start = camera->Position();
     GameObject::Find("Play")->GetComponent<Button>()->Press();
-    Step(30, 0.02f);  // 0.6 s of real time: black after about 0.29 s
+    Step(60, 0.02f);
+    EXPECT_EQ(SceneManager::GetActiveScene()->BuildIndex(), 0);
+    EXPECT_GT(glm::distance(camera->Position(), start), 2.0f);
+    EXPECT_LT(menu->allAudioSourcesToDampDownWithBackout[0]->volume, 0.5f);
+    Step(40, 0.02f);
     EXPECT_EQ(SceneManager::GetActiveScene()->BuildIndex(), 1);
 }
 

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -16,6 +18,9 @@
 #include "engine/reflect/TypeOf.h"
 #include "menus/DataToSave.h"
 #include "menus/PauseMenuManager.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/UIEvent.h"
+#include "player/PlayerFallingManager.h"
 #include "player/InteractableObject.h"
 #include "world/WireBoxManager.h"
 #include "world/FaildChaseSceneSingleton.h"
@@ -117,16 +122,27 @@ std::string Unreachable(const PersistentCall& call) {
     return "";
 }
 
+// The event list a field holds: a plain one, or a control's (a button's click, a switch's,
+// slider's or list's change), which is an event list too.
+const EventList* EventListIn(const MemberInfo& field, void* at) {
+    if (!at) return nullptr;
+    const TypeInfo* type = field.DeclaredType();
+    if (type == TypeOf<EventList>()) return static_cast<const EventList*>(at);
+    if (type == TypeOf<UIEvent<>>()) return static_cast<const UIEvent<>*>(at);
+    if (type == TypeOf<UIEvent<bool>>()) return static_cast<const UIEvent<bool>*>(at);
+    if (type == TypeOf<UIEvent<float>>()) return static_cast<const UIEvent<float>*>(at);
+    if (type == TypeOf<UIEvent<int>>()) return static_cast<const UIEvent<int>*>(at);
+    return nullptr;
+}
+
 // Every event list held in a field of a component of `go` or of its descendants.
 void CollectEventLists(GameObject* go, std::vector<std::pair<std::string, const EventList*>>& out) {
     for (auto& c : go->Components()) {
         const TypeInfo* type = TypeRegistry::TypeOfObject(c.get());
         if (!type) continue;
-        for (const MemberInfo* field : type->SerializedFields()) {
-            if (field->DeclaredType() != TypeOf<EventList>()) continue;
-            if (auto* list = static_cast<const EventList*>(field->Address(Instance::Of(c.get()))))
+        for (const MemberInfo* field : type->SerializedFields())
+            if (const EventList* list = EventListIn(*field, field->Address(Instance::Of(c.get()))))
                 out.emplace_back(fmt::format("{}/{}.{}", go->Name(), type->Name(), field->Name()), list);
-        }
     }
     for (Transform* child : go->transform()->Children()) CollectEventLists(child->gameObject(), out);
 }
@@ -198,14 +214,123 @@ TEST_F(GameWorldTest, WireBoxSocketsSelectAndLookAtTheirColours) {
     EXPECT_EQ(Problems(), std::vector<std::string>{});
 }
 
-// A player who stays put on the ladder is caught, and the failed-chase marker is left for the
-// retry.
-TEST_F(GameWorldTest, IdlingInTheChaseIsCaught) {
+// A player who stays put on the ladder is caught and dropped, and the failed-chase marker is left
+// for the retry. The death screen's Retry goes through the scene's pause menu, and the retry
+// starts straight on the ladder at the retry height: the mount is not played again.
+TEST_F(GameWorldTest, IdlingInTheChaseIsCaughtAndRetriesOnTheLadder) {
     world_->LoadSceneNow(world_->BuildIndexOf("ChaseScene"));
     EXPECT_EQ(FaildChaseSceneSingleton::Instance(), nullptr);
     for (int i = 0; i < 60 * 12; ++i) world_->Step(1.0f / 60.0f);
-    EXPECT_NE(FaildChaseSceneSingleton::Instance(), nullptr);
+    ASSERT_NE(FaildChaseSceneSingleton::Instance(), nullptr);
+    auto* death = world_->FindObjectOfType<PlayerFallingManager>();
+    ASSERT_NE(death, nullptr);
+    for (int i = 0; i < 60 * 20 && !death->deathScreenAlreadyShown; ++i) world_->Step(1.0f / 60.0f);
+    ASSERT_TRUE(death->deathScreenAlreadyShown) << "the dropped player never reached the death height";
+    GameObject* retry = nullptr;
+    for (GameObject* root : world_->ActiveScene()->RootGameObjects())
+        if (GameObject* screen = retry ? nullptr : FindNamed(root, "Death Screen")) retry = FindNamed(screen, "Retry");
+    ASSERT_NE(retry, nullptr);
+    log_->Clear();
+    retry->GetComponent<Button>()->onClick.Invoke();
+    world_->Step(1.0f / 60.0f);
+    ASSERT_EQ(world_->ActiveScene()->Name(), "ChaseScene");
+    ASSERT_NE(FaildChaseSceneSingleton::Instance(), nullptr);
+    EXPECT_EQ(FaildChaseSceneSingleton::Instance()->ammountOfTryes, 1);
+
+    GameObject* player = GameObject::Find("Player");
+    ASSERT_NE(player, nullptr);
+    GameObject* walking = player->transform()->Find("Walking Body")->gameObject();
+    GameObject* climbing = player->transform()->Find("Climbing Body")->gameObject();
+    GameObject* mountView = player->transform()->Find("Mount Camera")->gameObject();
+    bool mounted = false;
+    for (int i = 0; i < 60 * 4; ++i) {
+        world_->Step(1.0f / 60.0f);
+        mounted = mounted || mountView->activeSelf();
+        ASSERT_TRUE(climbing->activeSelf()) << "frame " << i;
+        ASSERT_FALSE(walking->activeSelf()) << "frame " << i;
+    }
+    EXPECT_FALSE(mounted) << "the retry played the ladder mount again";
+    // Held on the ladder by the monster's cut-scene, where the retry put the climber.
+    const Vector3 at = climbing->transform()->Position();
+    EXPECT_NEAR(at.x, 0.0f, 0.05f);
+    EXPECT_NEAR(at.z, 0.0f, 0.05f);
+    EXPECT_NEAR(at.y, 90.05f, 0.3f);
+    EXPECT_EQ(Problems(), std::vector<std::string>{});
 }
+
+// Every component the plan of the scenes names is placed in its scene (templates included, and
+// inactive objects too), and every milestone and flow call it names is bound in an event list.
+struct PlannedScene {
+    const char* scene;
+    std::vector<std::string> components;
+    std::vector<std::string> calls;  // "Type.Method"
+};
+
+const PlannedScene PlannedScenes[] = {
+    {"MenuScene",
+     {"TrophyAchivementsManager", "MainMenuManager", "StartGameFromMenuController", "MenuButtonsSoundsManager",
+      "ButtonVisuals", "SliderVisuals", "AlphaManagerForMenusOnOff", "HideMenuManager", "DebugCanvasManager",
+      "GameScene", "DataToSave", "OptionsMenuManager", "AutoAdSettings"},
+     {"MainMenuManager.PressPlayButton", "StartGameFromMenuController.StartCutscene", "MainMenuManager.QuitGameButton"}},
+    {"IntroScene",
+     {"DoIFYouAlreadyPassedCinematicOnce", "FromIntroToNextSceneManager", "OnEnterSceneBlackOutManager", "DataToSave"},
+     {"DataToSave.PassCinematicAndChangeData", "FromIntroToNextSceneManager.GoToNextScene"}},
+    {"ForestScene",
+     {"CrowManager", "ForestShadowsManager", "PlayRandomSoundsInACircle", "RotatingBirdsManager", "InteractableObject",
+      "InteracteableDoorScript", "TurnOffIfCameraTooFarAway", "GetOnLadderEventManager", "DataToSave",
+      "OptionsMenuManager", "OnEnterSceneBlackOutManager", "PauseMenuManager", "PlayerFallingManager"},
+     {"DataToSave.AchivedScarecrow", "PlayerRigRelay.GetOnLadder", "FromIntroToNextSceneManager.GoToNextScene"}},
+    {"TowerScene",
+     {"ScrewdriverManager", "TriggerWhenPlayerGrabsScrewdriver", "ScrewsToRemoveManager", "WireBoxManager",
+      "ShadowInTrapdoorTriggerer", "ExecuteEventAtYLevel", "FollowInYFromToY", "DataToSave", "OptionsMenuManager",
+      "OnEnterSceneBlackOutManager", "PauseMenuManager"},
+     {"ScrewdriverManager.GrabScrewdriver", "FromIntroToNextSceneManager.GoToNextScene"}},
+    {"ChaseScene",
+     {"MonsterInChaseManager", "TriggerColliderUtility", "FaildChaseSceneSingleton", "UnparentAnThenKeepAcrossLoads",
+      "PlayerFallingManager", "RetryAfterMonsterCachedPlayer", "ExecuteEventAtYLevel", "DataToSave",
+      "OptionsMenuManager", "OnEnterSceneBlackOutManager", "PauseMenuManager"},
+     {"MonsterInChaseManager.AddAntennaToFallingList", "MonsterInChaseManager.GrabPlayerFromLadder",
+      "MonsterInChaseManager.FinishChaseScene", "DataToSave.KilledRizevi", "PlayerFallingManager.RetryChaseSceneButtonPressed",
+      "PlayerFallingManager.ToMainMenuButtonPressed", "FromIntroToNextSceneManager.GoToNextScene"}},
+    {"LeverScene",
+     {"EndingLeverManager", "StartLoweringAudioSourceVolumeAfterXSeconds", "EndingCreditsManager", "DataToSave",
+      "OptionsMenuManager", "OnEnterSceneBlackOutManager", "PauseMenuManager"},
+     {"DataToSave.HasFinishedNukedEnding", "DataToSave.HasFinishedTheGame", "DataToSave.HasFinishedScapedEnding",
+      "PauseMenuManager.BackToMainMenu"}},
+    {"DisruptEndingScene",
+     {"EndCinematicNukeManager", "DisruptEndingManager", "GlobalVolumeWeightAddOnUpdate", "EndingCreditsManager",
+      "PauseMenuManager"},
+     {"PauseMenuManager.BackToMainMenu"}},
+};
+
+class PlannedSceneTest : public GameWorldTest, public ::testing::WithParamInterface<PlannedScene> {};
+
+TEST_P(PlannedSceneTest, PlacesEveryComponentAndCallOfThePlan) {
+    const PlannedScene& plan = GetParam();
+    world_->LoadSceneNow(world_->BuildIndexOf(plan.scene));
+    world_->Step(1.0f / 60.0f);
+    ASSERT_EQ(world_->ActiveScene()->Name(), plan.scene);
+    std::set<std::string> placed, bound;
+    std::vector<std::pair<std::string, const EventList*>> lists;
+    std::function<void(GameObject*)> visit = [&](GameObject* go) {
+        for (auto& c : go->Components())
+            if (const TypeInfo* t = TypeRegistry::TypeOfObject(c.get()))
+                for (; t; t = t->BaseType()) placed.insert(t->Name());
+        for (Transform* child : go->transform()->Children()) visit(child->gameObject());
+    };
+    for (Scene* scene : {world_->ActiveScene(), world_->DontDestroyOnLoadScene()})
+        for (GameObject* root : scene ? scene->RootGameObjects() : std::vector<GameObject*>{}) {
+            visit(root);
+            CollectEventLists(root, lists);
+        }
+    for (const auto& [where, list] : lists)
+        for (const PersistentCall& call : list->calls) bound.insert(call.typeName + "." + call.methodName);
+    for (const std::string& name : plan.components) EXPECT_TRUE(placed.count(name)) << plan.scene << " places no " << name;
+    for (const std::string& call : plan.calls) EXPECT_TRUE(bound.count(call)) << plan.scene << " binds no " << call;
+}
+
+INSTANTIATE_TEST_SUITE_P(Story, PlannedSceneTest, ::testing::ValuesIn(PlannedScenes),
+                         [](const auto& info) { return std::string(info.param.scene); });
 
 // The scenes the player walks through carry the settings holder and the in-game overlay: the
 // pause menu stops time and leads back to the main menu, which the endings rely on.
