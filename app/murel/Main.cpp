@@ -21,6 +21,8 @@
 #include "input/Cursor.h"
 #include "input/DesktopControls.h"
 #include "input/TouchScreen.h"
+#include "player/PlayerFallingManager.h"
+#include "player/StaminaManager.h"
 
 #include <chrono>
 #include <algorithm>
@@ -41,6 +43,7 @@ struct PlayOptions {
     int quality = -1;   // -1: the saved or default level
     bool touch = false;  // use the on-screen controls even without a touch screen
     std::string record;  // write the session's input to this file
+    std::string show;    // "tired": the player runs out of breath; "dead": the player dies at once
     engine::render::WindowOptions window;
 };
 
@@ -112,10 +115,23 @@ int RunWindowed(const murel::GameOptions& options, const PlayOptions& play) {
         auto now = Clock::now();
         float dt = std::chrono::duration<float>(now - last).count();
         last = now;
+        // Screen effects to look at: the stamina drains as it does while running (three times as
+        // fast), or the death screen opens as a fall ends it.
+        bool shown = false;  // the effect asked for shows in full: this frame is the last
+        if (play.show == "tired") {
+            if (StaminaManager* stamina = StaminaManager::Instance()) {
+                stamina->ConsumeStaminaPerFrame(3.0f);
+                shown = stamina->tiredVolume && stamina->tiredVolume->weight >= 0.9f;
+                if (shown) std::printf("murel: tired at frame %d, weight %.2f\n", frame, stamina->tiredVolume->weight);
+            }
+        } else if (play.show == "dead" && frame == 0) {
+            // Every height counts as fallen too far.
+            if (auto* falling = world->FindObjectOfType<PlayerFallingManager>()) falling->distanceInYToShowDeathScreen = 1e9f;
+        }
         murel::StepFrame(*world, dt);
         if (recorder) recorder->EndFrame();
         ++frame;
-        bool last_frame = play.frames > 0 && frame >= play.frames;
+        bool last_frame = (play.frames > 0 && frame >= play.frames) || shown;
         if (last_frame && !play.screenshot.empty() && window->SaveScreenshot(play.screenshot))
             std::printf("murel: screenshot written to %s\n", play.screenshot.c_str());
         if (last_frame && play.stats) {
@@ -224,6 +240,8 @@ int main(int argc, char** argv) {
         ->excludes("--record");
     play->add_option("--quality", playOptions.quality, "graphics quality level, 0 (Very Low) to 5 (Ultra)")
         ->check(CLI::Range(0, 5));
+    play->add_option("--show", playOptions.show, "tired: drain the player's stamina (stops once the tiredness shows in full); dead: open the death screen")
+        ->check(CLI::IsMember({"tired", "dead"}));
     play->add_flag("--touch", playOptions.touch, "use the on-screen controls, the mouse acting as one finger");
     play->add_option("--width", playOptions.window.width, "window width in pixels");
     play->add_option("--height", playOptions.window.height, "window height in pixels");

@@ -48,7 +48,8 @@ void RegisterCameraRigTypes() {
         .Module("engine")
         .Base<Behaviour>()
         .Field("weight", &PostProcessVolume::weight)
-        .Field("priority", &PostProcessVolume::priority);
+        .Field("priority", &PostProcessVolume::priority)
+        .Field("settings", &PostProcessVolume::settings);
 }
 
 }  // namespace engine

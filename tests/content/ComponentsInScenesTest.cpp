@@ -16,6 +16,7 @@
 #include "engine/physics/PhysicsTypes.h"
 #include "engine/view/CameraRig.h"
 #include "engine/view/CameraRigTypes.h"
+#include "engine/view/PostProcess.h"
 #include "tests/support/TestWorld.h"
 
 using namespace engine;
@@ -51,9 +52,12 @@ TEST_F(ComponentsInScenesTest, PhysicsAudioAnimationAndLooksAreSetFromSceneData)
                       {"type": "AudioSource", "fields": {"volume": 0.25, "loop": true, "spatialBlend": 1, "playOnAwake": false}},
                       {"type": "Animator", "fields": {"speed": 0.5}}]},
       {"name": "Rig", "components": [{"type": "VirtualCamera", "fields": {"priority": 30, "fieldOfView": 50}},
-                                     {"type": "CameraNoise", "fields": {"amplitudeGain": 0.7}}]}
+                                     {"type": "CameraNoise", "fields": {"amplitudeGain": 0.7}},
+                                     {"type": "PostProcessVolume", "fields": {"weight": 0.25, "settings":
+                                         {"vignette.intensity": 0.55, "saturation": -0.5}}}]},
+      {"name": "Tree", "components": [{"type": "MeshRenderer", "fields": {"farDistance": 40}}]}
     ]})");
-    ASSERT_EQ(roots.size(), 3u);
+    ASSERT_EQ(roots.size(), 4u);
     auto* box = roots[0]->GetComponent<BoxCollider>();
     ASSERT_NE(box, nullptr);
     EXPECT_EQ(box->size, Vector3(20, 1, 20));
@@ -69,6 +73,13 @@ TEST_F(ComponentsInScenesTest, PhysicsAudioAnimationAndLooksAreSetFromSceneData)
     EXPECT_FLOAT_EQ(roots[1]->GetComponent<Animator>()->speed, 0.5f);
     EXPECT_EQ(roots[2]->GetComponent<VirtualCamera>()->priority, 30);
     EXPECT_FLOAT_EQ(roots[2]->GetComponent<CameraNoise>()->amplitudeGain, 0.7f);
+    // A volume's settings come from the scene: without them the tiredness draws nothing.
+    auto* volume = roots[2]->GetComponent<PostProcessVolume>();
+    ASSERT_NE(volume, nullptr);
+    EXPECT_FLOAT_EQ(volume->weight, 0.25f);
+    EXPECT_EQ(volume->settings, (std::map<std::string, float, std::less<>>{{"saturation", -0.5f}, {"vignette.intensity", 0.55f}}));
+    EXPECT_FLOAT_EQ(PostProcessVolume::Blend("vignette.intensity", 0.0f), 0.55f * 0.25f);
+    EXPECT_FLOAT_EQ(roots[3]->GetComponent<MeshRenderer>()->farDistance, 40.0f);
 
     // The loaded ball falls onto the loaded floor.
     Step(150, 0.02f);
