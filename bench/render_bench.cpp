@@ -4,6 +4,8 @@
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
 
+#include <algorithm>
+#include <ctime>
 #include <cstdlib>
 #include <memory>
 
@@ -56,20 +58,31 @@ void BM_SceneFrame(benchmark::State& state, const char* scene) {
         }
         world.LoadSceneNow(index);
         s.scene = scene;
-        for (int i = 0; i < 10; ++i) world.Step(1.0f / 60.0f);
+        // Past the entry fade-in: what is timed is the scene as it is played.
+        for (int i = 0; i < 300; ++i) world.Step(1.0f / 60.0f);
     }
     engine::QualitySettings::SetQualityLevel(static_cast<int>(state.range(0)));
     // Settle: targets and shadow maps of the new level are made in the first frame.
     s.renderer->Draw(world, Width, Height);
     glFinish();
+    // CPU time of every thread of the process (llvmpipe shades on worker threads): on a shared
+    // machine the wall time waits for cores, while this is the work a frame costs.
+    timespec cpu0{}, cpu1{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &cpu0);
     for (auto _ : state) {
         world.Step(1.0f / 60.0f);
         s.renderer->Draw(world, Width, Height);
         glFinish();
     }
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &cpu1);
+    double cpuMs = (cpu1.tv_sec - cpu0.tv_sec) * 1e3 + (cpu1.tv_nsec - cpu0.tv_nsec) * 1e-6;
+    state.counters["cpu_ms"] = cpuMs / static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
     const auto& f = s.renderer->LastFrame();
     state.counters["meshes"] = f.meshes;
     state.counters["triangles"] = f.triangles;
+    state.counters["culled"] = f.culled;
+    state.counters["occluded"] = f.occluded;
+    state.counters["fogged"] = f.fogged;
     state.SetLabel(engine::QualitySettings::names()[static_cast<std::size_t>(state.range(0))]);
 }
 

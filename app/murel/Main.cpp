@@ -138,6 +138,8 @@ int RunWindowed(const murel::GameOptions& options, const PlayOptions& play) {
             const auto& s = renderer.LastFrame();
             std::printf("murel: last frame drew %d mesh(es), %d triangle(s), %d UI quad(s), %d glyph(s)\n", s.meshes,
                         s.triangles, s.uiQuads, s.glyphs);
+            std::printf("murel: skipped %d mesh(es) out of view, %d hidden behind others, %d lost in fog\n", s.culled,
+                        s.occluded, s.fogged);
         }
         window->Present();
         if (last_frame) break;

@@ -32,12 +32,14 @@ void BuildTerrain(engine::Mesh& mesh) {
 
 // A tree: a tapering trunk, branches that leave it in a spiral and climb outwards, each ending in
 // a lumpy clump of needles. Sub-mesh 0 is bark, 1 foliage.
-void BuildLeafyTree(MeshBuilder& b, std::uint32_t seed, float height, int branches, float spread) {
+// `far`: the stand-in seen from afar, about a sixth of the triangles: the same trunk and leaf
+// clumps in the same places, coarser, without the roots and the branches the leaves hide.
+void BuildLeafyTree(MeshBuilder& b, std::uint32_t seed, float height, int branches, float spread, bool far = false) {
     b.Use(0);
     float base = 0.035f * height;
-    b.Tube({0, -0.3f, 0}, {0, height, 0}, base, base * 0.2f, 8);
+    b.Tube({0, -0.3f, 0}, {0, height, 0}, base, base * 0.2f, far ? 5 : 8);
     // Roots flaring into the ground.
-    for (int r = 0; r < 4; ++r) {
+    for (int r = 0; r < 4 && !far; ++r) {
         float a = (static_cast<float>(r) + Hash01(seed, 50U + static_cast<std::uint32_t>(r))) * Pi * 0.5f;
         b.Tube({0, 0.4f, 0}, {std::cos(a) * base * 3.0f, -0.1f, std::sin(a) * base * 3.0f}, base * 0.6f, base * 0.2f, 5);
     }
@@ -52,16 +54,23 @@ void BuildLeafyTree(MeshBuilder& b, std::uint32_t seed, float height, int branch
         Vector3 elbow = from + out * reach * 0.55f + Vector3(0, reach * 0.25f, 0);
         Vector3 tip = from + out * reach + Vector3(0, reach * (0.15f + 0.3f * Hash01(seed, k, 3U)), 0);
         float r = base * (0.45f - 0.25f * t);
+        float clump = 0.45f + reach * 0.35f;
+        if (far) {
+            b.Use(1);
+            // One clump between the elbow's and the tip's, covering both.
+            b.Ellipsoid((tip + elbow) * 0.5f + Vector3(0, clump * 0.15f, 0), {clump * 1.25f, clump * 0.8f, clump * 1.25f},
+                        0, 0.2f, seed * 31U + k);
+            continue;
+        }
         b.Use(0);
         b.Tube(from, elbow, r, r * 0.7f, 5);
         b.Tube(elbow, tip, r * 0.7f, r * 0.3f, 5);
         b.Use(1);
-        float clump = 0.45f + reach * 0.35f;
         b.Ellipsoid(tip, {clump, clump * 0.7f, clump}, 1, 0.25f, seed * 31U + k);
         b.Ellipsoid(elbow + Vector3(0, clump * 0.3f, 0), Vector3(clump * 0.7f), 0, 0.2f, seed * 37U + k);
     }
     b.Use(1);
-    b.Ellipsoid({0, height, 0}, {spread * 0.25f, spread * 0.4f, spread * 0.25f}, 1, 0.2f, seed + 999U);
+    b.Ellipsoid({0, height, 0}, {spread * 0.25f, spread * 0.4f, spread * 0.25f}, far ? 0 : 1, 0.2f, seed + 999U);
 }
 
 void BuildTree(engine::Mesh& mesh) {
@@ -70,9 +79,21 @@ void BuildTree(engine::Mesh& mesh) {
     b.Build(mesh);
 }
 
+void BuildTreeFar(engine::Mesh& mesh) {
+    MeshBuilder b(2);
+    BuildLeafyTree(b, 11U, 9.0f, 12, 3.2f, true);
+    b.Build(mesh);
+}
+
 void BuildTallTree(engine::Mesh& mesh) {
     MeshBuilder b(2);
     BuildLeafyTree(b, 23U, 14.0f, 16, 3.8f);
+    b.Build(mesh);
+}
+
+void BuildTallTreeFar(engine::Mesh& mesh) {
+    MeshBuilder b(2);
+    BuildLeafyTree(b, 23U, 14.0f, 16, 3.8f, true);
     b.Build(mesh);
 }
 
@@ -462,6 +483,8 @@ void AppendStoryMeshes(std::vector<MeshSource>& sources) {
     sources.push_back({"Meshes/Terrain", BuildTerrain});
     sources.push_back({"Meshes/Tree", BuildTree});
     sources.push_back({"Meshes/TallTree", BuildTallTree});
+    sources.push_back({"Meshes/TreeFar", BuildTreeFar});
+    sources.push_back({"Meshes/TallTreeFar", BuildTallTreeFar});
     sources.push_back({"Meshes/DeadTree", BuildDeadTree});
     sources.push_back({"Meshes/Cabin", BuildCabin});
     sources.push_back({"Meshes/CabinDoor", BuildCabinDoor});

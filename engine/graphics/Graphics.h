@@ -71,6 +71,11 @@ public:
     // Drawn only into the shadow map: an invisible stand-in that still throws a shadow (the
     // first-person player's body).
     bool shadowsOnly = false;
+    // A simpler stand-in drawn instead of the filter's mesh once the object is farther than
+    // `farDistance` metres from the camera (0: always the filter's mesh). The lowest quality
+    // levels switch nearer.
+    Ref<Mesh> farMesh;
+    float farDistance = 0.0f;
 };
 
 class Light : public Behaviour {

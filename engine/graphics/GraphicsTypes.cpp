@@ -64,7 +64,9 @@ void RegisterGraphicsTypes() {
         .Base<Behaviour>()
         .Field("sharedMaterials", &MeshRenderer::sharedMaterials)
         .Field("castShadows", &MeshRenderer::castShadows)
-        .Field("shadowsOnly", &MeshRenderer::shadowsOnly);
+        .Field("shadowsOnly", &MeshRenderer::shadowsOnly)
+        .Field("farMesh", &MeshRenderer::farMesh)
+        .Field("farDistance", &MeshRenderer::farDistance);
     Reflect::Enum<Light::Type>("engine.LightType")
         .Module("engine")
         .Constant("Directional", Light::Type::Directional)

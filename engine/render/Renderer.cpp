@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <limits>
 #include <random>
 #include <unordered_map>
 #include <utf8.h>
@@ -46,9 +47,15 @@ GLuint Compile(GLenum type, const char* src) {
     return s;
 }
 
-GLuint Program(const char* vs, const char* fs) {
+// `defines` go in after the fragment source's #version line (for variants such as CHEAP).
+GLuint Program(const char* vs, const char* fs, const char* defines = "") {
     GLuint p = glCreateProgram();
-    GLuint v = Compile(GL_VERTEX_SHADER, vs), f = Compile(GL_FRAGMENT_SHADER, fs);
+    std::string fragment = fs;
+    if (*defines) {
+        std::size_t eol = fragment.find('\n');
+        fragment.insert(eol == std::string::npos ? fragment.size() : eol + 1, defines);
+    }
+    GLuint v = Compile(GL_VERTEX_SHADER, vs), f = Compile(GL_FRAGMENT_SHADER, fragment.c_str());
     glAttachShader(p, v);
     glAttachShader(p, f);
     glLinkProgram(p);
@@ -97,6 +104,14 @@ struct Glyph {
 struct Particle {
     Vector3 position, velocity;
     float age, life;
+};
+
+// An object's occlusion query: whether it showed when last drawn or tested.
+struct OcclusionState {
+    GLuint query = 0;
+    bool pending = false;  // a query was issued and its answer not read yet
+    bool visible = true;
+    Ref<MeshRenderer> source;
 };
 
 struct ParticleState {
@@ -168,15 +183,18 @@ void SetMat4(GLuint program, const char* name, const Matrix4x4& m) {
 }  // namespace
 
 struct Renderer::Impl {
-    GLuint meshProgram = 0, depthProgram = 0, skyProgram = 0, postProgram = 0, worldProgram = 0, uiProgram = 0;
+    GLuint meshProgram = 0, cheapMeshProgram = 0, depthProgram = 0, skyProgram = 0, postProgram = 0, worldProgram = 0, uiProgram = 0;
     GLuint uiVao = 0, uiVbo = 0, worldVao = 0, worldVbo = 0, emptyVao = 0;
     GLuint atlas = 0;
     GLuint whiteTexture = 0;
+    GLuint cheapSampler = 0;
     static constexpr int AtlasSize = 2048;
     int penX = 0, penY = 0, rowHeight = 0;
     std::unordered_map<std::int64_t, GpuMesh> meshes;
     std::unordered_map<std::int64_t, GpuTexture> textures;
     std::unordered_map<std::int64_t, ParticleState> particles;
+    std::unordered_map<std::int64_t, OcclusionState> occlusion;
+    GLuint boxVao = 0, boxVbo = 0, boxEbo = 0;  // a unit cube for occlusion tests
     std::unordered_map<std::uint64_t, Glyph> glyphs;  // (size << 32) | code point
     FT_Library ft = nullptr;
     FT_Face face = nullptr;
@@ -187,6 +205,9 @@ struct Renderer::Impl {
     // The scene is drawn into a (multisampled) floating-point target, resolved into a texture
     // that the post pass reads.
     GLuint sceneFbo = 0, sceneColor = 0, sceneDepth = 0, resolveFbo = 0, resolveTex = 0;
+    // When the world is drawn smaller than the window, the post pass runs at the world's size
+    // into this 8-bit target, which is then scaled up into the window.
+    GLuint postFbo = 0, postTex = 0;
     int targetW = 0, targetH = 0, targetSamples = -1;
     GLuint shadowFbo = 0, shadowTex = 0;
     int shadowSize = 0;
@@ -195,6 +216,13 @@ struct Renderer::Impl {
     explicit Impl(const std::string& fontFile) {
         using namespace shaders;
         meshProgram = Program(MeshVertex, MeshFragment);
+        cheapMeshProgram = Program(MeshVertex, MeshFragment, "#define CHEAP 1\n");
+        // The lowest levels read textures from one mipmap level instead of blending two.
+        glGenSamplers(1, &cheapSampler);
+        glSamplerParameteri(cheapSampler, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
+        glSamplerParameteri(cheapSampler, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glSamplerParameteri(cheapSampler, GL_TEXTURE_WRAP_S, GL_REPEAT);
+        glSamplerParameteri(cheapSampler, GL_TEXTURE_WRAP_T, GL_REPEAT);
         depthProgram = Program(DepthVertex, DepthFragment);
         skyProgram = Program(SkyVertex, SkyFragment);
         postProgram = Program(FullscreenVertex, PostFragment);
@@ -202,6 +230,22 @@ struct Renderer::Impl {
         uiProgram = Program(UiVertex, UiFragment);
         glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
         glGenVertexArrays(1, &emptyVao);
+        {
+            const float corners[] = {-0.5f, -0.5f, -0.5f, 0.5f, -0.5f, -0.5f, 0.5f, 0.5f, -0.5f, -0.5f, 0.5f, -0.5f,
+                                     -0.5f, -0.5f, 0.5f,  0.5f, -0.5f, 0.5f,  0.5f, 0.5f, 0.5f,  -0.5f, 0.5f, 0.5f};
+            const GLuint faces[] = {0, 1, 2, 0, 2, 3, 4, 6, 5, 4, 7, 6, 0, 4, 5, 0, 5, 1,
+                                    3, 2, 6, 3, 6, 7, 0, 3, 7, 0, 7, 4, 1, 5, 6, 1, 6, 2};
+            glGenVertexArrays(1, &boxVao);
+            glGenBuffers(1, &boxVbo);
+            glGenBuffers(1, &boxEbo);
+            glBindVertexArray(boxVao);
+            glBindBuffer(GL_ARRAY_BUFFER, boxVbo);
+            glBufferData(GL_ARRAY_BUFFER, sizeof corners, corners, GL_STATIC_DRAW);
+            glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, boxEbo);
+            glBufferData(GL_ELEMENT_ARRAY_BUFFER, sizeof faces, faces, GL_STATIC_DRAW);
+            glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 3 * sizeof(float), nullptr);
+            glEnableVertexAttribArray(0);
+        }
         glGenVertexArrays(1, &uiVao);
         glGenBuffers(1, &uiVbo);
         glBindVertexArray(uiVao);
@@ -245,9 +289,11 @@ struct Renderer::Impl {
         for (auto& [id, t] : textures) glDeleteTextures(1, &t.id);
         ReleaseTargets();
         ReleaseShadow();
-        for (GLuint p : {meshProgram, depthProgram, skyProgram, postProgram, worldProgram, uiProgram}) glDeleteProgram(p);
-        for (GLuint v : {uiVao, worldVao, emptyVao}) glDeleteVertexArrays(1, &v);
-        for (GLuint b : {uiVbo, worldVbo}) glDeleteBuffers(1, &b);
+        glDeleteSamplers(1, &cheapSampler);
+        for (GLuint p : {meshProgram, cheapMeshProgram, depthProgram, skyProgram, postProgram, worldProgram, uiProgram}) glDeleteProgram(p);
+        for (auto& [id, o] : occlusion) glDeleteQueries(1, &o.query);
+        for (GLuint v : {uiVao, worldVao, emptyVao, boxVao}) glDeleteVertexArrays(1, &v);
+        for (GLuint b : {uiVbo, worldVbo, boxVbo, boxEbo}) glDeleteBuffers(1, &b);
         glDeleteTextures(1, &atlas);
         glDeleteTextures(1, &whiteTexture);
         if (face) FT_Done_Face(face);
@@ -266,7 +312,9 @@ struct Renderer::Impl {
         if (sceneColor) glDeleteRenderbuffers(1, &sceneColor);
         if (sceneDepth) glDeleteRenderbuffers(1, &sceneDepth);
         if (resolveTex) glDeleteTextures(1, &resolveTex);
-        sceneFbo = resolveFbo = sceneColor = sceneDepth = resolveTex = 0;
+        if (postFbo) glDeleteFramebuffers(1, &postFbo);
+        if (postTex) glDeleteTextures(1, &postTex);
+        sceneFbo = resolveFbo = sceneColor = sceneDepth = resolveTex = postFbo = postTex = 0;
     }
 
     void ReleaseShadow() {
@@ -276,11 +324,21 @@ struct Renderer::Impl {
         shadowSize = 0;
     }
 
-    void EnsureTargets(int w, int h, int samples) {
+    void EnsureTargets(int w, int h, int samples, bool scaled) {
         samples = std::min(samples, maxSamples);
-        if (w == targetW && h == targetH && samples == targetSamples && sceneFbo) return;
+        if (w == targetW && h == targetH && samples == targetSamples && sceneFbo && scaled == (postFbo != 0)) return;
         ReleaseTargets();
         targetW = w, targetH = h, targetSamples = samples;
+        if (scaled) {
+            glGenTextures(1, &postTex);
+            glBindTexture(GL_TEXTURE_2D, postTex);
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+            glGenFramebuffers(1, &postFbo);
+            glBindFramebuffer(GL_FRAMEBUFFER, postFbo);
+            glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, postTex, 0);
+        }
         glGenRenderbuffers(1, &sceneColor);
         glBindRenderbuffer(GL_RENDERBUFFER, sceneColor);
         glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA16F, w, h);
@@ -402,6 +460,10 @@ struct Renderer::Impl {
         }
         for (auto it = particles.begin(); it != particles.end();) {
             if (!it->second.source) it = particles.erase(it);
+            else ++it;
+        }
+        for (auto it = occlusion.begin(); it != occlusion.end();) {
+            if (!it->second.source) glDeleteQueries(1, &it->second.query), it = occlusion.erase(it);
             else ++it;
         }
     }
@@ -568,7 +630,9 @@ void Renderer::Draw(World& world, int width, int height) {
     const float scale = std::clamp(quality.renderScale, 0.25f, 1.0f);
     const int sceneW = std::max(1, static_cast<int>(std::lround(width * scale)));
     const int sceneH = std::max(1, static_cast<int>(std::lround(height * scale)));
-    r.EnsureTargets(sceneW, sceneH, quality.msaa);
+    const bool scaled = sceneW != width || sceneH != height;
+    const bool cheap = quality.effectQuality <= 0;
+    r.EnsureTargets(sceneW, sceneH, quality.msaa, scaled);
 
     Camera* cam = Camera::main();
     if (!cam) cam = world.FindObjectOfType<Camera>();
@@ -596,6 +660,17 @@ void Renderer::Draw(World& world, int width, int height) {
     for (Light* l : local)
         if (static_cast<int>(lights.size()) < std::min(shaders::MaxLights, 2 + quality.pixelLights)) lights.push_back(l);
     stats_.lights = static_cast<int>(lights.size());
+
+    // The mesh an object is drawn with from `eye`: its far stand-in beyond its far distance.
+    const float lodScale = std::max(quality.lodScale, 0.0f);
+    auto meshFor = [&](MeshRenderer* mr, const Vector3& eye) -> Mesh* {
+        Mesh* near = mr->GetComponent<MeshFilter>()->sharedMesh.Get();
+        Mesh* far = mr->farMesh.Get();
+        if (!far || far->vertexCount() == 0 || mr->farDistance <= 0.0f) return near;
+        float d = glm::length(mr->transform()->Position() - eye);
+        return d > mr->farDistance * lodScale ? far : near;
+    };
+    const Vector3 eye = cam ? cam->transform()->Position() : Vector3(0.0f);
 
     std::vector<MeshRenderer*> renderers;
     for (MeshRenderer* mr : world.FindObjectsOfType<MeshRenderer>()) {
@@ -642,7 +717,7 @@ void Renderer::Draw(World& world, int width, int height) {
         Frustum lightView(shadowMatrix);
         for (MeshRenderer* mr : renderers) {
             if (!mr->castShadows) continue;
-            Mesh& mesh = *mr->GetComponent<MeshFilter>()->sharedMesh;
+            Mesh& mesh = *meshFor(mr, eye);
             Matrix4x4 model = mr->transform()->LocalToWorldMatrix();
             Vector3 s = mr->transform()->LossyScale();
             float scale = std::max({std::abs(s.x), std::abs(s.y), std::abs(s.z)});
@@ -674,7 +749,8 @@ void Renderer::Draw(World& world, int width, int height) {
         // face the viewer once the projection flips z.
         glFrontFace(GL_CW);
         glDisable(GL_BLEND);
-        GLuint mp = r.meshProgram;
+        GLuint mp = cheap ? r.cheapMeshProgram : r.meshProgram;
+        glBindSampler(0, cheap ? r.cheapSampler : 0);
         glUseProgram(mp);
         SetMat4(mp, "uViewProj", viewProj);
         SetVec3(mp, "uCameraPos", cp);
@@ -720,19 +796,20 @@ void Renderer::Draw(World& world, int width, int height) {
         Frustum frustum(viewProj);
         struct Deferred {
             MeshRenderer* mr;
+            Mesh* mesh;
             int subMesh;
             std::size_t offset, count;
             float distance;
         };
         std::vector<Deferred> transparent;
-        auto drawSubMesh = [&](MeshRenderer* mr, Material* mat, std::size_t offset, std::size_t count) {
+        auto drawSubMesh = [&](Mesh* mesh, Material* mat, std::size_t offset, std::size_t count) {
             Color c = mat ? mat->color : Color(0.8f, 0.8f, 0.8f, 1.0f);
             Vector3 lc = Linear(c), le = mat ? Linear(mat->emission) : Vector3(0.0f);
             glUniform4f(uColor, lc.x, lc.y, lc.z, c.a);
             glUniform3f(uEmission, le.x, le.y, le.z);
             glActiveTexture(GL_TEXTURE0);
             Texture2D* tex = mat ? mat->mainTexture.Get() : nullptr;
-            bool hasUv = !mr->GetComponent<MeshFilter>()->sharedMesh->uv().empty();
+            bool hasUv = !mesh->uv().empty();
             if (tex) {
                 glBindTexture(GL_TEXTURE_2D, r.TextureFor(*tex, quality.maxTextureSize));
                 glUniform1i(uTexMode, mat->triplanar || !hasUv ? 2 : 1);
@@ -747,45 +824,132 @@ void Renderer::Draw(World& world, int width, int height) {
                            reinterpret_cast<void*>(offset * sizeof(GLuint)));
             stats_.triangles += static_cast<int>(count / 3);
         };
-        auto bindObject = [&](MeshRenderer* mr) {
+        auto bindObject = [&](MeshRenderer* mr, Mesh* mesh) {
             Matrix4x4 model = mr->transform()->LocalToWorldMatrix();
             glm::mat3 normal = glm::transpose(glm::inverse(glm::mat3(model)));
             glUniformMatrix4fv(uModel, 1, GL_FALSE, &model[0][0]);
             glUniformMatrix3fv(uNormal, 1, GL_FALSE, &normal[0][0]);
-            glBindVertexArray(r.Upload(*mr->GetComponent<MeshFilter>()->sharedMesh)->vao);
+            glBindVertexArray(r.Upload(*mesh)->vao);
         };
         auto materialOf = [](MeshRenderer* mr, int s) -> Material* {
             if (mr->sharedMaterials.empty()) return nullptr;
             return mr->sharedMaterials[std::min<std::size_t>(s, mr->sharedMaterials.size() - 1)].Get();
         };
-        // Near to far: surfaces hidden behind nearer ones fail the depth test before shading.
-        std::vector<std::pair<float, MeshRenderer*>> byDistance;
-        for (MeshRenderer* mr : renderers) byDistance.emplace_back(glm::length(mr->transform()->Position() - cp), mr);
-        std::stable_sort(byDistance.begin(), byDistance.end(),
-                         [](const auto& a, const auto& b) { return a.first < b.first; });
-        for (auto& [distance, mr] : byDistance) {
+        auto blended = [](Material* mat) { return mat && (mat->transparent || mat->color.a < 1.0f); };
+        // Nearest surface first: the terrain, tower or room around the camera fills the depth buffer
+        // before what stands behind it, which then fails the depth test before shading (and, with
+        // occlusion culling, is not drawn at all the next frame).
+        struct Candidate {
+            float distance;  // from the camera to the bounding sphere, 0 inside it
+            MeshRenderer* mr;
+            Mesh* mesh;
+            Vector3 centre;
+            float radius;
+        };
+        std::vector<Candidate> byDistance;
+        // Beyond this distance an object's colour is all but gone into the fog.
+        const float fogLimit = quality.fogCullVisibility > 0.0f && fogDensity > 0.0f
+                                   ? -std::log(quality.fogCullVisibility) / fogDensity
+                                   : std::numeric_limits<float>::infinity();
+        for (MeshRenderer* mr : renderers) {
             if (mr->shadowsOnly) continue;
-            Mesh& mesh = *mr->GetComponent<MeshFilter>()->sharedMesh;
+            Mesh* mesh = meshFor(mr, cp);
             Matrix4x4 model = mr->transform()->LocalToWorldMatrix();
             Vector3 s = mr->transform()->LossyScale();
             float scale = std::max({std::abs(s.x), std::abs(s.y), std::abs(s.z)});
-            Vector3 centre = glm::vec3(model * glm::vec4(mesh.bounds().center, 1.0f));
-            if (cam->useOcclusionCulling && !frustum.Sees(centre, glm::length(mesh.bounds().extents) * scale + 0.01f)) {
+            Vector3 centre = glm::vec3(model * glm::vec4(mesh->bounds().center, 1.0f));
+            float radius = glm::length(mesh->bounds().extents) * scale + 0.01f;
+            if (!frustum.Sees(centre, radius)) {
                 ++stats_.culled;
+                // Back in view it is drawn at once, not first tested.
+                if (auto it = r.occlusion.find(mr->GetInstanceID()); it != r.occlusion.end())
+                    it->second.visible = true, it->second.pending = false;
                 continue;
             }
-            bindObject(mr);
+            float distance = std::max(glm::length(centre - cp) - radius, 0.0f);
+            if (distance > fogLimit) {
+                ++stats_.fogged;
+                continue;
+            }
+            if (mesh != mr->GetComponent<MeshFilter>()->sharedMesh.Get()) ++stats_.far;
+            byDistance.push_back({distance, mr, mesh, centre, radius});
+        }
+        std::stable_sort(byDistance.begin(), byDistance.end(),
+                         [](const Candidate& a, const Candidate& b) { return a.distance < b.distance; });
+        const bool occlusionCulling = cam->useOcclusionCulling;
+        std::vector<std::pair<MeshRenderer*, OcclusionState*>> hidden;  // to test by their boxes
+        for (const Candidate& c : byDistance) {
+            MeshRenderer* mr = c.mr;
+            Mesh& mesh = *c.mesh;
+            bool anyBlended = false;
+            for (int sm = 0; sm < mesh.subMeshCount(); ++sm) anyBlended = anyBlended || blended(materialOf(mr, sm));
+            // Blended objects leave no depth to count, and one the camera is inside always shows.
+            OcclusionState* occ = nullptr;
+            if (occlusionCulling && !anyBlended && c.distance > 0.0f) {
+                occ = &r.occlusion[mr->GetInstanceID()];
+                occ->source = mr;
+                if (!occ->query) glGenQueries(1, &occ->query);
+                if (occ->pending) {
+                    GLint ready = 0;
+                    glGetQueryObjectiv(occ->query, GL_QUERY_RESULT_AVAILABLE, &ready);
+                    if (ready) {
+                        GLuint samples = 0;
+                        glGetQueryObjectuiv(occ->query, GL_QUERY_RESULT, &samples);
+                        occ->visible = samples > 0;
+                        occ->pending = false;
+                    }
+                }
+                if (!occ->visible && !occ->pending) {
+                    hidden.emplace_back(mr, occ);
+                    ++stats_.occluded;
+                    continue;
+                }
+            } else if (auto it = r.occlusion.find(mr->GetInstanceID()); it != r.occlusion.end()) {
+                it->second.visible = true;  // drawn without a query: it starts visible next time
+                it->second.pending = false;
+            }
+            if (occ) glBeginQuery(GL_ANY_SAMPLES_PASSED, occ->query);
+            bindObject(mr, &mesh);
             std::size_t offset = 0;
             for (int sm = 0; sm < mesh.subMeshCount(); ++sm) {
                 std::size_t count = static_cast<std::size_t>(mesh.GetSubMesh(sm).indexCount);
                 Material* mat = materialOf(mr, sm);
-                if (mat && (mat->transparent || mat->color.a < 1.0f))
-                    transparent.push_back({mr, sm, offset, count, glm::length(centre - cp)});
+                if (blended(mat))
+                    transparent.push_back({mr, &mesh, sm, offset, count, glm::length(c.centre - cp)});
                 else
-                    drawSubMesh(mr, mat, offset, count);
+                    drawSubMesh(&mesh, mat, offset, count);
                 offset += count;
             }
+            if (occ) {
+                glEndQuery(GL_ANY_SAMPLES_PASSED);
+                occ->pending = true;
+            }
             ++stats_.meshes;
+        }
+        // Hidden objects: their bounding boxes against the finished depth, drawing nothing. The
+        // answer decides whether they are drawn next frame.
+        if (!hidden.empty()) {
+            glUseProgram(r.depthProgram);
+            SetMat4(r.depthProgram, "uViewProj", viewProj);
+            GLint uBoxModel = glGetUniformLocation(r.depthProgram, "uModel");
+            glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+            glDepthMask(GL_FALSE);
+            glDisable(GL_CULL_FACE);
+            glBindVertexArray(r.boxVao);
+            for (auto& [mr, occ] : hidden) {
+                const Bounds& b = mr->GetComponent<MeshFilter>()->sharedMesh->bounds();
+                Matrix4x4 model = mr->transform()->LocalToWorldMatrix() * glm::translate(Matrix4x4(1.0f), b.center) *
+                                  glm::scale(Matrix4x4(1.0f), glm::max(b.extents * 2.0f, Vector3(1e-3f)));
+                glUniformMatrix4fv(uBoxModel, 1, GL_FALSE, &model[0][0]);
+                glBeginQuery(GL_ANY_SAMPLES_PASSED, occ->query);
+                glDrawElements(GL_TRIANGLES, 36, GL_UNSIGNED_INT, nullptr);
+                glEndQuery(GL_ANY_SAMPLES_PASSED);
+                occ->pending = true;
+            }
+            glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+            glDepthMask(GL_TRUE);
+            glEnable(GL_CULL_FACE);
+            glUseProgram(mp);
         }
         // The sky behind everything opaque.
         if (settings.sky) {
@@ -827,8 +991,8 @@ void Renderer::Draw(World& world, int width, int height) {
             glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
             glDepthMask(GL_FALSE);
             for (const Deferred& d : transparent) {
-                bindObject(d.mr);
-                drawSubMesh(d.mr, materialOf(d.mr, d.subMesh), d.offset, d.count);
+                bindObject(d.mr, d.mesh);
+                drawSubMesh(d.mesh, materialOf(d.mr, d.subMesh), d.offset, d.count);
             }
             glDepthMask(GL_TRUE);
         }
@@ -938,11 +1102,12 @@ void Renderer::Draw(World& world, int width, int height) {
     }
 
     // ---- resolve, then grade and screen effects into the window
+    glBindSampler(0, 0);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, r.sceneFbo);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, r.resolveFbo);
     glBlitFramebuffer(0, 0, sceneW, sceneH, 0, 0, sceneW, sceneH, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    glViewport(0, 0, width, height);
+    glBindFramebuffer(GL_FRAMEBUFFER, scaled ? r.postFbo : 0);
+    glViewport(0, 0, sceneW, sceneH);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glDisable(GL_BLEND);
@@ -951,7 +1116,7 @@ void Renderer::Draw(World& world, int width, int height) {
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, r.resolveTex);
     SetInt(pp, "uScene", 0);
-    glUniform2f(glGetUniformLocation(pp, "uResolution"), static_cast<float>(width), static_cast<float>(height));
+    glUniform2f(glGetUniformLocation(pp, "uResolution"), static_cast<float>(sceneW), static_cast<float>(sceneH));
     SetFloat(pp, "uTime", Time::UnscaledTime());
     SetFloat(pp, "uExposure", std::exp2(PostProcessVolume::Blend("exposure", settings.exposure)));
     SetFloat(pp, "uVignette", PostProcessVolume::Blend("vignette.intensity", 0.0f));
@@ -966,6 +1131,13 @@ void Renderer::Draw(World& world, int width, int height) {
     SetFloat(pp, "uContrast", PostProcessVolume::Blend("grade.contrast", 0.0f));
     glBindVertexArray(r.emptyVao);
     glDrawArrays(GL_TRIANGLES, 0, 3);
+    if (scaled) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, r.postFbo);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+        glBlitFramebuffer(0, 0, sceneW, sceneH, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    }
+    glViewport(0, 0, width, height);
 
     // ---- screen canvases on top
     r.quads.clear();

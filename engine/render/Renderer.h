@@ -8,6 +8,11 @@
 //     effects (vignette, pulse, saturation, grain, fades), sRGB output into the window;
 //  4. every screen canvas's images and text on top, in canvas order.
 // GPU copies of meshes, textures and glyphs are made on first use and freed once their asset is.
+// Occlusion culling (cameras with useOcclusionCulling): every opaque object drawn is counted by a
+// GPU query; one whose pixels all failed the depth test is skipped the next frame, and only its
+// bounding box is tested (after the opaque pass, without drawing) until some of it shows again.
+// Objects are drawn nearest surface first, so the big ones around the camera (terrain, tower,
+// rooms) fill the depth buffer before what they hide.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -38,7 +43,10 @@ public:
         int glyphs = 0;
         int lights = 0;
         int shadowCasters = 0;
-        int culled = 0;  // mesh renderers outside the camera's view
+        int culled = 0;    // mesh renderers outside the camera's view
+        int occluded = 0;  // hidden behind nearer surfaces last frame (the camera's occlusion culling)
+        int fogged = 0;    // lost in the fog (the lowest quality levels)
+        int far = 0;       // drawn with their far stand-in mesh
         int particles = 0;
         int worldGlyphs = 0;
         int lines = 0;

@@ -1,6 +1,8 @@
 #pragma once
 // GLSL 3.30 sources of the renderer's programs. The world is lit in linear light into a
 // floating-point target; the post pass grades it, applies the screen effects and writes sRGB.
+// The mesh program is also built with CHEAP defined for the lowest quality levels: one texture
+// projection instead of three, no relief from the texture and no specular highlights.
 
 namespace engine::render::shaders {
 
@@ -56,10 +58,16 @@ vec4 Albedo(vec3 n, out float height) {
     if (uTexMode == 1) {
         t = texture(uAlbedo, vUv * uTexScale);
     } else if (uTexMode == 2) {
+        vec3 p = vWorld * uTexScale;
+#ifdef CHEAP
+        // One projection, along the axis the surface faces most.
+        vec3 a = abs(n);
+        t = a.x > a.y && a.x > a.z ? texture(uAlbedo, p.zy) : a.y > a.z ? texture(uAlbedo, p.xz) : texture(uAlbedo, p.xy);
+#else
         vec3 w = pow(abs(n), vec3(4.0));
         w /= (w.x + w.y + w.z);
-        vec3 p = vWorld * uTexScale;
         t = texture(uAlbedo, p.zy) * w.x + texture(uAlbedo, p.xz) * w.y + texture(uAlbedo, p.xy) * w.z;
+#endif
     }
     height = dot(t.rgb, vec3(0.3333));
     return t;
@@ -89,6 +97,7 @@ void main() {
     if (!gl_FrontFacing) n = -n;
     float height;
     vec4 tex = Albedo(n, height);
+#ifndef CHEAP
     if (uTexMode != 0 && uBump > 0.0) {
         // Relief from the texture's brightness: perturb the normal along the height gradient.
         vec3 dpdx = dFdx(vWorld), dpdy = dFdy(vWorld);
@@ -98,12 +107,19 @@ void main() {
         vec3 grad = sign(det) * (dhdx * r1 + dhdy * r2);
         n = normalize(abs(det) * n - uBump * grad);
     }
+#endif
     vec3 base = uColor.rgb * tex.rgb;
     vec3 view = normalize(uCameraPos - vWorld);
     float shininess = mix(8.0, 160.0, uSmoothness);
     vec3 light = uAmbient;
     vec3 specular = vec3(0.0);
+#ifdef CHEAP
+    // A fixed loop the compiler can unroll: the lowest levels light with at most three lights.
+    for (int i = 0; i < 3; ++i) {
+        if (i >= uLightCount) break;
+#else
     for (int i = 0; i < uLightCount; ++i) {
+#endif
         vec3 l;
         float atten = 1.0;
         if (uLightPos[i].w == 0.0) {
@@ -123,8 +139,10 @@ void main() {
         if (i == uShadowLight) atten *= Shadow(normalize(vNormal));
         float ndl = max(dot(n, l), 0.0);
         light += uLightColor[i].rgb * ndl * atten;
+#ifndef CHEAP
         vec3 h = normalize(l + view);
         specular += uLightColor[i].rgb * pow(max(dot(n, h), 0.0), shininess) * uSmoothness * atten * step(0.0, ndl);
+#endif
     }
     vec3 c = base * light + specular + uEmission;
     if (uFog.a > 0.0) {

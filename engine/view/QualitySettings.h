@@ -17,6 +17,10 @@ struct QualityProfile {
     int pixelLights = 4;          // point and spot lights drawn per frame, nearest first
     float particleDensity = 1.0f; // share of each particle system's particles drawn
     float renderScale = 1.0f;     // the world is drawn at this share of the window's size, then scaled up
+    float lodScale = 1.0f;        // MeshRenderer.farDistance is multiplied by this
+    // Objects whose nearest point is so deep in the fog that less than this share of their
+    // colour would show are not drawn (0: all are drawn).
+    float fogCullVisibility = 0.0f;
 };
 
 class QualitySettings {

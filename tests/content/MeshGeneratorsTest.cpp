@@ -105,6 +105,21 @@ TEST_F(MeshGeneratorsTest, MeshesHaveTheSizesTheScenesAreLaidOutFor) {
     EXPECT_LT(door.Max().y, 2.15f);
 }
 
+TEST_F(MeshGeneratorsTest, FarStandInsAreCheapAndFillTheSameSpace) {
+    std::map<std::string, Mesh*> meshes;
+    for (const auto& source : content::AllMeshSources()) meshes[source.path] = Make(source.build);
+    for (const char* path : {"Meshes/Tree", "Meshes/TallTree"}) {
+        SCOPED_TRACE(path);
+        Mesh* near = meshes[path];
+        Mesh* far = meshes[std::string(path) + "Far"];
+        ASSERT_TRUE(near && far);
+        EXPECT_LT(far->triangles().size() * 3, near->triangles().size());
+        EXPECT_EQ(far->subMeshCount(), near->subMeshCount());  // the same bark and leaves
+        Vector3 a = near->bounds().Size(), b = far->bounds().Size();
+        for (int i = 0; i < 3; ++i) EXPECT_NEAR(b[i], a[i], a[i] * 0.2f) << "axis " << i;
+    }
+}
+
 TEST_F(MeshGeneratorsTest, TerrainIsLevelAlongThePathAndMatchesItsHeightFunction) {
     for (float z = -78.0f; z <= 78.0f; z += 6.5f)
         for (float x : {-4.9f, 0.0f, 4.9f}) EXPECT_FLOAT_EQ(content::TerrainHeight(x, z), 0.0f) << x << ", " << z;

@@ -282,3 +282,35 @@ TEST_F(WorldPiecesTest, LinesParticlesAndWorldTextAreDrawn) {
 }
 
 }  // namespace
+
+// A box behind a wall: skipped with occlusion culling once the wall has hidden it for a frame,
+// drawn with it off, and drawn again once the wall is gone.
+TEST_F(RenderTest, OcclusionCullingSkipsWhatAWallHides) {
+    AddLight(Light::Type::Directional, {0, 5, 0}, {0.3f, -1, 0.2f}, 1.0f);
+    Camera* cam = AddCamera({0, 1, -10}, {0, 1, 0});
+    GameObject* wall = AddBox({0, 1, -5}, {8, 6, 0.3f}, Color(0.5f, 0.5f, 0.5f, 1));
+    GameObject* hidden = AddBox({0, 1, 3}, {1, 1, 1}, Color(1, 0, 0, 1));
+    const Vector3 behind = hidden->transform()->Position();
+    struct Case {
+        bool culling;
+        int drawn, occluded;
+    };
+    for (const Case c : {Case{true, 1, 1}, Case{false, 2, 0}}) {
+        SCOPED_TRACE(c.culling ? "culling on" : "culling off");
+        cam->useOcclusionCulling = c.culling;
+        renderer_ = std::make_unique<render::Renderer>();  // no answers from the other case
+        for (int frame = 0; frame < 3; ++frame) Render();
+        EXPECT_EQ(renderer_->LastFrame().meshes, c.drawn);
+        EXPECT_EQ(renderer_->LastFrame().occluded, c.occluded);
+        EXPECT_EQ(renderer_->LastFrame().culled, 0);  // the box is inside the view all along
+    }
+    // The wall steps aside: the box is tested, found in sight and drawn from then on.
+    cam->useOcclusionCulling = true;
+    wall->SetActive(false);
+    Render();
+    Render();
+    EXPECT_EQ(renderer_->LastFrame().meshes, 1);
+    EXPECT_EQ(renderer_->LastFrame().occluded, 0);
+    Pixel p = AtWorld(behind + Vector3(0, 0, -0.5f));
+    EXPECT_GT(p.r, p.g + 20);  // the red box shows
+}
