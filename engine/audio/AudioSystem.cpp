@@ -91,23 +91,19 @@ VoiceParams AudioSystem::ParamsOf(const AudioSource& s, float volumeScale) const
 void AudioSystem::Update(float realSeconds) {
     // The listener: the first enabled AudioListener, else the world origin looking forward.
     Vector3 pos(0.0f), fwd = math::Forward, up = math::Up;
-    if (auto* l = world_.FindObjectOfType<AudioListener>(); l && l->isActiveAndEnabled()) {
-        pos = l->transform()->Position();
-        fwd = l->transform()->Forward();
-        up = l->transform()->Up();
+    if (auto listeners = world_.LiveComponents<AudioListener>(); !listeners.empty()) {
+        const Transform* t = listeners[0]->transform();
+        pos = t->Position();
+        fwd = t->Forward();
+        up = t->Up();
     }
     device_->SetListener(pos, fwd, up, listenerVolume);
     ReverbParams reverb;
-    // The zones are visited in place: gathering them in a list would allocate every frame.
-    world_.ForEachGameObject([&](GameObject& go) {
-        for (const auto& c : go.Components()) {
-            auto* z = dynamic_cast<AudioReverbZone*>(c.get());
-            if (!z || z->IsDestroyed() || !z->isActiveAndEnabled()) continue;
-            float w = z->WeightAt(pos);
-            if (w <= reverb.mix) continue;
-            reverb = {w, std::clamp(z->decayTime, 0.1f, 20.0f), math::Clamp01(z->reflections), math::Clamp01(z->diffusion)};
-        }
-    }, false);
+    for (AudioReverbZone* z : world_.LiveComponents<AudioReverbZone>()) {
+        float w = z->WeightAt(pos);
+        if (w <= reverb.mix) continue;
+        reverb = {w, std::clamp(z->decayTime, 0.1f, 20.0f), math::Clamp01(z->reflections), math::Clamp01(z->diffusion)};
+    }
     device_->SetReverb(reverb);
     for (AudioSource* s : order_) {
         SourceVoices& v = sources_[s];

@@ -1,6 +1,7 @@
 #pragma once
 // Components: the parts a GameObject is made of. A component belongs to exactly one
 // GameObject for its whole life; it is created by GameObject::AddComponent and owned by it.
+#include "engine/core/ComponentType.h"
 #include "engine/core/Object.h"
 
 #include <string>
@@ -32,6 +33,12 @@ public:
 
     // The component's C++ type, used for execution order and reflection look-ups.
     std::type_index Type() const { return typeid(*this); }
+    // The component's class record (its type id and those of its bases).
+    const ComponentType& ClassType() const { return type_ ? *type_ : ComponentType::Of(typeid(*this)); }
+    // True when the component is a `typeId` (ComponentType::IdOf<T>()): its class or a public base.
+    bool IsA(int typeId) const { return ClassType().Is(typeId); }
+    template <typename T>
+    bool IsA() const { return IsA(ComponentType::IdOf<T>()); }
 
 protected:
     // Called once the component is attached, before any hook.
@@ -41,6 +48,7 @@ private:
     friend class GameObject;
     GameObject* gameObject_ = nullptr;
     World* world_ = nullptr;
+    const ComponentType* type_ = nullptr;  // set when attached
 };
 
 }  // namespace engine

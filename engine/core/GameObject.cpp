@@ -33,9 +33,10 @@ Component* GameObject::Attach(std::unique_ptr<Component> component) {
     Component* raw = component.get();
     raw->gameObject_ = this;
     raw->world_ = world_;
+    raw->type_ = &ComponentType::Of(typeid(*raw));
     if (raw->Name().empty()) raw->SetName(Name());
     components_.push_back(std::move(component));
-    if (auto* t = dynamic_cast<Transform*>(raw); t && !transform_) transform_ = t;
+    if (!transform_ && raw->IsA<Transform>()) transform_ = static_cast<Transform*>(raw);
     raw->OnAttached();
     world_->OnAttached(raw);
     return raw;

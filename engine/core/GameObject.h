@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 namespace engine {
@@ -51,17 +52,31 @@ public:
     // Adds an already constructed component (for factories that create by type name).
     Component* AddComponent(std::unique_ptr<Component> component) { return Attach(std::move(component)); }
 
+    // Components are matched by type id (see ComponentType); a T that is not a component (an
+    // interface some components implement) is matched by dynamic_cast.
     template <typename T>
     T* GetComponent() const {
-        for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->IsDestroyed()) return t;
+        if constexpr (std::is_base_of_v<Component, T>) {
+            const int id = ComponentType::IdOf<T>();
+            for (auto& c : components_)
+                if (c->IsA(id) && !c->IsDestroyed()) return static_cast<T*>(c.get());
+        } else {
+            for (auto& c : components_)
+                if (auto* t = dynamic_cast<T*>(c.get()); t && !c->IsDestroyed()) return t;
+        }
         return nullptr;
     }
     template <typename T>
     std::vector<T*> GetComponents() const {
         std::vector<T*> out;
-        for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->IsDestroyed()) out.push_back(t);
+        if constexpr (std::is_base_of_v<Component, T>) {
+            const int id = ComponentType::IdOf<T>();
+            for (auto& c : components_)
+                if (c->IsA(id) && !c->IsDestroyed()) out.push_back(static_cast<T*>(c.get()));
+        } else {
+            for (auto& c : components_)
+                if (auto* t = dynamic_cast<T*>(c.get()); t && !c->IsDestroyed()) out.push_back(t);
+        }
         return out;
     }
     // This object first, then its descendants depth-first; inactive ones only when asked.

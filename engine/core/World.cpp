@@ -234,6 +234,7 @@ void World::CallAwakeEnable(Behaviour& b) {
     if (b.IsDestroyed() || b.IsDestroyPending()) return;
     if (b.enabled_ && !b.onEnableCalled_ && b.gameObject()->activeInHierarchy()) {
         b.onEnableCalled_ = true;
+        JoinLiveSets(b);  // before the hook, which may disable it again
         Guard(b, "OnEnable", [&] { b.OnEnable(); });
     }
 }
@@ -241,6 +242,7 @@ void World::CallAwakeEnable(Behaviour& b) {
 void World::CallDisable(Behaviour& b) {
     if (!b.onEnableCalled_) return;
     b.onEnableCalled_ = false;
+    LeaveLiveSets(b);
     Guard(b, "OnDisable", [&] { b.OnDisable(); });
 }
 
@@ -280,6 +282,35 @@ void World::ActivationChanged(GameObject& root, bool nowActive) {
     }
 }
 
+// ---------------------------------------------------------------- live components
+
+const std::vector<Behaviour*>& World::LiveSetOf(int typeId) {
+    for (auto& set : liveSets_)
+        if (set->typeId == typeId) return set->members;
+    auto set = std::make_unique<LiveSet>();
+    set->typeId = typeId;
+    // Those live already, in hierarchy order: an enabled behaviour whose OnEnable ran.
+    ForEachGameObject([&](GameObject& go) {
+        for (auto& c : go.Components()) {
+            if (!c->IsA(typeId) || c->IsDestroyed()) continue;
+            auto* b = static_cast<Behaviour*>(c.get());
+            if (b->onEnableCalled_) set->members.push_back(b);
+        }
+    }, false);
+    liveSets_.push_back(std::move(set));
+    return liveSets_.back()->members;
+}
+
+void World::JoinLiveSets(Behaviour& b) {
+    for (auto& set : liveSets_)
+        if (b.IsA(set->typeId)) set->members.push_back(&b);
+}
+
+void World::LeaveLiveSets(Behaviour& b) {
+    for (auto& set : liveSets_)
+        if (b.IsA(set->typeId)) std::erase(set->members, &b);
+}
+
 namespace {
 // Walk stacks of ForEachGameObject, one per nesting level (a visitor may walk the world again),
 // kept between calls so a walk of a settled world allocates nothing.
@@ -290,7 +321,7 @@ struct WalkStacks {
 thread_local WalkStacks walkStacks;
 }  // namespace
 
-void World::ForEachGameObject(const std::function<void(GameObject&)>& fn, bool includeInactive) const {
+void World::ForEachGameObject(FunctionRef<void(GameObject&)> fn, bool includeInactive) const {
     WalkStacks& pool = walkStacks;
     if (pool.levels.size() <= pool.depth) pool.levels.push_back(std::make_unique<std::vector<GameObject*>>());
     std::vector<GameObject*>& stack = *pool.levels[pool.depth];

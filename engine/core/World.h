@@ -15,8 +15,10 @@
 //   6. LateUpdate;
 //   7. rendering (front end only);
 //   8. end of frame: pending destructions, then a pending scene load.
+#include "engine/core/FunctionRef.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/KeyCode.h"
+#include "engine/core/LiveList.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Startup.h"
 #include "engine/math/Math.h"
@@ -31,6 +33,7 @@
 #include <optional>
 #include <random>
 #include <string>
+#include <type_traits>
 #include <typeindex>
 #include <unordered_map>
 #include <vector>
@@ -207,7 +210,7 @@ public:
 
     // --- objects ---
     // Every live object of every loaded scene (kept objects included), roots first, depth-first.
-    void ForEachGameObject(const std::function<void(GameObject&)>& fn, bool includeInactive) const;
+    void ForEachGameObject(FunctionRef<void(GameObject&)> fn, bool includeInactive) const;
     template <typename T>
     T* FindObjectOfType(bool includeInactive = false) const {
         T* found = nullptr;
@@ -223,6 +226,18 @@ public:
             for (T* c : go.GetComponents<T>()) out.push_back(c);
         }, includeInactive);
         return out;
+    }
+
+    // --- live components ---
+    // The behaviours of type T (or derived from it) that are enabled on active objects of loaded
+    // scenes, in the order they were enabled. The World keeps the list as they are enabled,
+    // disabled and destroyed, so asking costs no walk of the scenes; the first request for a
+    // type gathers those already live. Enabling or disabling a T while walking the list changes
+    // it: walk by index and re-check the size when a visitor may do that.
+    template <typename T>
+    LiveList<T> LiveComponents() {
+        static_assert(std::is_base_of_v<Behaviour, T>, "only behaviours are enabled and disabled");
+        return LiveList<T>(LiveSetOf(ComponentType::IdOf<T>()));
     }
 
     // --- execution order ---
@@ -303,6 +318,9 @@ private:
     };
 
     // Object bookkeeping.
+    const std::vector<Behaviour*>& LiveSetOf(int typeId);
+    void JoinLiveSets(Behaviour& b);
+    void LeaveLiveSets(Behaviour& b);
     GameObject* NewGameObject(std::string name, Scene* scene);
     void RegisterBehaviour(Behaviour* b);
     void OnAttached(Component* c);
@@ -348,6 +366,12 @@ private:
     std::vector<Behaviour*> newBehaviours_;
     bool behavioursDirty_ = false;
     std::uint64_t nextCreationIndex_ = 1;
+
+    struct LiveSet {
+        int typeId;
+        std::vector<Behaviour*> members;
+    };
+    std::vector<std::unique_ptr<LiveSet>> liveSets_;  // one per type asked for
 
     std::vector<DelayedCall> delayed_;
     std::uint64_t nextDelayedSeq_ = 1;

@@ -642,7 +642,7 @@ void Renderer::Draw(World& world, int width, int height) {
     // ---- lights: directional ones first (brightest leads and may cast the shadow), then the
     // nearest point and spot lights the quality level allows
     std::vector<Light*> directional, local;
-    for (Light* l : world.FindObjectsOfType<Light>()) {
+    for (Light* l : world.LiveComponents<Light>()) {
         if (!l->isActiveAndEnabled() || l->intensity <= 0.0f) continue;
         (l->type == Light::Type::Directional ? directional : local).push_back(l);
     }

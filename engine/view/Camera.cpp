@@ -74,16 +74,10 @@ Matrix4x4 Camera::ProjectionMatrix() const {
 }
 
 Camera* Camera::main() {
-    Camera* found = nullptr;
-    World::Current().ForEachGameObject([&](GameObject& go) {
-        if (found || !go.CompareTag("MainCamera") || !go.activeInHierarchy()) return;
-        for (Camera* c : go.GetComponents<Camera>())
-            if (c->enabled()) {
-                found = c;
-                return;
-            }
-    }, false);
-    return found;
+    // The first live camera tagged so, from the World's list of enabled cameras (no scene walk).
+    for (Camera* c : World::Current().LiveComponents<Camera>())
+        if (c->CompareTag("MainCamera")) return c;
+    return nullptr;
 }
 
 }  // namespace engine

@@ -38,17 +38,11 @@ float Wave(double t, float frequency, int channel, int octave) {
 void VirtualCamera::OnEnable() { stamp_ = nextStamp++; }
 
 VirtualCamera* VirtualCamera::Live() {
-    // Asked every frame: the cameras are visited in place, without gathering them in a list.
+    // Asked every frame: the World keeps the list of enabled virtual cameras.
     VirtualCamera* best = nullptr;
-    World::Current().ForEachGameObject([&](GameObject& go) {
-        for (const auto& c : go.Components()) {
-            auto* v = dynamic_cast<VirtualCamera*>(c.get());
-            if (!v || v->IsDestroyed() || !v->isActiveAndEnabled()) continue;
-            if (!best || v->priority > best->priority ||
-                (v->priority == best->priority && v->stamp_ > best->stamp_))
-                best = v;
-        }
-    }, false);
+    for (VirtualCamera* v : World::Current().LiveComponents<VirtualCamera>())
+        if (!best || v->priority > best->priority || (v->priority == best->priority && v->stamp_ > best->stamp_))
+            best = v;
     return best;
 }
 
