@@ -147,9 +147,38 @@ Resolved Resolve(Transform* t, const Pose& p) {
     return r;
 }
 
-// Applies one pose, or the blend of two (weight of `b` is w), over the current values with `layerWeight`.
-void ApplyPoses(const PoseMap& a, const PoseMap* b, float w, float layerWeight) {
+// Lists for sampling and applying poses, kept between frames so that animating allocates
+// nothing once they have grown. One set per nesting level: applying a pose may activate an object
+// whose OnEnable animates another.
+struct PoseScratch {
+    PoseMap a, b;
     std::vector<Transform*> targets;
+};
+class ScratchLease {
+public:
+    ScratchLease() {
+        static thread_local std::vector<std::unique_ptr<PoseScratch>> pool;
+        static thread_local std::size_t depth = 0;
+        if (pool.size() <= depth) pool.push_back(std::make_unique<PoseScratch>());
+        depth_ = &depth;
+        scratch_ = pool[depth++].get();
+        scratch_->a.clear();
+        scratch_->b.clear();
+    }
+    ~ScratchLease() { --*depth_; }
+    ScratchLease(const ScratchLease&) = delete;
+    ScratchLease& operator=(const ScratchLease&) = delete;
+    PoseScratch& operator*() const { return *scratch_; }
+    PoseScratch* operator->() const { return scratch_; }
+
+private:
+    std::size_t* depth_;
+    PoseScratch* scratch_;
+};
+
+// Applies one pose, or the blend of two (weight of `b` is w), over the current values with `layerWeight`.
+void ApplyPoses(const PoseMap& a, const PoseMap* b, float w, float layerWeight, std::vector<Transform*>& targets) {
+    targets.clear();
     for (auto& [t, p] : a) targets.push_back(t);
     if (b)
         for (auto& [t, p] : *b)
@@ -206,9 +235,9 @@ void Animation::LateUpdate() {
     Ref<Animation> self(this);
     FireEvents(*this, *clip, before, time_);
     if (!self || !clip) return;
-    PoseMap pose;
-    Sample(*clip, time_, transform(), pose);
-    ApplyPoses(pose, nullptr, 0.0f, 1.0f);
+    ScratchLease s;
+    Sample(*clip, time_, transform(), s->a);
+    ApplyPoses(s->a, nullptr, 0.0f, 1.0f, s->targets);
     if (!clip->loop && time_ >= clip->length) playing_ = false;
 }
 
@@ -372,15 +401,16 @@ void Animator::Apply() {
     for (size_t i = 0; i < layers_.size(); ++i) {
         LayerRun& run = layers_[i];
         if (!run.current.state) continue;
-        PoseMap a;
+        ScratchLease s;
+        PoseMap& a = s->a;
         if (run.current.state->clip) Sample(*run.current.state->clip, run.current.time, transform(), a);
         float weight = i == 0 ? 1.0f : built_->layers[i].weight;
         if (run.next) {
-            PoseMap b;
+            PoseMap& b = s->b;
             if (run.next->state->clip) Sample(*run.next->state->clip, run.next->time, transform(), b);
-            ApplyPoses(a, &b, run.fadeLength > 0 ? math::Clamp01(run.fade / run.fadeLength) : 1.0f, weight);
+            ApplyPoses(a, &b, run.fadeLength > 0 ? math::Clamp01(run.fade / run.fadeLength) : 1.0f, weight, s->targets);
         } else {
-            ApplyPoses(a, nullptr, 0.0f, weight);
+            ApplyPoses(a, nullptr, 0.0f, weight, s->targets);
         }
     }
 }

@@ -1,4 +1,6 @@
 #include <deque>
+#include <iterator>
+#include <vector>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
@@ -36,11 +38,24 @@ void PostHostMessage(HostMessage message) {
 void SetMessageInvoker(MessageInvoker invoker) { Q().invoker = std::move(invoker); }
 
 void DeliverHostMessages() {
-    std::deque<HostMessage> due;
+    // Called every frame: an empty queue is seen without building anything, and the batch is
+    // taken into a list kept between frames, so a frame without messages allocates nothing.
+    static std::vector<HostMessage> due;
+    static bool delivering = false;
+    if (delivering) return;  // a receiver that delivers leaves the rest to the next frame
     {
         std::lock_guard lock(Q().mutex);
-        due.swap(Q().messages);
+        if (Q().messages.empty()) return;
+        due.assign(std::make_move_iterator(Q().messages.begin()), std::make_move_iterator(Q().messages.end()));
+        Q().messages.clear();
     }
+    delivering = true;
+    struct Done {
+        ~Done() {
+            due.clear();
+            delivering = false;
+        }
+    } done;
     for (auto& m : due) {
         // Every active object of that name, in the order GameObject::Find would meet them: a
         // leftover object of the same name without the method must not swallow the message.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -79,8 +80,7 @@ void PhysicsScene::Unregister(Collider* c) {
     RemoveStandalone(it->second);
     colliders_.erase(it);
     std::erase(colliderOrder_, c);
-    for (auto p = triggerPairs_.begin(); p != triggerPairs_.end();)
-        p = (p->first == c || p->second == c) ? triggerPairs_.erase(p) : std::next(p);
+    std::erase_if(triggerPairs_, [c](const TriggerPair& p) { return p.first == c || p.second == c; });
 }
 
 void PhysicsScene::Register(Rigidbody* rb) {
@@ -104,14 +104,22 @@ btRigidBody* PhysicsScene::BodyOf(const Rigidbody* rb) const {
     return it == bodies_.end() ? nullptr : it->second.body.get();
 }
 
-std::vector<float> PhysicsScene::ShapeKey(const Collider& c, const Vector3& s) {
-    std::vector<float> key{s.x, s.y, s.z, c.center.x, c.center.y, c.center.z};
-    if (auto* b = dynamic_cast<const BoxCollider*>(&c)) key.insert(key.end(), {1, b->size.x, b->size.y, b->size.z});
-    if (auto* sp = dynamic_cast<const SphereCollider*>(&c)) key.insert(key.end(), {2, sp->radius});
-    if (auto* cap = dynamic_cast<const CapsuleCollider*>(&c))
-        key.insert(key.end(), {3, cap->radius, cap->height, static_cast<float>(cap->direction)});
-    if (auto* m = dynamic_cast<const MeshCollider*>(&c))
-        key.insert(key.end(), {4, static_cast<float>(m->meshVersion_), m->convex ? 1.0f : 0.0f});
+PhysicsScene::ShapeKey PhysicsScene::KeyOf(const Collider& c, const Vector3& s) {
+    ShapeKey key;
+    auto& v = key.values;
+    v[0] = s.x, v[1] = s.y, v[2] = s.z, v[3] = c.center.x, v[4] = c.center.y, v[5] = c.center.z;
+    if (c.IsA<BoxCollider>()) {
+        auto& b = static_cast<const BoxCollider&>(c);
+        v[6] = 1, v[7] = b.size.x, v[8] = b.size.y, v[9] = b.size.z;
+    } else if (c.IsA<SphereCollider>()) {
+        v[6] = 2, v[7] = static_cast<const SphereCollider&>(c).radius;
+    } else if (c.IsA<CapsuleCollider>()) {
+        auto& cap = static_cast<const CapsuleCollider&>(c);
+        v[6] = 3, v[7] = cap.radius, v[8] = cap.height, v[9] = static_cast<float>(cap.direction);
+    } else if (c.IsA<MeshCollider>()) {
+        auto& m = static_cast<const MeshCollider&>(c);
+        v[6] = 4, v[7] = static_cast<float>(m.meshVersion_), v[8] = m.convex ? 1.0f : 0.0f;
+    }
     return key;
 }
 
@@ -185,7 +193,7 @@ void PhysicsScene::Sync() {
         if (active && !c->isTrigger)
             if (Rigidbody* rb = c->attachedRigidbody(); Participates(rb)) owner = rb;
         Vector3 scale = c->transform()->LossyScale();
-        std::vector<float> key = ShapeKey(*c, scale);
+        ShapeKey key = KeyOf(*c, scale);
         bool reshape = active && (!r.shape || key != r.shapeKey);
         if (active != r.active || owner != r.owner || reshape) {
             if (r.owner)
@@ -203,7 +211,7 @@ void PhysicsScene::Sync() {
                         RemoveBody(b->second);
                     }
                 r.shape.reset(static_cast<btCollisionShape*>(c->MakeShape(scale)));
-                r.shapeKey = std::move(key);
+                r.shapeKey = key;
             }
             r.active = active;
             r.owner = owner;
@@ -313,7 +321,8 @@ Collider* PhysicsScene::ColliderAt(const btCollisionObject* obj, int childIndex)
 }
 
 void PhysicsScene::DispatchTriggers() {
-    std::set<std::pair<Collider*, Collider*>> now;
+    std::vector<TriggerPair>& now = pairsNow_;
+    now.clear();
     const int n = dispatcher_.getNumManifolds();
     for (int i = 0; i < n; ++i) {
         btPersistentManifold* m = dispatcher_.getManifoldByIndexInternal(i);
@@ -326,16 +335,18 @@ void PhysicsScene::DispatchTriggers() {
             if (!a || !b || a == b || (!a->isTrigger && !b->isTrigger)) continue;
             if (!a->attachedRigidbody() && !b->attachedRigidbody()) continue;
             if (!a->isTrigger || (b->isTrigger && b < a)) std::swap(a, b);  // trigger first
-            now.insert({a, b});
+            now.emplace_back(a, b);
             break;
         }
     }
-    std::vector<std::pair<Collider*, Collider*>> entered, exited;
-    for (auto& p : now)
-        if (!triggerPairs_.count(p)) entered.push_back(p);
-    for (auto& p : triggerPairs_)
-        if (!now.count(p)) exited.push_back(p);
-    triggerPairs_ = std::move(now);
+    std::sort(now.begin(), now.end());
+    now.erase(std::unique(now.begin(), now.end()), now.end());
+    // Both lists are sorted: what is new entered, what is gone exited, in pair order.
+    entered_.clear();
+    exited_.clear();
+    std::set_difference(now.begin(), now.end(), triggerPairs_.begin(), triggerPairs_.end(), std::back_inserter(entered_));
+    std::set_difference(triggerPairs_.begin(), triggerPairs_.end(), now.begin(), now.end(), std::back_inserter(exited_));
+    triggerPairs_.swap(now);
     auto send = [](Collider* trigger, Collider* other, bool enter) {
         Ref<Collider> keepOther(other), keepTrigger(trigger);
         SendTrigger(trigger->gameObject(), other, enter);
@@ -344,8 +355,8 @@ void PhysicsScene::DispatchTriggers() {
         if (Rigidbody* rb = other->attachedRigidbody(); rb && rb->gameObject() != other->gameObject() && keepTrigger)
             SendTrigger(rb->gameObject(), trigger, enter);
     };
-    for (auto& [t, o] : exited) send(t, o, false);
-    for (auto& [t, o] : entered) send(t, o, true);
+    for (auto& [t, o] : exited_) send(t, o, false);
+    for (auto& [t, o] : entered_) send(t, o, true);
 }
 
 namespace {
@@ -356,8 +367,8 @@ struct CastCallback : btCollisionWorld::RayResultCallback {
     bool hitTriggers;
     bool closestOnly;
     btVector3 from, to;
-    std::vector<RaycastHit> hits;
-    std::vector<float> fractions;
+    std::vector<RaycastHit>* hits;
+    std::vector<float>* fractions;
 
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
         int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
@@ -373,24 +384,25 @@ struct CastCallback : btCollisionWorld::RayResultCallback {
         hit.point = FromBt(from.lerp(to, r.m_hitFraction));
         if (closestOnly) {
             if (r.m_hitFraction >= m_closestHitFraction) return m_closestHitFraction;
-            hits.assign(1, hit);
-            fractions.assign(1, r.m_hitFraction);
+            hits->assign(1, hit);
+            fractions->assign(1, r.m_hitFraction);
             m_closestHitFraction = r.m_hitFraction;
             m_collisionObject = r.m_collisionObject;
             return r.m_hitFraction;
         }
-        hits.push_back(hit);
-        fractions.push_back(r.m_hitFraction);
+        hits->push_back(hit);
+        fractions->push_back(r.m_hitFraction);
         m_collisionObject = r.m_collisionObject;
         return m_closestHitFraction;  // keep going: every hit
     }
 };
 }  // namespace
 
-std::vector<RaycastHit> PhysicsScene::Cast(const Vector3& origin, const Vector3& direction, float maxDistance,
-                                           int layerMask, QueryTriggerInteraction triggers, bool closestOnly) {
+const std::vector<RaycastHit>& PhysicsScene::Cast(const Vector3& origin, const Vector3& direction, float maxDistance,
+                                                  int layerMask, QueryTriggerInteraction triggers, bool closestOnly) {
+    castSorted_.clear();
     Vector3 dir = math::Normalized(direction);
-    if (dir == Vector3(0.0f) || !(maxDistance > 0.0f)) return {};
+    if (dir == Vector3(0.0f) || !(maxDistance > 0.0f)) return castSorted_;
     Sync();
     dynamics_.updateAabbs();
     // An unbounded ray is cut at a distance far beyond any scene of the game.
@@ -404,17 +416,21 @@ std::vector<RaycastHit> PhysicsScene::Cast(const Vector3& origin, const Vector3&
     cb.closestOnly = closestOnly;
     cb.from = ToBt(origin);
     cb.to = ToBt(origin + dir * length);
+    castHits_.clear();
+    castFractions_.clear();
+    cb.hits = &castHits_;
+    cb.fractions = &castFractions_;
     dynamics_.rayTest(cb.from, cb.to, cb);
-    std::vector<size_t> order(cb.hits.size());
-    for (size_t i = 0; i < order.size(); ++i) order[i] = i;
-    std::sort(order.begin(), order.end(), [&](size_t a, size_t b) { return cb.fractions[a] < cb.fractions[b]; });
-    std::vector<RaycastHit> out;
-    for (size_t i : order) {
-        RaycastHit h = cb.hits[i];
-        h.distance = cb.fractions[i] * length;
-        out.push_back(h);
+    castOrder_.resize(castHits_.size());
+    for (size_t i = 0; i < castOrder_.size(); ++i) castOrder_[i] = i;
+    std::sort(castOrder_.begin(), castOrder_.end(),
+              [&](size_t a, size_t b) { return castFractions_[a] < castFractions_[b]; });
+    for (size_t i : castOrder_) {
+        RaycastHit h = castHits_[i];
+        h.distance = castFractions_[i] * length;
+        castSorted_.push_back(h);
     }
-    return out;
+    return castSorted_;
 }
 
 }  // namespace engine

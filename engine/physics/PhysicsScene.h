@@ -2,8 +2,8 @@
 // The Bullet world behind engine::Physics, one per engine::World. Internal to the physics module.
 #include <btBulletDynamicsCommon.h>
 
+#include <array>
 #include <memory>
-#include <set>
 #include <unordered_map>
 #include <vector>
 
@@ -28,17 +28,26 @@ public:
     void Sync();
 
     btRigidBody* BodyOf(const Rigidbody* rb) const;
-    std::vector<RaycastHit> Cast(const Vector3& origin, const Vector3& direction, float maxDistance, int layerMask,
-                                 QueryTriggerInteraction triggers, bool closestOnly);
+    // The hits nearest first, in a list the scene keeps: valid until the next cast.
+    const std::vector<RaycastHit>& Cast(const Vector3& origin, const Vector3& direction, float maxDistance,
+                                        int layerMask, QueryTriggerInteraction triggers, bool closestOnly);
 
     Vector3 gravity{0.0f, -9.81f, 0.0f};
     bool queriesHitTriggers = true;
 
 private:
+    // What a collider's shape was built from (scale, centre, kind and sizes), compared every
+    // sync to see whether the shape must be rebuilt; a fixed array, so comparing allocates nothing.
+    struct ShapeKey {
+        std::array<float, 10> values{};
+        bool operator==(const ShapeKey&) const = default;
+    };
+    using TriggerPair = std::pair<Collider*, Collider*>;
+
     struct ColliderRecord {
         Collider* collider = nullptr;
         std::unique_ptr<btCollisionShape> shape;
-        std::vector<float> shapeKey;  // what the shape was built from
+        ShapeKey shapeKey;
         Rigidbody* owner = nullptr;   // body whose compound holds this shape, or null
         std::unique_ptr<btCollisionObject> standalone;  // static or trigger object
         bool active = false;
@@ -63,7 +72,7 @@ private:
     void RemoveStandalone(ColliderRecord& c);
     Collider* ColliderAt(const btCollisionObject* obj, int childIndex) const;
     void DispatchTriggers();
-    static std::vector<float> ShapeKey(const Collider& c, const Vector3& scale);
+    static ShapeKey KeyOf(const Collider& c, const Vector3& scale);
 
     World& world_;
     int handlerId_ = 0;
@@ -76,7 +85,12 @@ private:
     std::unordered_map<Rigidbody*, BodyRecord> bodies_;
     std::vector<Collider*> colliderOrder_;  // registration order, for repeatable runs
     std::vector<Rigidbody*> bodyOrder_;
-    std::set<std::pair<Collider*, Collider*>> triggerPairs_;
+    std::vector<TriggerPair> triggerPairs_;  // sorted; touching in the last step
+    // Scratch lists kept between steps and casts, so steady frames allocate nothing.
+    std::vector<TriggerPair> pairsNow_, entered_, exited_;
+    std::vector<RaycastHit> castHits_, castSorted_;
+    std::vector<float> castFractions_;
+    std::vector<std::size_t> castOrder_;
 };
 
 }  // namespace engine
