@@ -8,6 +8,7 @@
 
 #include "engine/audio/Audio.h"
 #include "engine/core/Behaviour.h"
+#include "engine/core/PerWorldRef.h"
 #include "menus/PlayerData.h"
 
 class DataToSave : public engine::Behaviour {
@@ -83,5 +84,5 @@ private:
 
     bool damagedSaveSetAside_ = false;
 
-    static inline engine::Ref<DataToSave> instance_;
+    static inline engine::PerWorldRef<DataToSave> instance_;
 };

@@ -5,6 +5,7 @@
 // the widget visuals: switches and basic lists are hooked on creation, buttons are bound to
 // its PlayButtonClickSound in the scene's event lists.
 #include "engine/core/Behaviour.h"
+#include "engine/core/PerWorldRef.h"
 #include "engine/ui/EventSystem.h"
 #include "utilities/PlayRandomSoundFromList.h"
 
@@ -22,7 +23,7 @@ public:
     void Awake() override;
 
 private:
-    static inline engine::Ref<MenuButtonsSoundsManager> instance_;
+    static inline engine::PerWorldRef<MenuButtonsSoundsManager> instance_;
 };
 
 // Sounds through the shared holder, if there is one.

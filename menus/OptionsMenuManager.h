@@ -13,6 +13,7 @@
 #include "engine/audio/Audio.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/PerWorldRef.h"
 #include "engine/ui/Dropdown.h"
 #include "engine/ui/Selectable.h"
 #include "menus/DataToSave.h"
@@ -78,5 +79,5 @@ private:
     void BindControls();
     void SetVolume(const char* parameter, float decibels, float DataToSave::* member);
 
-    static inline engine::Ref<OptionsMenuManager> instance_;
+    static inline engine::PerWorldRef<OptionsMenuManager> instance_;
 };

@@ -5,6 +5,7 @@
 // leave the scene (the death screen calls them too, from its event lists) and restore time.
 #include "engine/core/Behaviour.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/PerWorldRef.h"
 #include "player/LevelExit.h"
 
 class PauseMenuManager : public engine::Behaviour, public LevelExit {
@@ -39,5 +40,5 @@ public:
 
 private:
     int focusHandler_ = -1;  // the window losing focus pauses the game
-    static inline engine::Ref<PauseMenuManager> instance_;
+    static inline engine::PerWorldRef<PauseMenuManager> instance_;
 };

@@ -3,6 +3,7 @@
 // view on activation and a delay before it starts turning and following.
 #include "engine/core/Behaviour.h"
 #include "engine/core/Object.h"
+#include "engine/core/PerWorldRef.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Math.h"
 
@@ -33,5 +34,5 @@ public:
     void RotateCamera();
 
 private:
-    static inline engine::Ref<InLadderFirstPersonCameraManager> _instance;
+    static inline engine::PerWorldRef<InLadderFirstPersonCameraManager> _instance;
 };

@@ -10,6 +10,7 @@
 #include "engine/audio/Audio.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/PerWorldRef.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Math.h"
 #include "engine/physics/Physics.h"
@@ -63,5 +64,5 @@ public:
 private:
     void MoveArm();
     void PlayScrewdriverSound(const std::vector<engine::Ref<engine::AudioClip>>& clips, float pitch, float shift);
-    static inline engine::Ref<PlayerInteractionsManager> instance;
+    static inline engine::PerWorldRef<PlayerInteractionsManager> instance;
 };

@@ -10,6 +10,7 @@
 #include "engine/anim/Animation.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/PerWorldRef.h"
 #include "engine/math/Math.h"
 #include "engine/physics/Physics.h"
 
@@ -53,5 +54,5 @@ public:
 private:
     void Climb();
     void AnimateClimb();
-    static inline engine::Ref<PlayerLadderMovementManager> _instance;
+    static inline engine::PerWorldRef<PlayerLadderMovementManager> _instance;
 };

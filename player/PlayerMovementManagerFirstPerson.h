@@ -7,6 +7,7 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
+#include "engine/core/PerWorldRef.h"
 #include "engine/math/Math.h"
 #include "engine/physics/Physics.h"
 #include "player/MovementState.h"
@@ -106,5 +107,5 @@ private:
     void ManageHeadBob();
     engine::Vector3 RayOrigin() const;
 
-    static inline engine::Ref<PlayerMovementManagerFirstPerson> _instance;
+    static inline engine::PerWorldRef<PlayerMovementManagerFirstPerson> _instance;
 };

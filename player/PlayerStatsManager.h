@@ -2,6 +2,7 @@
 // The player's look settings, read by the cameras every frame and written by the options menu.
 #include "engine/core/Behaviour.h"
 #include "engine/core/Object.h"
+#include "engine/core/PerWorldRef.h"
 
 class PlayerStatsManager : public engine::Behaviour {
 public:
@@ -15,5 +16,5 @@ public:
     static PlayerStatsManager* Instance();
 
 private:
-    static inline engine::Ref<PlayerStatsManager> _instance;
+    static inline engine::PerWorldRef<PlayerStatsManager> _instance;
 };

@@ -8,6 +8,7 @@
 #include "engine/anim/Animation.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/PerWorldRef.h"
 #include "player/PlayerMovementManagerFirstPerson.h"
 
 class PlayerVisualsController : public engine::Behaviour {
@@ -43,5 +44,5 @@ public:
 
 private:
     void ChooseAnimation();
-    static inline engine::Ref<PlayerVisualsController> instance;
+    static inline engine::PerWorldRef<PlayerVisualsController> instance;
 };

@@ -4,6 +4,7 @@
 // shows as a screen effect that fades in as stamina falls and as breaths (a particle puff and a
 // sound) whose rhythm quickens when running and more when tired.
 #include "engine/core/Behaviour.h"
+#include "engine/core/PerWorldRef.h"
 #include "engine/graphics/Graphics.h"
 #include "engine/view/PostProcess.h"
 #include "utilities/PlayRandomSoundFromList.h"
@@ -51,5 +52,5 @@ public:
     void LateUpdate() override;
 
 private:
-    static inline engine::Ref<StaminaManager> _instance;
+    static inline engine::PerWorldRef<StaminaManager> _instance;
 };

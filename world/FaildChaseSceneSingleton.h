@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "engine/core/Behaviour.h"
+#include "engine/core/PerWorldRef.h"
 
 class FaildChaseSceneSingleton : public engine::Behaviour {
 public:
@@ -20,5 +21,5 @@ public:
 private:
     void OnSceneLoaded(int buildIndex);
     int handler_ = 0;
-    static inline engine::Ref<FaildChaseSceneSingleton> instance_;
+    static inline engine::PerWorldRef<FaildChaseSceneSingleton> instance_;
 };

@@ -16,6 +16,7 @@
 #include "engine/audio/Audio.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/PerWorldRef.h"
 #include "engine/physics/Physics.h"
 #include "utilities/PlayRandomSoundFromList.h"
 
@@ -102,5 +103,5 @@ private:
     void Stun();
     void SetAnimationSpeed(float speed);
 
-    static inline engine::Ref<MonsterInChaseManager> instance_;
+    static inline engine::PerWorldRef<MonsterInChaseManager> instance_;
 };

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/PerWorldRef.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/prefs/PlayerPrefs.h"
@@ -54,6 +55,14 @@ struct Probe : Behaviour {
     }
     int updates = 0, frame = 0, pings = 0;
     std::string buttons, seenFile, seenPref;
+};
+
+// "The one" script of its World, as the game's settings holder and managers are.
+struct Keeper : Behaviour {
+    static inline PerWorldRef<Keeper> instance;
+    void Awake() override { instance = this; }
+    void Update() override { sawItself = instance.Get() == this; }
+    bool sawItself = false;
 };
 
 class TwoWorlds : public ::testing::Test {
@@ -198,4 +207,18 @@ TEST_F(TwoWorlds, EachKeepsItsOwnStores) {
     b.world().Quit();
     EXPECT_EQ(Committed(b, "pending"), "B");
     EXPECT_EQ(b.tw->Errors(), std::vector<std::string>{});
+}
+
+TEST_F(TwoWorlds, EachKeepsItsOwnSingleScripts) {
+    auto* keeperA = GameObject::Create("Keeper", a.probe->gameObject()->scene())->AddComponent<Keeper>();
+    auto* keeperB = GameObject::Create("Keeper", b.probe->gameObject()->scene())->AddComponent<Keeper>();
+    a.tw->Step();
+    b.tw->Step();
+    EXPECT_TRUE(keeperA->sawItself) << "B's keeper, made later, is not A's";
+    EXPECT_TRUE(keeperB->sawItself);
+    EXPECT_EQ(Keeper::instance.Get(), keeperB) << "outside any frame: the current World's";
+    Object::DestroyImmediate(keeperB->gameObject());
+    EXPECT_EQ(Keeper::instance.Get(), nullptr);
+    a.tw->Step();
+    EXPECT_TRUE(keeperA->sawItself);
 }
