@@ -2,6 +2,9 @@
 // the fades of the background, the message and the buttons.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "engine/audio/Audio.h"
 #include "engine/ui/Canvas.h"
 #include "engine/view/CameraRig.h"
@@ -108,4 +111,32 @@ TEST_F(FallingTest, AfterThePauseTheBackgroundFadesToHalfAndTheMessageThenTheBut
     Step(210);
     EXPECT_NEAR(background->alpha, 0.5f, 1e-5f);
     EXPECT_NEAR(buttons->alpha, 1.0f, 1e-5f);
+}
+
+namespace {
+// Stands in for the pause menu's manager, which the menus (built on the player) provide.
+struct RecordingExit : LevelExit {
+    std::vector<std::string> calls;
+    void ResetLevel() override { calls.push_back("ResetLevel"); }
+    void BackToMainMenu() override { calls.push_back("BackToMainMenu"); }
+};
+RecordingExit* recordingExit = nullptr;
+}  // namespace
+
+// The buttons leave through the level exit in force; without one they stay and say why.
+TEST_F(FallingTest, TheButtonsLeaveThroughThePauseMenuOrSayThereIsNone) {
+    LevelExit::SetFinder(nullptr);
+    falling->RetryChaseSceneButtonPressed();
+    falling->ToMainMenuButtonPressed();
+    EXPECT_EQ(tw.Errors(), (std::vector<std::string>(2, "The death screen found no pause menu to leave the level through.")));
+
+    RecordingExit exit;
+    recordingExit = &exit;
+    LevelExit::SetFinder([]() -> LevelExit* { return recordingExit; });
+    falling->RetryChaseSceneButtonPressed();
+    falling->ToMainMenuButtonPressed();
+    LevelExit::SetFinder(nullptr);
+    recordingExit = nullptr;
+    EXPECT_EQ(exit.calls, (std::vector<std::string>{"ResetLevel", "BackToMainMenu"}));
+    EXPECT_EQ(tw.Errors().size(), 2u);
 }
