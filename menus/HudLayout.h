@@ -35,6 +35,21 @@ public:
     void Awake() override;
 };
 
+// SafeAreaFitter stretches its rectangle over the screen's safe area (engine::Screen::safeArea)
+// less `margin` canvas units on each side, and follows it as the screen, its insets or the
+// canvas's scale change. Its parent covers the whole canvas. The on-screen controls sit under
+// one, so none lies under a notch, a rounded corner or a system bar.
+class SafeAreaFitter : public engine::Behaviour {
+public:
+    engine::Vector2 margin{60.0f, 24.0f};
+
+    void Awake() override;
+    void Update() override;
+
+private:
+    void Apply();
+};
+
 class CanvasScaleWithScreen : public engine::Behaviour {
 public:
     engine::Vector2 referenceResolution{1280.0f, 720.0f};

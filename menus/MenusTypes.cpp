@@ -118,6 +118,7 @@ void RegisterMenuScreens() {
         .Base<Behaviour>()
         .Field("touchScreen", &ShowForTouchScreen::touchScreen)
         .Field("keyboard", &ShowForTouchScreen::keyboard);
+    Reflect::Class<SafeAreaFitter>("SafeAreaFitter").Base<Behaviour>().Field("margin", &SafeAreaFitter::margin);
     Reflect::Class<CanvasScaleWithScreen>("CanvasScaleWithScreen")
         .Base<Behaviour>()
         .Field("referenceResolution", &CanvasScaleWithScreen::referenceResolution);

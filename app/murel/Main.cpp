@@ -44,6 +44,7 @@ struct PlayOptions {
     bool touch = false;  // use the on-screen controls even without a touch screen
     std::string record;  // write the session's input to this file
     std::string show;    // "tired": the player runs out of breath; "dead": the player dies at once
+    std::vector<float> safeArea;  // insets left, right, top, bottom in pixels
     engine::render::WindowOptions window;
 };
 
@@ -83,6 +84,9 @@ int RunWindowed(const murel::GameOptions& options, const PlayOptions& play) {
     window->onFocus = [](bool focused) { engine::ApplicationFocus::SetFocused(focused); };
     world->AddRenderHandler([w, &renderer, &world] { renderer.Draw(*world, w->Width(), w->Height()); });
     engine::Screen::SetSize(window->Width(), window->Height());
+    // A desktop window reports no safe area; a phone's notch or bars are given on the command line.
+    if (play.safeArea.size() == 4)
+        engine::Screen::SetSafeAreaInsets(play.safeArea[0], play.safeArea[1], play.safeArea[2], play.safeArea[3]);
     // The scenes' on-screen controls are kept only on a touch screen (or when asked for, to try
     // the phone layout with the mouse as one finger).
     const bool touch = play.touch || window->HasTouchScreen();
@@ -217,6 +221,14 @@ int main(int argc, char** argv) {
     autoplay->add_option("--ending", ending, "the ending the scripted player chooses at the lever: disrupt (default) or restore")
         ->check(CLI::IsMember({"disrupt", "restore"}));
     bool touchPlay = false;
+    std::vector<int> storyScreen;
+    std::vector<float> storySafeArea;
+    autoplay->add_option("--screen", storyScreen, "screen size in pixels for the story: WIDTH,HEIGHT (default 1280,720)")
+        ->delimiter(',')
+        ->expected(2);
+    autoplay->add_option("--safe-area", storySafeArea, "insets of the screen's safe area in pixels: LEFT,RIGHT,TOP,BOTTOM")
+        ->delimiter(',')
+        ->expected(4);
     autoplay->add_flag("--touch", touchPlay, "play on a touch screen: the on-screen controls, fingers only");
     bool checkTexts = false;
     std::vector<std::string> untranslated;
@@ -245,6 +257,10 @@ int main(int argc, char** argv) {
     play->add_option("--show", playOptions.show, "tired: drain the player's stamina (stops once the tiredness shows in full); dead: open the death screen")
         ->check(CLI::IsMember({"tired", "dead"}));
     play->add_flag("--touch", playOptions.touch, "use the on-screen controls, the mouse acting as one finger");
+    play->add_option("--safe-area", playOptions.safeArea,
+                     "insets of the screen's safe area in pixels: LEFT,RIGHT,TOP,BOTTOM (a phone's notch and bars)")
+        ->delimiter(',')
+        ->expected(4);
     play->add_option("--width", playOptions.window.width, "window width in pixels");
     play->add_option("--height", playOptions.window.height, "window height in pixels");
 
@@ -271,6 +287,8 @@ int main(int argc, char** argv) {
         murel::StoryBot::Options bot;
         bot.ending = ending == "disrupt" ? murel::Ending::Disrupt : murel::Ending::Restore;
         bot.touch = touchPlay;
+        if (storyScreen.size() == 2) bot.screen = {storyScreen[0], storyScreen[1]};
+        if (storySafeArea.size() == 4) bot.safeArea = storySafeArea;
         bot.checkTexts = checkTexts;
         bot.untranslatedTexts = {untranslated.begin(), untranslated.end()};
         return murel::RunStory(options, bot, frameTime, storyLimit, {}, fromScene);

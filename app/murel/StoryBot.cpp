@@ -590,7 +590,11 @@ int RunStory(const GameOptions& options, StoryBot::Options botOptions, float fra
         tour->renderer = std::make_unique<engine::render::Renderer>();
     }
     auto world = CreateGameWorld(options);
-    engine::Screen::SetSize(tour ? tour->window->Width() : 1280, tour ? tour->window->Height() : 720);
+    engine::Screen::SetSize(tour ? tour->window->Width() : botOptions.screen.first,
+                            tour ? tour->window->Height() : botOptions.screen.second);
+    if (botOptions.safeArea.size() == 4)
+        engine::Screen::SetSafeAreaInsets(botOptions.safeArea[0], botOptions.safeArea[1], botOptions.safeArea[2],
+                                          botOptions.safeArea[3]);
     // On a touch screen the scenes wake their on-screen controls, and those alone post the keys.
     TouchScreen::SetPresent(*world, botOptions.touch);
     world->Boot();

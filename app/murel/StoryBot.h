@@ -18,6 +18,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/math/Math.h"
@@ -41,6 +42,9 @@ public:
         bool touch = false;
         // Watch every text shown and fail the run on one still in English, except these.
         bool checkTexts = false;
+        // The screen in pixels and its safe area's insets (left, right, top, bottom), as a phone's.
+        std::pair<int, int> screen{1280, 720};
+        std::vector<float> safeArea;
         std::set<std::string> untranslatedTexts;
     };
     StoryBot(engine::World& world, Options options);

@@ -132,7 +132,9 @@ Plan ForestPlan() {
                    if (b.Find("Pause Main")) return Status::Done;
                    if (!tapped) tapped = b.Tap(static_cast<int>(engine::KeyCode::Escape));
                    return Status::Running;
-               }});
+               }, "paused"});
+    // A look at the menu (the tour takes its picture a second after the milestone).
+    Add(plan, WaitFor("read the pause menu", 5.0f, [](StoryBot& b) { return b.StepTime() > 1.5f; }));
     Add(plan, Press("Pause Main/Options"));
     Add(plan, Press("Options Page/Back"));
     Add(plan, Press("Pause Main/Resume", "tried every control"));

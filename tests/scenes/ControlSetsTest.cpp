@@ -5,6 +5,9 @@
 
 #include <string>
 #include <tuple>
+#include <algorithm>
+
+#include "engine/math/Rect.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/KeyCode.h"
@@ -88,5 +91,77 @@ INSTANTIATE_TEST_SUITE_P(StoryScenes, ControlSetsTest,
                          [](const auto& info) {
                              return std::string(std::get<0>(info.param)) + (std::get<1>(info.param) ? "OnATouchScreen" : "AtADesktop");
                          });
+
+}  // namespace
+
+namespace {
+
+// The on-screen controls on phones and a tablet held in landscape, with the insets their systems
+// report: each control lies inside the safe area, is at least a thumb wide (9 mm, from the
+// screen's physical height) and covers no other button.
+class OnScreenLayoutTest : public murel::test::GameWorldFixture {};
+
+TEST_F(OnScreenLayoutTest, ControlsAreThumbSizedInsideTheSafeArea) {
+    struct Device {
+        const char* name;
+        int width, height;
+        float heightMm;                       // the short side's physical length
+        float left, right, top, bottom;       // insets in pixels
+    };
+    const Device devices[] = {
+        {"19.5:9 phone, notch on the left", 2340, 1080, 68.0f, 132, 0, 0, 0},
+        {"19.5:9 phone, notch on the right and a gesture bar", 2340, 1080, 68.0f, 0, 132, 0, 63},
+        {"20:9 phone, cut-outs both sides", 2400, 1080, 67.0f, 100, 100, 0, 40},
+        {"16:9 phone", 1920, 1080, 68.0f, 0, 0, 0, 0},
+        {"4:3 tablet", 2048, 1536, 148.0f, 0, 0, 0, 40},
+    };
+    const char* const controls[] = {"Move", "Look", "Jump", "Sprint", "Crouch", "Interact", "Pause"};
+    const char* const buttons[] = {"Move", "Jump", "Sprint", "Crouch", "Interact", "Pause"};
+    const int buttonCount = static_cast<int>(std::size(buttons));
+
+    TouchScreen::SetPresent(*world_, true);
+    Transform* set = nullptr;
+    // The Interact button hides while nothing is targeted; it is laid out all the same.
+    auto rectOf = [&](const char* name) {
+        Vector3 c[4];
+        set->Find(name)->gameObject()->GetComponent<RectTransform>()->GetWorldCorners(c);
+        return Rect(c[0].x, c[0].y, c[2].x - c[0].x, c[2].y - c[0].y);
+    };
+    for (const Device& d : devices) {
+        SCOPED_TRACE(d.name);
+        Screen::SetSize(d.width, d.height);
+        Screen::SetSafeAreaInsets(d.left, d.right, d.top, d.bottom);
+        // A phone's screen is what it is when the scene loads.
+        world_->LoadSceneNow(world_->BuildIndexOf("ForestScene"));
+        for (int i = 0; i < 2; ++i) world_->Step(1.0f / 60.0f);
+        GameObject* root = GameObject::Find("Game Hud");
+        ASSERT_NE(root, nullptr);
+        set = root->transform()->Find("Overlay/On-Screen Controls");
+        ASSERT_NE(set, nullptr);
+        const Rect safe = Screen::safeArea();
+        const float thumb = 9.0f * d.height / d.heightMm;
+        for (const char* name : controls) {
+            Rect r = rectOf(name);
+            EXPECT_GE(r.x, safe.x - 0.5f) << name;
+            EXPECT_GE(r.y, safe.y - 0.5f) << name;
+            EXPECT_LE(r.x + r.width, safe.x + safe.width + 0.5f) << name;
+            EXPECT_LE(r.y + r.height, safe.y + safe.height + 0.5f) << name;
+            EXPECT_GE(std::min(r.width, r.height), thumb) << name << " is " << r.width << " x " << r.height << " pixels";
+        }
+        // The look pad fills the right half of the safe area.
+        Rect look = rectOf("Look");
+        EXPECT_NEAR(look.x, safe.x + safe.width * 0.5f, safe.width * 0.06f);
+        for (int i = 0; i < buttonCount; ++i)
+            for (int j = i + 1; j < buttonCount; ++j) {
+                const char *a = buttons[i], *b = buttons[j];
+                Rect ra = rectOf(a), rb = rectOf(b);
+                bool apart = ra.x + ra.width <= rb.x || rb.x + rb.width <= ra.x || ra.y + ra.height <= rb.y ||
+                             rb.y + rb.height <= ra.y;
+                EXPECT_TRUE(apart) << a << " overlaps " << b;
+            }
+    }
+    Screen::SetSafeAreaInsets(0, 0, 0, 0);
+    Screen::SetSize(1280, 720);
+}
 
 }  // namespace
