@@ -34,7 +34,7 @@ void Behaviour::Invoke(std::string_view methodName, float delaySeconds) {
 void Behaviour::InvokeRepeating(std::string_view methodName, float delaySeconds, float repeatSeconds) {
     World* w = world();
     if (!w) return;
-    w->delayed_.push_back({Ref<Behaviour>(this), std::string(methodName),
+    w->delayed_.push_back({Ref<Behaviour>(this), &World::MethodName(methodName),
                            w->time_.time + std::max(0.0f, delaySeconds), repeatSeconds, w->nextDelayedSeq_++});
 }
 
@@ -47,7 +47,7 @@ void Behaviour::CancelInvoke() {
 void Behaviour::CancelInvoke(std::string_view methodName) {
     if (World* w = world())
         for (auto& c : w->delayed_)
-            if (c.target.Get() == this && c.method == methodName) c.target = nullptr;
+            if (c.target.Get() == this && *c.method == methodName) c.target = nullptr;
 }
 
 bool Behaviour::IsInvoking() const {
@@ -58,7 +58,7 @@ bool Behaviour::IsInvoking() const {
 bool Behaviour::IsInvoking(std::string_view methodName) const {
     World* w = world();
     return w && std::any_of(w->delayed_.begin(), w->delayed_.end(),
-                            [&](auto& c) { return c.target.Get() == this && c.method == methodName; });
+                            [&](auto& c) { return c.target.Get() == this && *c.method == methodName; });
 }
 
 }  // namespace engine

@@ -3,10 +3,13 @@
 #include <algorithm>
 #include <cstdlib>
 #include <memory>
+#include <mutex>
+#include <set>
 #include <stdexcept>
 #include <unordered_set>
 
 #include "engine/core/Log.h"
+#include "engine/core/Scratch.h"
 #include "engine/core/TypeName.h"
 
 namespace engine {
@@ -53,7 +56,9 @@ void Guard(Behaviour& b, const char* hook, F&& f) {
 // (the root itself is always visited).
 template <typename F>
 void VisitActiveSubtree(GameObject& root, F&& fn) {
-    std::vector<GameObject*> stack{&root};
+    ScratchList<GameObject*> lease;
+    std::vector<GameObject*>& stack = *lease;
+    stack.push_back(&root);
     bool isRoot = true;
     while (!stack.empty()) {
         GameObject* go = stack.back();
@@ -66,18 +71,18 @@ void VisitActiveSubtree(GameObject& root, F&& fn) {
     }
 }
 
-std::vector<GameObject*> Subtree(GameObject& root) {
-    std::vector<GameObject*> out{&root};
+// The subtree of `root`, parent before children, into `out`.
+void Subtree(GameObject& root, std::vector<GameObject*>& out) {
+    out.assign(1, &root);
     for (size_t i = 0; i < out.size(); ++i)
         for (Transform* c : out[i]->transform()->Children()) out.push_back(c->gameObject());
-    return out;
 }
 
-std::vector<Behaviour*> BehavioursOf(GameObject& go) {
-    std::vector<Behaviour*> out;
+// The live behaviours of `go` as they are now: hooks run over the list may add or remove some.
+void BehavioursOf(GameObject& go, std::vector<Behaviour*>& out) {
+    out.clear();
     for (auto& c : go.Components())
-        if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && !b->IsDestroyed()) out.push_back(b);
-    return out;
+        if (c->IsA<Behaviour>() && !c->IsDestroyed()) out.push_back(static_cast<Behaviour*>(c.get()));
 }
 }  // namespace
 
@@ -163,6 +168,15 @@ int World::ExecutionOrderOf(std::type_index type) {
 
 void World::SetMethodInvoker(MethodInvoker invoker) { Invoker() = std::move(invoker); }
 
+const std::string& World::MethodName(std::string_view method) {
+    static std::mutex mutex;
+    static std::set<std::string, std::less<>> names;
+    std::lock_guard lock(mutex);
+    auto it = names.find(method);
+    if (it == names.end()) it = names.emplace(method).first;
+    return *it;
+}
+
 bool World::InvokeMethod(Behaviour& target, std::string_view method) {
     auto& inv = Invoker();
     return inv && inv(target, method);
@@ -246,21 +260,36 @@ void World::CallDisable(Behaviour& b) {
     Guard(b, "OnDisable", [&] { b.OnDisable(); });
 }
 
-void World::RunCreationHooks(GameObject& root) { RunCreationHooks(std::vector<GameObject*>{&root}); }
+void World::RunCreationHooks(GameObject& root) {
+    GameObject* one = &root;
+    RunCreationHooks(std::span<GameObject* const>(&one, 1));
+}
 
-void World::RunCreationHooks(const std::vector<GameObject*>& roots) {
+void World::RunCreationHooks(std::span<GameObject* const> roots) {
     // Every behaviour of the active subtrees in hierarchy order, then by execution order: a type
     // with a lower order wakes before the others of the whole scene (or copy), not just of its object.
-    std::vector<Behaviour*> order;
+    // The lists are leased scratch (hooks may wake other subtrees meanwhile) and the sort keeps
+    // hierarchy order within one execution order by its index, so waking allocates nothing.
+    struct Waking {
+        int order;
+        std::size_t index;
+        Behaviour* behaviour;
+    };
+    ScratchList<Waking> order;
+    ScratchList<Behaviour*> ofObject;
     for (GameObject* root : roots) {
         if (!root || root->IsDestroyed()) continue;
         VisitActiveSubtree(*root, [&](GameObject& go) {
-            for (Behaviour* b : BehavioursOf(go)) order.push_back(b);
+            BehavioursOf(go, *ofObject);
+            for (Behaviour* b : *ofObject) order->push_back({b->order_, order->size(), b});
         });
     }
-    std::stable_sort(order.begin(), order.end(), [](const Behaviour* a, const Behaviour* b) { return a->order_ < b->order_; });
-    std::vector<Ref<Behaviour>> refs(order.begin(), order.end());
-    for (auto& r : refs) {
+    std::sort(order->begin(), order->end(), [](const Waking& a, const Waking& b) {
+        return a.order != b.order ? a.order < b.order : a.index < b.index;
+    });
+    ScratchList<Ref<Behaviour>> refs;
+    for (const Waking& w : *order) refs->emplace_back(w.behaviour);
+    for (auto& r : *refs) {
         Behaviour* b = r.Get();
         if (!b || b->IsDestroyed() || !b->gameObject()->activeInHierarchy()) continue;
         CallAwakeEnable(*b);
@@ -274,11 +303,13 @@ void World::ActivationChanged(GameObject& root, bool nowActive) {
         RunCreationHooks(root);
         return;
     }
-    std::vector<GameObject*> order;
-    VisitActiveSubtree(root, [&](GameObject& go) { order.push_back(&go); });
-    for (GameObject* go : order) {
+    ScratchList<GameObject*> order;
+    ScratchList<Behaviour*> ofObject;
+    VisitActiveSubtree(root, [&](GameObject& go) { order->push_back(&go); });
+    for (GameObject* go : *order) {
         if (go->IsDestroyed()) continue;
-        for (Behaviour* b : BehavioursOf(*go)) CallDisable(*b);
+        BehavioursOf(*go, *ofObject);
+        for (Behaviour* b : *ofObject) CallDisable(*b);
     }
 }
 
@@ -370,7 +401,10 @@ void World::DestroyObjectImmediate(Object* object) {
 }
 
 void World::DestroyGameObjectNow(GameObject* root) {
-    std::vector<GameObject*> all = Subtree(*root);
+    ScratchList<GameObject*> lease;
+    ScratchList<Behaviour*> ofObject;
+    std::vector<GameObject*>& all = *lease;
+    Subtree(*root, all);
     // Marked before any hook runs: a hook may destroy these objects again (ignored) but may not
     // move them out of the subtree (Transform refuses), so all that got OnDestroy go below.
     for (GameObject* go : all) {
@@ -379,17 +413,22 @@ void World::DestroyGameObjectNow(GameObject* root) {
         for (auto& c : go->components_) c->beingDestroyed_ = true;
     }
     // OnDisable for everything that was enabled, then OnDestroy for everything that woke.
-    for (GameObject* go : all)
-        for (Behaviour* b : BehavioursOf(*go)) CallDisable(*b);
-    for (GameObject* go : all)
-        for (Behaviour* b : BehavioursOf(*go))
+    for (GameObject* go : all) {
+        BehavioursOf(*go, *ofObject);
+        for (Behaviour* b : *ofObject) CallDisable(*b);
+    }
+    for (GameObject* go : all) {
+        BehavioursOf(*go, *ofObject);
+        for (Behaviour* b : *ofObject)
             if (b->awoken_) Guard(*b, "OnDestroy", [&] { b->OnDestroy(); });
+    }
     // Hooks above may have created children; take them too.
-    all = Subtree(*root);
+    Subtree(*root, all);
     root->transform()->DetachFromParent();
     for (GameObject* go : all) {
         for (auto& c : go->components_) {
-            if (auto* b = dynamic_cast<Behaviour*>(c.get())) {
+            if (c->IsA<Behaviour>()) {
+                auto* b = static_cast<Behaviour*>(c.get());
                 behavioursDirty_ = true;
                 newBehaviours_.erase(std::remove(newBehaviours_.begin(), newBehaviours_.end(), b),
                                      newBehaviours_.end());
@@ -695,18 +734,18 @@ void World::RunDelayedCalls() {
         double due;
         std::uint64_t seq;
     };
-    std::vector<Due> due;
+    ScratchList<Due> due;
     for (auto& c : delayed_)
-        if (c.due <= time_.time + TimeTolerance) due.push_back({c.due, c.seq});
-    if (due.empty()) return;
-    std::sort(due.begin(), due.end(), [](auto& a, auto& b) { return a.due != b.due ? a.due < b.due : a.seq < b.seq; });
-    for (const Due& d : due) {
+        if (c.due <= time_.time + TimeTolerance) due->push_back({c.due, c.seq});
+    if (due->empty()) return;
+    std::sort(due->begin(), due->end(), [](auto& a, auto& b) { return a.due != b.due ? a.due < b.due : a.seq < b.seq; });
+    for (const Due& d : *due) {
         // Looked up again for each call: an earlier call of this pass may have cancelled it
         // (its target is then cleared) and calls may have been added meanwhile.
         auto it = std::find_if(delayed_.begin(), delayed_.end(), [&](auto& c) { return c.seq == d.seq; });
         if (it == delayed_.end() || !it->target) continue;
         Behaviour* b = it->target.Get();
-        std::string method = it->method;
+        const std::string& method = *it->method;  // interned: stays valid after the erase below
         // A one-shot call leaves the list before it runs, so it may schedule itself again;
         // a repeating one moves to its next time.
         if (it->repeat <= 0.0f)

@@ -32,6 +32,7 @@
 #include <memory>
 #include <optional>
 #include <random>
+#include <span>
 #include <string>
 #include <type_traits>
 #include <typeindex>
@@ -252,6 +253,8 @@ public:
     static void SetMethodInvoker(MethodInvoker invoker);
     // Calls a method by name through the installed invoker; false when it is missing.
     static bool InvokeMethod(Behaviour& target, std::string_view method);
+    // The one stored copy of a method name for delayed calls; the reference stays valid for the process.
+    static const std::string& MethodName(std::string_view method);
 
     // --- front-end hooks ---
     // Called at the start of every frame, after time and keys advance and before the fixed steps
@@ -307,7 +310,7 @@ private:
 
     struct DelayedCall {
         Ref<Behaviour> target;
-        std::string method;
+        const std::string* method;  // interned (MethodName): calls are made often, names are few
         double due;
         float repeat;  // <= 0: once
         std::uint64_t seq;
@@ -325,7 +328,7 @@ private:
     void RegisterBehaviour(Behaviour* b);
     void OnAttached(Component* c);
     void RunCreationHooks(GameObject& root);  // Awake/OnEnable for a subtree that just became live
-    void RunCreationHooks(const std::vector<GameObject*>& roots);  // several subtrees, by execution order
+    void RunCreationHooks(std::span<GameObject* const> roots);  // several subtrees, by execution order
     void ActivationChanged(GameObject& root, bool nowActive);
     void CallAwakeEnable(Behaviour& b);
     void CallDisable(Behaviour& b);

@@ -6,6 +6,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Scratch.h"
 
 namespace engine {
 
@@ -36,8 +37,12 @@ btTransform ColliderWorld(const Collider& c) {
 
 void SendTrigger(GameObject* go, Collider* other, bool enter) {
     if (!go || go->IsDestroyed() || !go->activeInHierarchy()) return;
-    // Trigger messages reach every behaviour of the object, enabled or not, as in most engines.
-    for (Behaviour* b : go->GetComponents<Behaviour>()) {
+    // Trigger messages reach every behaviour of the object, enabled or not, as in most engines;
+    // those there when the message starts, in a leased list (a hook may add components).
+    ScratchList<Behaviour*> receivers;
+    for (auto& c : go->Components())
+        if (c->IsA<Behaviour>() && !c->IsDestroyed()) receivers->push_back(static_cast<Behaviour*>(c.get()));
+    for (Behaviour* b : *receivers) {
         if (b->IsDestroyed() || !b->IsAwake()) continue;
         try {
             if (enter)
