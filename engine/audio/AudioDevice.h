@@ -42,6 +42,8 @@ public:
     // Starts the clip from `offsetSeconds`. The device keeps its own copy of the samples, so a
     // clip unloaded while it plays does not cut it short.
     virtual void Start(int voice, const AudioClip& clip, float offsetSeconds) = 0;
+    // Makes the device's copy of a clip now, so that its first Start does no conversion.
+    virtual void Prepare(const AudioClip&) {}
     virtual void Stop(int voice) = 0;
     virtual void SetPaused(int voice, bool paused) = 0;
     virtual void Update(int voice, const VoiceParams& params) = 0;

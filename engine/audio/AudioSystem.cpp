@@ -7,6 +7,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/data/Resources.h"
 
 namespace engine {
 
@@ -24,10 +25,16 @@ AudioSystem::AudioSystem(World& world) : world_(world) {
     if (!silent) device_ = OpenOpenAlDevice(loopback);
     if (!device_) device_ = OpenSilentDevice();
     handlerId_ = world_.AddRenderHandler([this] { Update(engine::Time::UnscaledDeltaTime()); });
+    // Every clip loaded with a scene gets its device copy at once: converting one the first time
+    // it plays would cost that frame a large allocation and a conversion pass.
+    sceneLoadedId_ = world_.AddSceneLoadedHandler([this](Scene&) {
+        for (AudioClip* clip : Resources::FindObjectsOfTypeAll<AudioClip>()) device_->Prepare(*clip);
+    });
 }
 
 AudioSystem::~AudioSystem() {
     world_.RemoveHandler(handlerId_);
+    world_.RemoveSceneLoadedHandler(sceneLoadedId_);
     for (auto& [s, v] : sources_) {
         device_->DestroyVoice(v.main);
         for (int o : v.oneShots) device_->DestroyVoice(o);

@@ -49,6 +49,7 @@ private:
     AudioMixer* gameMixer_ = nullptr;
     std::string defaultGroup_;
     int handlerId_ = 0;
+    int sceneLoadedId_ = 0;
     std::unique_ptr<AudioDevice> device_;
     std::unordered_map<AudioSource*, SourceVoices> sources_;
     std::vector<AudioSource*> order_;

@@ -96,6 +96,12 @@ public:
         voices_.erase(it);
     }
 
+    void Prepare(const AudioClip& clip) override {
+        if (clip.samples() == 0) return;
+        MakeCurrent();
+        BufferFor(clip);
+    }
+
     void Start(int id, const AudioClip& clip, float offset) override {
         MakeCurrent();
         auto it = voices_.find(id);
