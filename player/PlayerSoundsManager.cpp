@@ -21,7 +21,7 @@ void PlayerSoundsManager::PlayStepSound() {
     }
     Place(sound);
     if (shoudAddDistortionFilter)
-        sound->gameObject()->AddComponent<AudioDistortionFilter>()->distortionLevel = distortionForDistortionFilter;
+        OneShotSound::Distort(sound, distortionForDistortionFilter);
     sound->Play();
     if (invokeStepShakeOnStep && shakeSource) shakeSource->GenerateImpulse();
 }

@@ -13,5 +13,8 @@ void DestroyAfterXSeconds::Update() {
     if (GameObject* spawn = thingToSpawnOnDestroy.Get())
         Instantiate(spawn, transform()->Position(), spawn->transform()->Rotation());
     if (GameObject* on = thingToTurnOnOnDestroy.Get()) on->SetActive(true);
-    Object::Destroy(gameObject());
+    if (onExpired)
+        onExpired(*gameObject());
+    else
+        Object::Destroy(gameObject());
 }

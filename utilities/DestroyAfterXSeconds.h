@@ -11,6 +11,15 @@ public:
     engine::Ref<engine::GameObject> thingToSpawnOnDestroy;   // an object template; may be absent
     engine::Ref<engine::GameObject> thingToTurnOnOnDestroy;  // a scene object; may be absent
 
+    // Called instead of destroying the object when set (one-shot sounds park their object for
+    // the next sound).
+    void (*onExpired)(engine::GameObject&) = nullptr;
+    // Counts down again from `seconds`.
+    void Restart(float seconds) {
+        timeToDestroyObject = seconds;
+        done_ = false;
+    }
+
     void Update() override;
 
 private:

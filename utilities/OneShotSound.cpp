@@ -1,9 +1,68 @@
 #include "utilities/OneShotSound.h"
 
 #include "engine/core/Random.h"
+#include "engine/core/World.h"
 #include "utilities/DestroyAfterXSeconds.h"
 
 using namespace engine;
+
+namespace {
+
+// Sound objects that are done, switched off in their scene, for the next one-shot sound.
+struct ParkedSounds final : WorldExtension {
+    explicit ParkedSounds(World&) {}
+    std::vector<Ref<GameObject>> objects;
+};
+
+// A parked object may be taken again only when it is what WithClip made, with at most the
+// distortion filter of Distort added (a parent it was given is left when it is parked).
+bool AsMade(GameObject& go) {
+    auto& c = go.Components();
+    return go.transform()->ChildCount() == 0 &&
+           (c.size() == 3 || (c.size() == 4 && c[3]->IsA<AudioDistortionFilter>())) && c[1]->IsA<AudioSource>() &&
+           c[2]->IsA<DestroyAfterXSeconds>();
+}
+
+void Park(GameObject& go) {
+    if (!AsMade(go)) {
+        Object::Destroy(&go);
+        return;
+    }
+    go.GetComponent<AudioSource>()->Stop();
+    go.SetActive(false);
+    go.transform()->SetParent(nullptr, false);
+    go.SetName(OneShotSound::ParkedName);
+    go.world().Extension<ParkedSounds>().objects.emplace_back(&go);
+}
+
+// A parked object of the active scene, woken with default settings, or null.
+GameObject* TakeParked(World& world) {
+    auto& parked = world.Extension<ParkedSounds>().objects;
+    while (!parked.empty()) {
+        GameObject* go = parked.back().Get();
+        parked.pop_back();
+        if (!go || go->IsDestroyPending() || !go->scene() || !go->scene()->IsLoaded() || go->activeSelf() ||
+            go->transform()->Parent() || !AsMade(*go))
+            continue;
+        return go;
+    }
+    return nullptr;
+}
+
+void ResetSource(AudioSource& s) {
+    s.clip = nullptr;
+    s.volume = 1.0f;
+    s.pitch = 1.0f;
+    s.loop = false;
+    s.mute = false;
+    s.spatialBlend = 0.0f;
+    s.minDistance = 1.0f;
+    s.maxDistance = 500.0f;
+    s.outputAudioMixerGroup = nullptr;
+    s.outputGroupName.clear();
+}
+
+}  // namespace
 
 AudioSource* OneShotSound::FromTemplate(const std::string& name, const AudioSource* templateSource,
                                         const std::vector<Ref<AudioClip>>& clips, float defaultPitch,
@@ -19,14 +78,43 @@ AudioSource* OneShotSound::FromTemplate(const std::string& name, const AudioSour
     return source;
 }
 
+AudioDistortionFilter* OneShotSound::Distort(AudioSource* source, float level) {
+    GameObject* go = source->gameObject();
+    auto* filter = go->GetComponent<AudioDistortionFilter>();
+    if (filter)
+        filter->SetEnabled(true);
+    else
+        filter = go->AddComponent<AudioDistortionFilter>();
+    filter->distortionLevel = level;
+    return filter;
+}
+
 AudioSource* OneShotSound::WithClip(const std::string& name, AudioClip* clip, const Vector3& position,
                                     float marginSeconds) {
+    const float lifetime = (clip ? clip->length() : 0.0f) + marginSeconds;
+    if (GameObject* go = TakeParked(World::Current())) {
+        go->SetName(name);
+        Transform* t = go->transform();
+        t->SetLocalPosition(position);
+        t->SetLocalRotation(Quaternion(1, 0, 0, 0));
+        t->SetLocalScale(Vector3(1.0f));
+        auto* source = go->GetComponent<AudioSource>();
+        ResetSource(*source);
+        source->playOnAwake = false;
+        source->clip = clip;
+        go->GetComponent<DestroyAfterXSeconds>()->Restart(lifetime);
+        if (auto* filter = go->GetComponent<AudioDistortionFilter>()) filter->SetEnabled(false);
+        go->SetActive(true);
+        return source;
+    }
     GameObject* go = GameObject::Create(name);
     go->transform()->SetPosition(position);
     // Added before the clip is set, so the source's play-on-awake cannot start it early.
     auto* source = go->AddComponent<AudioSource>();
     source->playOnAwake = false;
     source->clip = clip;
-    go->AddComponent<DestroyAfterXSeconds>()->timeToDestroyObject = (clip ? clip->length() : 0.0f) + marginSeconds;
+    auto* timer = go->AddComponent<DestroyAfterXSeconds>();
+    timer->timeToDestroyObject = lifetime;
+    timer->onExpired = Park;
     return source;
 }

@@ -1,8 +1,10 @@
 #pragma once
-// One-shot sounds: a short-lived scene object with its own AudioSource that plays one clip and
-// destroys itself (DestroyAfterXSeconds) once the clip is over plus a margin. Components that
-// play footsteps, doors, menu clicks or ambient calls create one per sound, so overlapping
-// sounds never cut each other off.
+// One-shot sounds: a scene object with its own AudioSource that plays one clip and goes away
+// (DestroyAfterXSeconds) once the clip is over plus a margin. Components that play footsteps,
+// doors, menu clicks or ambient calls take one per sound, so overlapping sounds never cut each
+// other off. An object that is done and still as it was made (no parent, no child, no component
+// added) is parked switched off in its scene under the name OneShotSound::ParkedName and taken
+// again for the next sound, so steady play makes no new objects.
 #include <string>
 #include <vector>
 
@@ -11,6 +13,8 @@
 
 class OneShotSound {
 public:
+    static constexpr const char* ParkedName = "(parked sound)";
+
     // A new object named `name` at the world origin of the active scene whose source copies the
     // output group, volume, loop flag and spatial blend of `templateSource`, takes a clip drawn
     // uniformly from `clips` and a pitch drawn uniformly from [defaultPitch - pitchShift,
@@ -25,4 +29,8 @@ public:
     // otherwise) and destroys itself after the clip's length plus `marginSeconds`. Not playing yet.
     static engine::AudioSource* WithClip(const std::string& name, engine::AudioClip* clip,
                                          const engine::Vector3& position, float marginSeconds);
+
+    // Distorts a one-shot sound by `level`: its object's filter, switched on again when it came
+    // back from the parked ones with one, else a new one.
+    static engine::AudioDistortionFilter* Distort(engine::AudioSource* source, float level);
 };

@@ -34,7 +34,7 @@ void PlayRandomSoundFromList::PlayOneShotSound() {
         }
     }
     if (shoudAddDistortionFilter)
-        source->gameObject()->AddComponent<AudioDistortionFilter>()->distortionLevel = distortionForDistortionFilter;
+        OneShotSound::Distort(source, distortionForDistortionFilter);
     source->Play();
 }
 

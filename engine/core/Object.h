@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <type_traits>
 
 namespace engine {
@@ -30,7 +31,7 @@ public:
     virtual ~Object();
 
     const std::string& Name() const { return name_; }
-    void SetName(std::string name) { name_ = std::move(name); }
+    void SetName(std::string_view name) { name_.assign(name.data(), name.size()); }
     // Unique for the process; never reused.
     std::int64_t GetInstanceID() const { return id_; }
     // True once the object has been destroyed (handles read as absent from then on).

@@ -90,7 +90,9 @@ TEST_F(FadesTest, PlayRandomSoundFromListPlaysAOneShotCopiedFromItsTemplate) {
     ASSERT_NE(sound, nullptr);
     EXPECT_EQ(sound->transform()->Parent(), mouth->transform());
     EXPECT_EQ(sound->transform()->LocalPosition(), Vector3(0.0f));
-    EXPECT_EQ(sound->GetComponent<AudioDistortionFilter>(), nullptr);
+    // No distortion: a sound object taken again keeps its filter switched off.
+    auto* filter = sound->GetComponent<AudioDistortionFilter>();
+    EXPECT_TRUE(!filter || !filter->isActiveAndEnabled());
 }
 
 TEST_F(FadesTest, NothingIsPlayedWithoutATemplateOrClips) {
@@ -165,10 +167,64 @@ TEST_F(FadesTest, PlaySoundOneShotPlaysAClipFromCodeAndCleansUp) {
         EXPECT_LE(s->pitch, 1.1f);
     }
     Step(35, 0.02f);  // 0.7 s: the clip is over, the half-second margin is not
-    EXPECT_TRUE(sound);
+    EXPECT_TRUE(sound && sound->activeSelf());
     EXPECT_FALSE(fixed->isPlaying());
     Step(6, 0.02f);
-    EXPECT_FALSE(sound);
+    // Done: parked switched off for the next sound, no longer under its own name.
+    ASSERT_TRUE(sound);
+    EXPECT_FALSE(sound->activeSelf());
+    EXPECT_EQ(CountLive("GameObject"), 0);
+}
+
+TEST_F(FadesTest, FinishedOneShotObjectsAreTakenAgainWithFreshSettingsUnlessTheirCallerChangedThem) {
+    Pattern pattern;
+    AudioSource* first = SoundsUtilitiesFunctions::PlaySoundOneShot(Clip("thud", 0.1f), {1, 2, 3}, 0.3f, true, 1.0f);
+    first->loop = true;
+    first->mute = true;
+    first->outputGroupName = "Music";
+    first->transform()->SetLocalScale(Vector3(2.0f));
+    Ref<GameObject> firstObject(first->gameObject());
+    // A caller that adds a component (other than Distort's filter) keeps its sound to itself:
+    // destroyed when done. One parented somewhere is parked at the root.
+    AudioSource* filtered = SoundsUtilitiesFunctions::PlaySoundOneShot(Clip("hiss", 0.1f), {0, 0, 0}, 1, false, 0);
+    filtered->gameObject()->AddComponent<AudioReverbZone>();
+    Ref<GameObject> filteredObject(filtered->gameObject());
+    GameObject* holder = GameObject::Create("Holder");
+    AudioSource* held = SoundsUtilitiesFunctions::PlaySoundOneShot(Clip("hum", 0.1f), {0, 0, 0}, 1, false, 0);
+    held->transform()->SetParent(holder->transform());
+    Ref<GameObject> heldObject(held->gameObject());
+    Step(40, 0.02f);
+    EXPECT_FALSE(filteredObject);
+    ASSERT_TRUE(heldObject);
+    EXPECT_EQ(heldObject->transform()->Parent(), nullptr);
+    EXPECT_EQ(holder->transform()->ChildCount(), 0);
+    Object::DestroyImmediate(heldObject.Get());  // only `first` stays parked
+    ASSERT_TRUE(firstObject);
+    EXPECT_FALSE(firstObject->activeSelf());
+    EXPECT_EQ(firstObject->Name(), OneShotSound::ParkedName);
+
+    AudioSource* next = OneShotSound::FromTemplate("Step", pattern.source, {Clip("step", 0.2f)}, 1.0f, 0.0f, 0.5f);
+    ASSERT_EQ(next->gameObject(), firstObject.Get());
+    EXPECT_TRUE(next->gameObject()->activeSelf());
+    EXPECT_EQ(next->gameObject()->Name(), "Step");
+    EXPECT_EQ(next->clip->Name(), "step");
+    EXPECT_FALSE(next->isPlaying());  // not before Play, as for a new one
+    EXPECT_FALSE(next->mute);
+    EXPECT_TRUE(next->outputGroupName.empty());
+    EXPECT_EQ(next->outputAudioMixerGroup.Get(), pattern.sfx);
+    EXPECT_FLOAT_EQ(next->volume, 0.4f);
+    EXPECT_EQ(next->transform()->Position(), Vector3(0.0f));
+    EXPECT_EQ(next->transform()->LocalScale(), Vector3(1.0f));
+    EXPECT_NEAR(next->GetComponent<DestroyAfterXSeconds>()->timeToDestroyObject, 0.7f, 1e-5f);
+    next->Play();
+    Step(1, 0.02f);
+    EXPECT_TRUE(next->isPlaying());
+    Step(40, 0.02f);
+    EXPECT_FALSE(next->gameObject()->activeSelf());
+    // The next one is new again: the only parked object went to `next` and came back.
+    AudioSource* plain = SoundsUtilitiesFunctions::PlaySoundOneShot(Clip("tap", 0.1f), {0, 0, 0}, 1, false, 0);
+    EXPECT_EQ(plain->gameObject(), firstObject.Get());
+    EXPECT_FALSE(plain->loop);
 }
 
 TEST_F(FadesTest, PlayRandomSoundsInACircleCallsFromTheRingAtRandomIntervals) {
