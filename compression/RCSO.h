@@ -2,11 +2,13 @@
 // The singleton data assets of the compressed-asset layer. Each one is loaded by the resource
 // loader from the simple name of its class ("CompressionAssetDB", "TypeAssets", ...). When no such
 // asset exists, Instance hands out a new empty one on every request and caches nothing, so the
-// next request asks the loader again.
+// next request asks the loader again. The asset is one of the current World's resources, so each
+// World keeps its own.
 #include <memory>
 #include <string>
 
 #include "engine/core/Object.h"
+#include "engine/core/PerWorldRef.h"
 #include "engine/data/DataAsset.h"
 #include "engine/data/Resources.h"
 #include "engine/reflect/TypeOf.h"
@@ -25,7 +27,7 @@ public:
     static T* Instance() {
         if (T* alive = instance_.Get()) return alive;
         if (T* loaded = engine::Resources::Load<T>(LoadPath())) {
-            instance_ = engine::Ref<T>(loaded);
+            instance_ = loaded;
             return loaded;
         }
         return static_cast<T*>(engine::Resources::Adopt(std::make_unique<T>()));
@@ -35,7 +37,7 @@ public:
     static void Init() { Instance(); }
 
 private:
-    static inline engine::Ref<T> instance_;
+    static inline engine::PerWorldRef<T> instance_;
 };
 
 }  // namespace Fix::AssetCompressor
