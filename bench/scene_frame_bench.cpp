@@ -72,8 +72,9 @@ constexpr float Frame = 1.0f / 60.0f;
 // The story's scenes with the player in them.
 const char* const StoryScenes[] = {"ForestScene", "TowerScene", "ChaseScene", "LeverScene"};
 
-// Loads `scene` unless it is the one running, and lets it settle: starts, first sounds, buffers
-// growing to their working size. False when the scene is not in the build list.
+// Loads `scene` unless it is the one running, and lets it settle for ten seconds: starts, first
+// sounds, the parked one-shot sound objects and the scratch lists growing to their working size.
+// False when the scene is not in the build list.
 bool Enter(Session& s, const std::string& scene) {
     if (s.scene == scene) return true;
     engine::World& world = *s.world;
@@ -81,7 +82,7 @@ bool Enter(Session& s, const std::string& scene) {
     if (index < 0) return false;
     world.LoadSceneNow(index);
     s.scene = scene;
-    for (int i = 0; i < 120; ++i) murel::StepFrame(world, Frame);
+    for (int i = 0; i < 600; ++i) murel::StepFrame(world, Frame);
     return true;
 }
 
@@ -94,13 +95,15 @@ void BM_SceneFrame(benchmark::State& state, const char* scene) {
     }
     std::vector<double> micros;
     micros.reserve(static_cast<std::size_t>(state.max_iterations));
-    long allocated = 0, frames = 0;
+    long allocated = 0, frames = 0, allocatingFrames = 0;
     for (auto _ : state) {
         long before = allocations.load(std::memory_order_relaxed);
         auto start = std::chrono::steady_clock::now();
         murel::StepFrame(world, Frame);
         auto end = std::chrono::steady_clock::now();
-        allocated += allocations.load(std::memory_order_relaxed) - before;
+        long made = allocations.load(std::memory_order_relaxed) - before;
+        allocated += made;
+        allocatingFrames += made > 0;
         ++frames;
         micros.push_back(std::chrono::duration<double, std::micro>(end - start).count());
     }
@@ -109,6 +112,9 @@ void BM_SceneFrame(benchmark::State& state, const char* scene) {
     state.counters["us_median"] = at(0.5);
     state.counters["us_p99"] = at(0.99);
     state.counters["allocs_per_frame"] = frames ? static_cast<double>(allocated) / static_cast<double>(frames) : 0.0;
+    // Frames that allocated at all: a story event (an object switched on, a first call of a
+    // method) shows here even when the average rounds to nothing.
+    state.counters["frames_allocating"] = static_cast<double>(allocatingFrames);
 }
 
 int TraceAllocations(const std::vector<std::string>& named) {

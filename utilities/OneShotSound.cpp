@@ -10,7 +10,7 @@ namespace {
 
 // Sound objects that are done, switched off in their scene, for the next one-shot sound.
 struct ParkedSounds final : WorldExtension {
-    explicit ParkedSounds(World&) {}
+    explicit ParkedSounds(World&) { objects.reserve(32); }
     std::vector<Ref<GameObject>> objects;
 };
 
@@ -64,7 +64,7 @@ void ResetSource(AudioSource& s) {
 
 }  // namespace
 
-AudioSource* OneShotSound::FromTemplate(const std::string& name, const AudioSource* templateSource,
+AudioSource* OneShotSound::FromTemplate(std::string_view name, const AudioSource* templateSource,
                                         const std::vector<Ref<AudioClip>>& clips, float defaultPitch,
                                         float pitchShift, float marginSeconds) {
     if (!templateSource || clips.empty()) return nullptr;
@@ -89,7 +89,7 @@ AudioDistortionFilter* OneShotSound::Distort(AudioSource* source, float level) {
     return filter;
 }
 
-AudioSource* OneShotSound::WithClip(const std::string& name, AudioClip* clip, const Vector3& position,
+AudioSource* OneShotSound::WithClip(std::string_view name, AudioClip* clip, const Vector3& position,
                                     float marginSeconds) {
     const float lifetime = (clip ? clip->length() : 0.0f) + marginSeconds;
     if (GameObject* go = TakeParked(World::Current())) {
@@ -107,7 +107,7 @@ AudioSource* OneShotSound::WithClip(const std::string& name, AudioClip* clip, co
         go->SetActive(true);
         return source;
     }
-    GameObject* go = GameObject::Create(name);
+    GameObject* go = GameObject::Create(std::string(name));
     go->transform()->SetPosition(position);
     // Added before the clip is set, so the source's play-on-awake cannot start it early.
     auto* source = go->AddComponent<AudioSource>();

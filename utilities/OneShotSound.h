@@ -6,6 +6,7 @@
 // added) is parked switched off in its scene under the name OneShotSound::ParkedName and taken
 // again for the next sound, so steady play makes no new objects.
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/audio/Audio.h"
@@ -13,7 +14,9 @@
 
 class OneShotSound {
 public:
-    static constexpr const char* ParkedName = "(parked sound)";
+    // Longer than any sound's name, so that the name's room made at the first park fits every
+    // name the object is given later.
+    static constexpr const char* ParkedName = "(parked one-shot sound object)";
 
     // A new object named `name` at the world origin of the active scene whose source copies the
     // output group, volume, loop flag and spatial blend of `templateSource`, takes a clip drawn
@@ -21,13 +24,13 @@ public:
     // defaultPitch + pitchShift], and destroys itself after the clip's length plus
     // `marginSeconds`. The source is not playing yet: place it, then call Play().
     // Null (and nothing created) when the template is missing or the list is empty.
-    static engine::AudioSource* FromTemplate(const std::string& name, const engine::AudioSource* templateSource,
+    static engine::AudioSource* FromTemplate(std::string_view name, const engine::AudioSource* templateSource,
                                              const std::vector<engine::Ref<engine::AudioClip>>& clips,
                                              float defaultPitch, float pitchShift, float marginSeconds);
 
     // A new object named `name` at `position` whose source holds `clip` (default settings
     // otherwise) and destroys itself after the clip's length plus `marginSeconds`. Not playing yet.
-    static engine::AudioSource* WithClip(const std::string& name, engine::AudioClip* clip,
+    static engine::AudioSource* WithClip(std::string_view name, engine::AudioClip* clip,
                                          const engine::Vector3& position, float marginSeconds);
 
     // Distorts a one-shot sound by `level`: its object's filter, switched on again when it came
