@@ -15,6 +15,7 @@
 #include "compression/CompressionAssetDB.h"
 #include "compression/CompressionAssetEntry.h"
 #include "engine/core/Object.h"
+#include "engine/core/StartupTimeline.h"
 #include "engine/data/Resources.h"
 #include "engine/reflect/TypeOf.h"
 
@@ -242,6 +243,7 @@ protected:
         }
         auto bundle = std::make_shared<Bundle>(
             [this](TSource* s) -> TTarget* {
+                engine::timeline::Scoped timed("restores");
                 TTarget* t = Unpack(*s);
                 if (t) t->SetName(s->assetName);
                 return t;

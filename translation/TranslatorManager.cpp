@@ -5,6 +5,7 @@
 #include <exception>
 
 #include "engine/core/Log.h"
+#include "engine/core/StartupTimeline.h"
 #include "engine/core/World.h"
 #include "engine/data/Resources.h"
 #include "engine/ui/Dropdown.h"
@@ -54,6 +55,7 @@ engine::Ref<TranslationAssets>& AssetsRef() { return engine::World::Current().Ex
 }  // namespace
 
 void TranslatorManager::Init() {
+    engine::timeline::Scoped timed("translation");
     // The end is raised however the steps end, and outside any destructor: a failing subscriber
     // must reach the caller as an error, not end the process.
     std::exception_ptr failure;

@@ -5,6 +5,7 @@
 #include "engine/anim/AnimationTypes.h"
 #include "engine/audio/AudioTypes.h"
 #include "engine/core/Log.h"
+#include "engine/core/StartupTimeline.h"
 #include "engine/graphics/GraphicsTypes.h"
 #include "engine/host/JavaHost.h"
 #include "engine/physics/PhysicsTypes.h"
@@ -79,6 +80,7 @@ std::unique_ptr<engine::World> CreateGameWorld(const GameOptions& options) {
     engine::InstallReflectedMessageInvoker();
     if (options.startHost && !engine::CurrentHost()) {
         try {
+            engine::timeline::Scoped timed("host start");
             engine::JvmOptions jvm;
             jvm.executable = options.executable;
             engine::SetCurrentHost(engine::StartJvmHost(jvm));

@@ -8,9 +8,11 @@
 #include "app/common/Game.h"
 #include "app/murel/AutoPlay.h"
 #include "app/murel/InputRecording.h"
+#include "app/murel/StartupTimings.h"
 #include "app/murel/StoryBot.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/StartupTimeline.h"
 #include "engine/core/Time.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Window.h"
@@ -45,18 +47,23 @@ struct PlayOptions {
     std::string record;  // write the session's input to this file
     std::string show;    // "tired": the player runs out of breath; "dead": the player dies at once
     std::vector<float> safeArea;  // insets left, right, top, bottom in pixels
+    bool timings = false;  // print where the start-up time went (see StartupTimings.h)
     engine::render::WindowOptions window;
 };
 
 int RunWindowed(const murel::GameOptions& options, const PlayOptions& play) {
     std::unique_ptr<engine::render::Window> window;
     try {
+        engine::timeline::Scoped timed("window set-up");
         window = engine::render::OpenWindow(play.window);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "murel: %s; the scripted player plays the story headless instead.\n", e.what());
         return murel::RunStory(options, {}, 1.0f / 60.0f, 1200.0f);
     }
-    auto world = murel::CreateGameWorld(options);
+    auto world = [&] {
+        engine::timeline::Scoped timed("game world set-up");
+        return murel::CreateGameWorld(options);
+    }();
     engine::render::Window* w = window.get();
     engine::render::Renderer renderer;
     std::unique_ptr<murel::InputRecorder> recorder;
@@ -91,7 +98,10 @@ int RunWindowed(const murel::GameOptions& options, const PlayOptions& play) {
     // the phone layout with the mouse as one finger).
     const bool touch = play.touch || window->HasTouchScreen();
     TouchScreen::SetPresent(*world, touch);
-    world->Boot();
+    {
+        engine::timeline::Scoped timed("boot");
+        world->Boot();
+    }
     if (!play.scene.empty()) world->LoadSceneNow(world->BuildIndexOf(play.scene));
     // Without a touch screen the keyboard and mouse post the same input keys as the on-screen
     // controls; the set lives across scene loads.
@@ -107,6 +117,8 @@ int RunWindowed(const murel::GameOptions& options, const PlayOptions& play) {
     using Clock = std::chrono::steady_clock;
     auto last = Clock::now();
     int frame = 0;
+    double firstFrameMs = 0;
+    bool timingsPrinted = !play.timings;
     while (!world->QuitRequested()) {
         if (!window->PollEvents(*world)) world->RequestQuit();
         // The cursor state scripts wrote last frame: locked captures the mouse for looking around.
@@ -132,6 +144,7 @@ int RunWindowed(const murel::GameOptions& options, const PlayOptions& play) {
             // Every height counts as fallen too far.
             if (auto* falling = world->FindObjectOfType<PlayerFallingManager>()) falling->distanceInYToShowDeathScreen = 1e9f;
         }
+        const auto stepStart = Clock::now();
         murel::StepFrame(*world, dt);
         if (recorder) recorder->EndFrame();
         ++frame;
@@ -146,6 +159,17 @@ int RunWindowed(const murel::GameOptions& options, const PlayOptions& play) {
                         s.occluded, s.fogged);
         }
         window->Present();
+        if (!timingsPrinted) {
+            if (frame == 1) {
+                engine::timeline::Add("first frame's step and draw", stepStart, Clock::now());
+                firstFrameMs = engine::timeline::SinceProcessStartMs();
+            }
+            bool interactive = murel::ButtonTakesPresses("Play");
+            if (interactive || last_frame) {
+                murel::PrintStartupTimings(firstFrameMs, interactive ? frame : 0, engine::timeline::SinceProcessStartMs());
+                timingsPrinted = true;
+            }
+        }
         if (last_frame) break;
     }
     recorder.reset();
@@ -199,6 +223,7 @@ bool HasDisplay() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    const auto mainEntered = engine::timeline::Clock::now();
     CLI::App app{"Murel: a short first-person horror adventure.\n"
                  "With no command: a window when a display exists, otherwise the headless demo."};
     app.require_subcommand(0, 1);
@@ -256,6 +281,9 @@ int main(int argc, char** argv) {
         ->check(CLI::Range(0, 5));
     play->add_option("--show", playOptions.show, "tired: drain the player's stamina (stops once the tiredness shows in full); dead: open the death screen")
         ->check(CLI::IsMember({"tired", "dead"}));
+    play->add_flag("--timings", playOptions.timings,
+                   "print the time from the process start to the main menu's first frame and first interactive "
+                   "frame, with the window, audio, translation, scene load and restores on their own");
     play->add_flag("--touch", playOptions.touch, "use the on-screen controls, the mouse acting as one finger");
     play->add_option("--safe-area", playOptions.safeArea,
                      "insets of the screen's safe area in pixels: LEFT,RIGHT,TOP,BOTTOM (a phone's notch and bars)")
@@ -265,6 +293,10 @@ int main(int argc, char** argv) {
     play->add_option("--height", playOptions.window.height, "window height in pixels");
 
     CLI11_PARSE(app, argc, argv);
+    if (playOptions.timings) {
+        engine::timeline::Enable();
+        engine::timeline::Add("main entered", mainEntered, mainEntered);
+    }
 
     engine::Debug::SetTerminalEnabled(true);
     options.assets = assets.empty() ? murel::FindAssets(argv[0]) : std::filesystem::path(assets);

@@ -6,12 +6,14 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/StartupTimeline.h"
 #include "engine/core/Time.h"
 #include "engine/data/Resources.h"
 
 namespace engine {
 
 AudioSystem::AudioSystem(World& world) : world_(world) {
+    timeline::Scoped timed("audio set-up");
     // MUREL_AUDIO=loopback renders into memory even when a sound card exists (CI, recordings).
     const char* mode = std::getenv("MUREL_AUDIO");
     bool loopback = mode && std::string_view(mode) == "loopback";

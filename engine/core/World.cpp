@@ -10,6 +10,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Scratch.h"
+#include "engine/core/StartupTimeline.h"
 #include "engine/core/TypeName.h"
 
 namespace engine {
@@ -551,6 +552,7 @@ void World::UnloadScene(Scene* scene) {
 
 void World::LoadSceneNow(int buildIndex) {
     CurrentScope current(*this);
+    timeline::Scoped timed("scene load");
     if (buildIndex < 0 || buildIndex >= static_cast<int>(buildList_.size())) {
         LoadScene(buildIndex);  // logs the error
         return;
