@@ -180,6 +180,7 @@ public:
 private:
     fs::path src_, dest_;
     std::vector<Packed> out_;
+    std::vector<fs::path> sourceFiles_;  // every source file, relative to SRC/Source
     std::size_t meshes_ = 0, texts_ = 0;
 
     fs::path SourceRoot() const { return src_ / "Source"; }
@@ -207,6 +208,7 @@ private:
                                                     file.generic_string()));
                 CheckResourcePath(path, file.generic_string());
                 sources.push_back(std::move(s));
+                sourceFiles_.push_back(rel);
             }
         }
         for (content::MeshSource& m : content::AllMeshSources()) {
@@ -300,6 +302,25 @@ private:
                     !written.count(entry.path().lexically_normal()))
                     fs::remove(entry.path());
             }
+        }
+        RemoveCopiesOfSources(resources, written);
+    }
+
+    // A record's source lying in the resource folder as a plain file would be loaded beside its
+    // record or instead of it. The build lays SRC/Resources into DEST/Resources, so a source
+    // moved from SRC/Resources to SRC/Source stays behind there in an older build folder: such a
+    // copy goes (unless SRC/Resources still holds that file), with any folder it leaves empty.
+    void RemoveCopiesOfSources(const fs::path& resources, const std::set<fs::path>& written) {
+        std::error_code ec;
+        for (const fs::path& rel : sourceFiles_) {
+            fs::path copy = (resources / rel).lexically_normal();
+            if (written.count(copy) || !fs::is_regular_file(copy, ec) || fs::exists(src_ / "Resources" / rel, ec)) continue;
+            fs::remove(copy, ec);
+            std::printf("removed %s: a copy of the record source %s\n", copy.generic_string().c_str(),
+                        (SourceRoot() / rel).generic_string().c_str());
+            for (fs::path dir = copy.parent_path(); dir != resources.lexically_normal() && fs::is_empty(dir, ec);
+                 dir = dir.parent_path())
+                fs::remove(dir, ec);
         }
     }
 };

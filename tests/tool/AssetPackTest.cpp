@@ -104,19 +104,36 @@ TEST_F(AssetPackTest, PacksSourcesIntoRecordsTheGameRestores) {
         EXPECT_EQ(engine::Resources::LoadAll<engine::Mesh>("Meshes").size(), meshes);
     }
 
-    // Packing again changes no file; a record no source makes any more goes.
+    // Packing again changes no file; a record no source makes any more goes, and so does a plain
+    // copy of a source in the resource folder (left there when a source moved from Resources to
+    // Source); other resources stay.
     fs::path tilesRecord = dest / "Resources" / "Mesh" / "meshes.props.tiles.asset";
     ASSERT_TRUE(fs::is_regular_file(tilesRecord));
     std::string before = Read(tilesRecord);
     auto stamp = fs::last_write_time(tilesRecord);
     WriteFile(dest / "Resources" / "Mesh" / "meshes.gone.asset", "{}");
     fs::remove(src / "Source" / "Meshes" / "Wedge.mesh");
+    WriteFile(dest / "Resources" / "Meshes" / "Props" / "Tiles.obj", kTwoGroupsObj);
+    WriteFile(dest / "Resources" / "Texts" / "Note.txt", kNote);
+    WriteFile(dest / "Resources" / "Texts" / "Other.txt", "not a source");
+    WriteFile(dest / "Resources" / "Prefabs" / "Crate.prefab", "{}");
     auto again = Pack();
     ASSERT_EQ(again.exitCode, 0) << again.err;
     EXPECT_EQ(Read(tilesRecord), before);
     EXPECT_EQ(fs::last_write_time(tilesRecord), stamp);
     EXPECT_FALSE(fs::exists(dest / "Resources" / "Mesh" / "meshes.gone.asset"));
     EXPECT_FALSE(fs::exists(dest / "Resources" / "Mesh" / "meshes.wedge.asset"));
+    EXPECT_FALSE(fs::exists(dest / "Resources" / "Meshes")) << "the copy and the folders it leaves empty go";
+    EXPECT_FALSE(fs::exists(dest / "Resources" / "Texts" / "Note.txt"));
+    EXPECT_TRUE(fs::exists(dest / "Resources" / "Texts" / "Other.txt"));
+    EXPECT_TRUE(fs::exists(dest / "Resources" / "Prefabs" / "Crate.prefab"));
+    EXPECT_NE(again.out.find("removed "), std::string::npos) << again.out;
+
+    // A file that SRC/Resources itself holds is a resource of its own, not a leftover.
+    WriteFile(src / "Resources" / "Texts" / "Note.txt", kNote);
+    WriteFile(dest / "Resources" / "Texts" / "Note.txt", kNote);
+    ASSERT_EQ(Pack().exitCode, 0);
+    EXPECT_TRUE(fs::exists(dest / "Resources" / "Texts" / "Note.txt"));
 }
 
 TEST_F(AssetPackTest, ListsAndUnpacksWhatItPacked) {
