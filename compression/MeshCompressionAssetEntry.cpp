@@ -8,6 +8,8 @@
 #include <cstring>
 #include <limits>
 #include <memory>
+#include <tuple>
+#include <utility>
 
 #if defined(__SSE2__)
 #include <immintrin.h>
@@ -186,6 +188,33 @@ struct Attributes {
     engine::Bounds bounds;
 };
 
+// The lowest and the highest of `n` indices (n > 0).
+std::pair<int, int> IndexRange(const int* t, std::size_t n) {
+    int lowest = t[0], highest = t[0];
+    std::size_t k = 0;
+#if defined(__SSE2__)
+    if (n >= 4) {
+        __m128i lo = _mm_loadu_si128(reinterpret_cast<const __m128i*>(t)), hi = lo;
+        for (k = 4; k + 4 <= n; k += 4) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(t + k));
+            const __m128i below = _mm_cmplt_epi32(v, lo), above = _mm_cmpgt_epi32(v, hi);
+            lo = _mm_or_si128(_mm_and_si128(below, v), _mm_andnot_si128(below, lo));
+            hi = _mm_or_si128(_mm_and_si128(above, v), _mm_andnot_si128(above, hi));
+        }
+        alignas(16) int l[4], h[4];
+        _mm_store_si128(reinterpret_cast<__m128i*>(l), lo);
+        _mm_store_si128(reinterpret_cast<__m128i*>(h), hi);
+        lowest = std::min({l[0], l[1], l[2], l[3]});
+        highest = std::max({h[0], h[1], h[2], h[3]});
+    }
+#endif
+    for (; k < n; ++k) {
+        lowest = std::min(lowest, t[k]);
+        highest = std::max(highest, t[k]);
+    }
+    return {lowest, highest};
+}
+
 #if defined(__SSE2__)
 inline __m128 Cross(__m128 x, __m128 y) {
     // (x.y * y.z - y.y * x.z, x.z * y.x - y.z * x.x, x.x * y.y - y.x * x.y), as glm::cross.
@@ -227,15 +256,12 @@ bool ComputeAttributes(const std::vector<engine::Vector3>& v, const std::vector<
             d.bounds = {};
             continue;
         }
-        long long minIndex = std::numeric_limits<long long>::max(), maxIndex = -1;
-        bool inside = true;
-        auto at = [&](std::size_t i) {
-            long long idx = t[i] + base;
-            inside = inside && idx >= 0 && idx < static_cast<long long>(count);
-            minIndex = std::min(minIndex, idx);
-            maxIndex = std::max(maxIndex, idx);
-            return inside ? static_cast<std::size_t>(idx) : 0;
-        };
+        // The range of the stored indices first: with the base vertex it must lie inside the
+        // vertices, and it is the sub-mesh's vertex range.
+        auto [lowest, highest] = IndexRange(t, n);
+        const long long minIndex = lowest + base, maxIndex = highest + base;
+        if (minIndex < 0 || maxIndex >= static_cast<long long>(count)) return false;
+        auto at = [&](std::size_t i) { return static_cast<std::size_t>(t[i] + base); };
         const bool triangles = d.topology == engine::MeshTopology::Triangles;
         std::size_t i = 0;
 #if defined(__SSE2__)
@@ -248,7 +274,6 @@ bool ComputeAttributes(const std::vector<engine::Vector3>& v, const std::vector<
         if (triangles) {
             for (; i + 2 < n; i += 3) {
                 const std::size_t a = at(i), b = at(i + 1), c = at(i + 2);
-                if (!inside) return false;
                 const __m128 va = _mm_loadu_ps(P + 4 * a), vb = _mm_loadu_ps(P + 4 * b), vc = _mm_loadu_ps(P + 4 * c);
                 bound(va);
                 bound(vb);
@@ -273,7 +298,6 @@ bool ComputeAttributes(const std::vector<engine::Vector3>& v, const std::vector<
         }
         for (; i < n; ++i) {
             const std::size_t a = at(i);
-            if (!inside) return false;
             bound(_mm_loadu_ps(P + 4 * a));
         }
         alignas(16) float l[4], h[4];
@@ -289,7 +313,6 @@ bool ComputeAttributes(const std::vector<engine::Vector3>& v, const std::vector<
         if (triangles) {
             for (; i + 2 < n; i += 3) {
                 const std::size_t a = at(i), b = at(i + 1), c = at(i + 2);
-                if (!inside) return false;
                 bound(a);
                 bound(b);
                 bound(c);
@@ -313,7 +336,6 @@ bool ComputeAttributes(const std::vector<engine::Vector3>& v, const std::vector<
         }
         for (; i < n; ++i) {
             const std::size_t a = at(i);
-            if (!inside) return false;
             bound(a);
         }
 #endif
@@ -447,13 +469,12 @@ engine::Mesh* MeshCompressionAssetEntry::Decompress(const MeshCompressionAssetEn
     }
     std::vector<int> indices = ReadIndices(data);
 
-    // Every stored index must address a vertex, whatever sub-mesh it falls in (or none).
-    int lowest = 0, highest = 0;
-    for (int index : indices) {  // a plain loop, which the compiler turns into vector min and max
-        lowest = std::min(lowest, index);
-        highest = std::max(highest, index);
-    }
+    // Every stored index must address a vertex, whatever sub-mesh it falls in (or none). Without
+    // sub-meshes of its own the record has one over the whole buffer, whose pass checks that.
     std::vector<engine::SubMeshDescriptor> subs = SubMeshesOf(data, indices.size());
+    int lowest = 0, highest = 0;
+    if (subs.size() > 1 || subs[0].indexCount != static_cast<int>(indices.size()) || subs[0].baseVertex != 0)
+        if (!indices.empty()) std::tie(lowest, highest) = IndexRange(indices.data(), indices.size());
     Attributes attributes;
     mesh->SetVertices(std::move(positions));
     const bool stored = indices.empty() || (lowest >= 0 && static_cast<std::size_t>(highest) < count);
