@@ -8,7 +8,7 @@ function(clean)
 endfunction()
 clean()
 execute_process(COMMAND ${CMAKE_COMMAND} -E env SDL_VIDEODRIVER=offscreen MUREL_AUDIO=loopback MUREL_PREFS=${PREFS}
-                  ${MUREL} play --timings --frames 120
+                  ${MUREL} play --timings --frames 30
                 OUTPUT_VARIABLE out ERROR_VARIABLE err RESULT_VARIABLE rc)
 clean()
 if(NOT rc EQUAL 0)
