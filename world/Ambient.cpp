@@ -28,6 +28,8 @@ void CrowManager::TakeOff(const Vector3& cameraPosition) {
         const float length = glm::length(away);
         directionToFlyAway = length < 1e-5f ? Vector3(0.0f) : away / length;
     }
+    // Without a set animator, the crow's own body (its template carries one) beats its wings.
+    if (!animator) animator = GetComponentInChildren<Animator>();
     if (animator) animator->Play("root_TakeOff");
     Invoke("DoAfterXSeconds", timeToDestroyAfterTriggering);
     toDoOnTrigger.Invoke();

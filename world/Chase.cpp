@@ -165,6 +165,8 @@ void MonsterInChaseManager::Stun() {
 }
 
 void MonsterInChaseManager::SetAnimationSpeed(float speed) {
+    // Without a set animator, the monster's own body (its template carries one) is animated.
+    if (!animator) animator = GetComponentInChildren<Animator>();
     if (animator) animator->speed = speed;
 }
 
@@ -183,6 +185,7 @@ void MonsterInChaseManager::GrabPlayerFromLadder() {
     SetAnimationSpeed(1.0f);
     if (PlayerLadderMovementManager* ladder = PlayerLadderMovementManager::Instance()) ladder->gameObject()->SetActive(false);
     SetActive(playerInMonsterHandObj, true);
+    if (!animator) animator = GetComponentInChildren<Animator>();
     if (animator) animator->Play(grabPlayerAnimName);
     Invoke("DropPlayer", timeToDropPlayer);
     SetAllActive(turnOnoffWithMonsterCam, false);

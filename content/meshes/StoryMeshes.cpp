@@ -187,16 +187,44 @@ void BuildScarecrow(engine::Mesh& mesh) {
 }
 
 // A crow standing on the ground, 0.45 m long, facing +z.
-void BuildCrow(engine::Mesh& mesh) {
-    MeshBuilder b;
+// A crow's wings, folded along its body; each has its origin at the shoulder (CrowShoulder,
+// mirrored for the left) so that an animation can spread and beat it.
+const Vector3 CrowShoulder(0.08f, 0.26f, 0.1f);
+
+void AddCrowWing(MeshBuilder& b, float sx, const Vector3& shoulder) {
+    b.Ellipsoid(shoulder + Vector3(sx * 0.01f, -0.04f, -0.12f), {0.02f, 0.07f, 0.16f}, 0, 0.0f, 0U, Turn(0, -10));
+}
+
+void AddCrowBody(MeshBuilder& b) {
     b.Ellipsoid({0, 0.2f, 0}, {0.1f, 0.1f, 0.18f}, 1, 0.05f, 3U, Turn(0, -15));
     b.Ellipsoid({0, 0.3f, 0.15f}, Vector3(0.065f), 1);
     b.Tube({0, 0.3f, 0.2f}, {0, 0.28f, 0.29f}, 0.025f, 0.004f, 6);  // beak
     b.Box({0, 0.2f, -0.22f}, {0.1f, 0.02f, 0.18f}, Turn(0, -20));    // tail
-    for (float sx : {-1.0f, 1.0f}) {
-        b.Ellipsoid({sx * 0.09f, 0.22f, -0.02f}, {0.02f, 0.07f, 0.16f}, 0, 0.0f, 0U, Turn(0, -10));
-        b.Tube({sx * 0.04f, 0.12f, 0}, {sx * 0.04f, 0.0f, 0.02f}, 0.008f, 0.006f, 4);
-    }
+    for (float sx : {-1.0f, 1.0f}) b.Tube({sx * 0.04f, 0.12f, 0}, {sx * 0.04f, 0.0f, 0.02f}, 0.008f, 0.006f, 4);
+}
+
+void BuildCrow(engine::Mesh& mesh) {
+    MeshBuilder b;
+    AddCrowBody(b);
+    for (float sx : {-1.0f, 1.0f}) AddCrowWing(b, sx, {sx * CrowShoulder.x, CrowShoulder.y, CrowShoulder.z});
+    b.Build(mesh);
+}
+
+void BuildCrowBody(engine::Mesh& mesh) {
+    MeshBuilder b;
+    AddCrowBody(b);
+    b.Build(mesh);
+}
+
+void BuildCrowWingRight(engine::Mesh& mesh) {
+    MeshBuilder b;
+    AddCrowWing(b, 1.0f, Vector3(0.0f));
+    b.Build(mesh);
+}
+
+void BuildCrowWingLeft(engine::Mesh& mesh) {
+    MeshBuilder b;
+    AddCrowWing(b, -1.0f, Vector3(0.0f));
     b.Build(mesh);
 }
 
@@ -439,28 +467,70 @@ void BuildLeverHandle(engine::Mesh& mesh) {
 
 // A tall, thin figure of 4.4 m standing with its feet at the origin and facing +z: long legs,
 // a narrow stooped body, arms that hang past its knees and end in long fingers, a small head.
-void BuildMonster(engine::Mesh& mesh) {
-    MeshBuilder b;
+// The monster's animated parts: the trunk (legs, body, neck), the head with its origin at the top
+// of the neck, and each arm with its origin at the shoulder, hanging down. Put together at their
+// origins (MonsterPartOrigins) they make the whole monster of BuildMonster.
+const Vector3 MonsterShoulder(0.38f, 3.5f, 0.1f);
+const Vector3 MonsterNeckTop(0.0f, 3.85f, 0.22f);
+
+void AddMonsterArm(MeshBuilder& b, float sx, const Vector3& shoulder) {
+    Vector3 elbow = shoulder + Vector3(sx * 0.12f, -1.0f, 0.05f), wrist = shoulder + Vector3(sx * 0.10f, -2.05f, 0.15f);
+    b.Tube(shoulder, elbow, 0.07f, 0.05f, 6);
+    b.Tube(elbow, wrist, 0.05f, 0.035f, 6);
+    b.Ellipsoid(elbow, Vector3(0.055f), 0);
+    for (int f = 0; f < 4; ++f) {
+        float spread = (static_cast<float>(f) - 1.5f) * 0.05f;
+        Vector3 tip = wrist + Vector3(sx * (0.03f + std::abs(spread)), -0.45f, 0.05f + spread * 2.0f);
+        b.Tube(wrist, tip, 0.015f, 0.004f, 4);
+    }
+}
+
+void AddMonsterTrunk(MeshBuilder& b) {
     for (float sx : {-1.0f, 1.0f}) {
         Vector3 hip(sx * 0.18f, 2.1f, 0), knee(sx * 0.22f, 1.05f, 0.12f), ankle(sx * 0.2f, 0.08f, 0);
         b.Tube(hip, knee, 0.09f, 0.06f, 6);
         b.Tube(knee, ankle, 0.06f, 0.04f, 6);
         b.Ellipsoid(knee, Vector3(0.07f), 0);
         b.Box(ankle + Vector3(0, -0.04f, 0.1f), {0.12f, 0.08f, 0.34f});
-        Vector3 shoulder(sx * 0.38f, 3.5f, 0.1f), elbow(sx * 0.5f, 2.5f, 0.15f), wrist(sx * 0.48f, 1.45f, 0.25f);
-        b.Tube(shoulder, elbow, 0.07f, 0.05f, 6);
-        b.Tube(elbow, wrist, 0.05f, 0.035f, 6);
-        b.Ellipsoid(elbow, Vector3(0.055f), 0);
-        for (int f = 0; f < 4; ++f) {
-            float spread = (static_cast<float>(f) - 1.5f) * 0.05f;
-            Vector3 tip = wrist + Vector3(sx * (0.03f + std::abs(spread)), -0.45f, 0.05f + spread * 2.0f);
-            b.Tube(wrist, tip, 0.015f, 0.004f, 4);
-        }
     }
     b.Ellipsoid({0, 2.85f, 0.05f}, {0.3f, 0.85f, 0.2f}, 1, 0.06f, 13U, Turn(0, 10));
     b.Ellipsoid({0, 2.2f, 0}, {0.24f, 0.18f, 0.16f}, 1);
-    b.Tube({0, 3.55f, 0.12f}, {0, 3.85f, 0.22f}, 0.07f, 0.05f, 6);  // neck
-    b.Ellipsoid({0, 4.05f, 0.28f}, {0.14f, 0.22f, 0.17f}, 2, 0.05f, 17U, Turn(0, 15));
+    b.Tube({0, 3.55f, 0.12f}, MonsterNeckTop, 0.07f, 0.05f, 6);  // neck
+}
+
+void AddMonsterHead(MeshBuilder& b, const Vector3& neckTop) {
+    b.Ellipsoid(neckTop + Vector3(0, 0.2f, 0.06f), {0.14f, 0.22f, 0.17f}, 2, 0.05f, 17U, Turn(0, 15));
+}
+
+void BuildMonsterTrunk(engine::Mesh& mesh) {
+    MeshBuilder b;
+    AddMonsterTrunk(b);
+    b.Build(mesh);
+}
+
+void BuildMonsterHead(engine::Mesh& mesh) {
+    MeshBuilder b;
+    AddMonsterHead(b, Vector3(0.0f));
+    b.Build(mesh);
+}
+
+void BuildMonsterArmRight(engine::Mesh& mesh) {
+    MeshBuilder b;
+    AddMonsterArm(b, 1.0f, Vector3(0.0f));
+    b.Build(mesh);
+}
+
+void BuildMonsterArmLeft(engine::Mesh& mesh) {
+    MeshBuilder b;
+    AddMonsterArm(b, -1.0f, Vector3(0.0f));
+    b.Build(mesh);
+}
+
+void BuildMonster(engine::Mesh& mesh) {
+    MeshBuilder b;
+    AddMonsterTrunk(b);
+    AddMonsterHead(b, MonsterNeckTop);
+    for (float sx : {-1.0f, 1.0f}) AddMonsterArm(b, sx, {sx * MonsterShoulder.x, MonsterShoulder.y, MonsterShoulder.z});
     b.Build(mesh);
 }
 
@@ -506,6 +576,13 @@ void AppendStoryMeshes(std::vector<MeshSource>& sources) {
     sources.push_back({"Meshes/LeverBase", BuildLeverBase});
     sources.push_back({"Meshes/LeverHandle", BuildLeverHandle});
     sources.push_back({"Meshes/Monster", BuildMonster});
+    sources.push_back({"Meshes/MonsterTrunk", BuildMonsterTrunk});
+    sources.push_back({"Meshes/MonsterHead", BuildMonsterHead});
+    sources.push_back({"Meshes/MonsterArmLeft", BuildMonsterArmLeft});
+    sources.push_back({"Meshes/MonsterArmRight", BuildMonsterArmRight});
+    sources.push_back({"Meshes/CrowBody", BuildCrowBody});
+    sources.push_back({"Meshes/CrowWingLeft", BuildCrowWingLeft});
+    sources.push_back({"Meshes/CrowWingRight", BuildCrowWingRight});
 }
 
 }  // namespace content
