@@ -41,7 +41,22 @@ void BuildScrewdriverHand(engine::Mesh& mesh) {
 
 }  // namespace
 
+// The whole body, only ever drawn into the shadow map so that the first-person player throws a
+// shadow: the origin is at the eyes (as the body models are), the feet 1.6 m below, facing +z.
+static void BuildShadowBody(engine::Mesh& mesh) {
+    MeshBuilder b;
+    for (float sx : {-1.0f, 1.0f}) {
+        b.Tube(Vector3(sx * 0.11f, -0.75f, 0), Vector3(sx * 0.12f, -1.58f, 0.02f), 0.09f, 0.06f, 6);       // leg
+        b.Tube(Vector3(sx * 0.24f, -0.28f, 0), Vector3(sx * 0.28f, -0.95f, 0.06f), 0.06f, 0.045f, 6);      // arm
+    }
+    b.Ellipsoid(Vector3(0, -0.5f, 0), Vector3(0.22f, 0.32f, 0.13f), 1);  // torso
+    b.Tube(Vector3(0, -0.2f, -0.02f), Vector3(0, -0.08f, -0.03f), 0.05f, 0.05f, 6);  // neck
+    b.Ellipsoid(Vector3(0, 0.02f, -0.04f), Vector3(0.1f, 0.12f, 0.11f), 1);  // head
+    b.Build(mesh);
+}
+
 void AppendPlayerMeshes(std::vector<MeshSource>& sources) {
+    sources.push_back({"Meshes/PlayerShadowBody", &BuildShadowBody});
     sources.push_back({"Meshes/PlayerForearm", &BuildForearm});
     sources.push_back({"Meshes/PlayerScrewdriverHand", &BuildScrewdriverHand});
 }

@@ -8,7 +8,8 @@
 
 namespace content {
 
-// Appends "Meshes/PlayerForearm" and "Meshes/PlayerScrewdriverHand" to `sources`.
+// Appends "Meshes/PlayerShadowBody" (the whole body, for the shadow of the first-person player),
+// "Meshes/PlayerForearm" and "Meshes/PlayerScrewdriverHand" to `sources`.
 void AppendPlayerMeshes(std::vector<MeshSource>& sources);
 
 }  // namespace content
