@@ -21,15 +21,27 @@ constexpr int Width = 1280, Height = 720;
 const char* const Scenes[] = {"IntroScene", "ForestScene", "TowerScene", "LeverScene", "ChaseScene",
                               "DisruptEndingScene"};
 
+// Closed at the end of main, World first, then what draws it: the engine's own statics are gone
+// by the time static objects of this file are destroyed (a World torn down then corrupts the heap).
 struct Session {
     std::unique_ptr<engine::render::Window> window;
     std::unique_ptr<engine::render::Renderer> renderer;
     std::unique_ptr<engine::World> world;
     std::string scene;
+    void Close() {
+        world.reset();
+        renderer.reset();
+        window.reset();
+    }
 };
 
-Session& Shared(const char* executable) {
+Session& Storage() {
     static Session s;
+    return s;
+}
+
+Session& Shared(const char* executable) {
+    Session& s = Storage();
     if (!s.window) {
         engine::render::WindowOptions o;
         o.width = Width, o.height = Height, o.vsync = false;
@@ -101,5 +113,6 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    Storage().Close();
     return 0;
 }
