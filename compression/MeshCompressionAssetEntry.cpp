@@ -125,6 +125,18 @@ std::vector<int> ReadIndices(const MeshCompressionAssetEntry& data) {
     return indices;
 }
 
+// One sub-mesh of a record as the mesh holds it (bounds and vertex ranges are filled in later).
+engine::SubMeshDescriptor ToMeshDescriptor(const SubMeshDescriptor& d) {
+    engine::SubMeshDescriptor desc;
+    desc.indexStart = d.indexStart;
+    desc.indexCount = d.indexCount;
+    desc.topology = static_cast<engine::MeshTopology>(d.topology);
+    desc.baseVertex = d.baseVertex;
+    desc.firstVertex = d.firstVertex;
+    desc.vertexCount = d.vertexCount;
+    return desc;
+}
+
 // The sub-meshes a record asks for, as the mesh would hold them after SetIndexBuffer,
 // SetSubMeshCount and SetSubMesh (their bounds and vertex ranges are filled in later).
 std::vector<engine::SubMeshDescriptor> SubMeshesOf(const MeshCompressionAssetEntry& data, std::size_t indexCount) {
@@ -140,13 +152,7 @@ std::vector<engine::SubMeshDescriptor> SubMeshesOf(const MeshCompressionAssetEnt
             desc.indexStart = static_cast<int>(indexCount);  // an empty sub-mesh after the buffer
             continue;
         }
-        const SubMeshDescriptor& d = data.subMeshDescriptors[i];
-        desc.indexStart = d.indexStart;
-        desc.indexCount = d.indexCount;
-        desc.topology = static_cast<engine::MeshTopology>(d.topology);
-        desc.baseVertex = d.baseVertex;
-        desc.firstVertex = d.firstVertex;
-        desc.vertexCount = d.vertexCount;
+        desc = ToMeshDescriptor(data.subMeshDescriptors[i]);
     }
     return subs;
 }
@@ -438,17 +444,8 @@ bool ComputeAttributes(const std::vector<engine::Vector3>& v, const std::vector<
     mesh.SetIndexBuffer(std::move(indices));
     if (data.hasSubmeshes && !data.subMeshDescriptors.empty()) {
         mesh.SetSubMeshCount(data.subMeshCount);
-        for (std::size_t i = 0; i < data.subMeshDescriptors.size(); ++i) {
-            const SubMeshDescriptor& d = data.subMeshDescriptors[i];
-            engine::SubMeshDescriptor desc;
-            desc.indexStart = d.indexStart;
-            desc.indexCount = d.indexCount;
-            desc.topology = static_cast<engine::MeshTopology>(d.topology);
-            desc.baseVertex = d.baseVertex;
-            desc.firstVertex = d.firstVertex;
-            desc.vertexCount = d.vertexCount;
-            mesh.SetSubMesh(static_cast<int>(i), desc);
-        }
+        for (std::size_t i = 0; i < data.subMeshDescriptors.size(); ++i)
+            mesh.SetSubMesh(static_cast<int>(i), ToMeshDescriptor(data.subMeshDescriptors[i]));
     }
     Refuse(data, "its indices or sub-mesh ranges do not fit its vertices");
 }
