@@ -1,5 +1,7 @@
 #include "app/murel/StoryPlans.h"
 
+#include <memory>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/KeyCode.h"
 #include "engine/core/Transform.h"
@@ -205,6 +207,13 @@ Plan TowerPlan() {
 Plan ChasePlan(int attempt, bool failFirst) {
     Plan plan;
     if (attempt == 1 && failFirst) {
+        // The cut-scene: the monster's own camera shows it climbing and screaming below.
+        auto camSince = std::make_shared<float>(-1.0f);
+        Add(plan, WaitFor("watch the monster through its camera", 60.0f, [camSince](StoryBot& b) {
+                if (!b.Find("Monster Camera")) return false;
+                if (*camSince < 0.0f) *camSince = b.StepTime();
+                return b.StepTime() - *camSince > 0.6f;
+            }, "chase: the monster screams below"));
         Add(plan, WaitFor("hold still until the monster's hands reach", 120.0f, [](StoryBot& b) {
                 return b.Find("Retry") != nullptr;
             }, "chase failed: grabbed and dropped"));
