@@ -1,5 +1,8 @@
 #include "utilities/OneShotSound.h"
 
+#include <algorithm>
+#include <string>
+
 #include "engine/core/Random.h"
 #include "engine/core/World.h"
 #include "utilities/DestroyAfterXSeconds.h"
@@ -107,7 +110,11 @@ AudioSource* OneShotSound::WithClip(std::string_view name, AudioClip* clip, cons
         go->SetActive(true);
         return source;
     }
-    GameObject* go = GameObject::Create(std::string(name));
+    // The name gets room for the parked name at once, so parking the object and naming it again
+    // for later sounds never allocates in a frame.
+    std::string ownName(name);
+    ownName.reserve(std::max(ownName.size(), std::char_traits<char>::length(ParkedName)));
+    GameObject* go = GameObject::Create(std::move(ownName));
     go->transform()->SetPosition(position);
     // Added before the clip is set, so the source's play-on-awake cannot start it early.
     auto* source = go->AddComponent<AudioSource>();
