@@ -12,6 +12,7 @@
 #include "engine/core/World.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/prefs/PreferenceStore.h"
+#include "engine/core/ExecutionOrder.h"
 #include "input/InputBase.h"
 #include "input/InputCtrl.h"
 #include "input/InputTimer.h"
@@ -27,7 +28,7 @@ constexpr const char* SharedFile = "/idbfs/murel/who.txt";
 
 // Holds the "Fire" button down from its first frame on, in the controls' slot of the frame.
 struct HeldButton : InputBase {
-    HeldButton() { World::SetExecutionOrder<HeldButton>(-1000000); }
+    HeldButton() { World::SetExecutionOrder<HeldButton>(engine::order::Controls); }
     const std::string& InputKey() const override { return key; }
     void SetInputKey(std::string k) override { key = std::move(k); }
     void Update() override { PostValue(true); }

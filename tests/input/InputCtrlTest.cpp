@@ -6,6 +6,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/reflect/Registration.h"
+#include "engine/core/ExecutionOrder.h"
 #include "input/InputButton.h"
 #include "input/InputCtrl.h"
 #include "input/InputTimer.h"
@@ -30,7 +31,7 @@ namespace {
 
 // Posts a scripted list of values in each frame, in the controls' slot of the frame.
 struct ScriptedControl : InputBase {
-    ScriptedControl() { World::SetExecutionOrder<ScriptedControl>(-1000000); }
+    ScriptedControl() { World::SetExecutionOrder<ScriptedControl>(engine::order::Controls); }
     std::string key = "Key";
     std::vector<std::vector<Value>> frames;
     size_t next = 0;

@@ -7,6 +7,7 @@
 #include "input/InputBase.h"
 #include "input/InputTimer.h"
 #include "tests/player/PlayerFixture.h"
+#include "tests/support/SteadyControl.h"
 
 using namespace engine;
 using playertest::PlaygroundTest;
@@ -143,28 +144,16 @@ struct Rig {
     }
 };
 
-// Posts a fixed "Look" in every frame, in the controls' slot.
-struct SteadyLook : InputBase {
-    SteadyLook() { World::SetExecutionOrder<SteadyLook>(-1000000); }
-    std::string key = "Look";
-    Vector2 value{0.0f};
-    const std::string& InputKey() const override { return key; }
-    void SetInputKey(std::string k) override { key = std::move(k); }
-    void Update() override { PostValue(value); }
-
-protected:
-    void Release() override {}
-};
-
 class CodeRigTest : public murel::test::WorldTest {
 protected:
     void SetUp() override {
         RegisterPlayerTypes();
         InputTimer::Instance();
-        look = GameObject::Create("LookPad")->AddComponent<SteadyLook>();
+        look = GameObject::Create("LookPad")->AddComponent<murel::test::SteadyControl<Vector2>>();
+        look->key = "Look";
         Step();
     }
-    SteadyLook* look = nullptr;
+    murel::test::SteadyControl<Vector2>* look = nullptr;
 };
 
 }  // namespace

@@ -10,39 +10,12 @@
 #include "input/InputBase.h"
 #include "input/InputTimer.h"
 #include "player/Player.h"
+#include "tests/support/SteadyControl.h"
 #include "tests/support/TestWorld.h"
 
 using namespace engine;
 
 namespace {
-
-// Posts a fixed "Move" in every frame, in the controls' slot.
-struct SteadyStick : InputBase {
-    SteadyStick() { World::SetExecutionOrder<SteadyStick>(-1000000); }
-    std::string key = "Move";
-    Vector2 value{0.0f};
-    const std::string& InputKey() const override { return key; }
-    void SetInputKey(std::string k) override { key = std::move(k); }
-    void Update() override { PostValue(value); }
-
-protected:
-    void Release() override {}
-};
-
-// Posts "Sprint" while `held`.
-struct SteadyButton : InputBase {
-    SteadyButton() { World::SetExecutionOrder<SteadyButton>(-1000000); }
-    std::string key = "Sprint";
-    bool held = false;
-    const std::string& InputKey() const override { return key; }
-    void SetInputKey(std::string k) override { key = std::move(k); }
-    void Update() override {
-        if (held) PostValue(true);
-    }
-
-protected:
-    void Release() override {}
-};
 
 class ClimbTest : public murel::test::WorldTest {
 protected:
@@ -50,8 +23,12 @@ protected:
         InstallEngineData(world());
         RegisterPlayerTypes();
         InputTimer::Instance();
-        stick = GameObject::Create("Stick")->AddComponent<SteadyStick>();
-        sprint = GameObject::Create("Sprint")->AddComponent<SteadyButton>();
+        stick = GameObject::Create("Stick")->AddComponent<murel::test::SteadyControl<Vector2>>();
+        stick->key = "Move";
+        sprint = GameObject::Create("Sprint")->AddComponent<murel::test::SteadyControl<bool>>();
+        sprint->key = "Sprint";
+        sprint->value = true;
+        sprint->posting = false;
         auto* controller = AnimatorController::Create("climb");
         AnimatorLayer base;
         base.name = "Base";
@@ -76,8 +53,8 @@ protected:
     std::string Playing(Animator* a) const {
         return (a->IsInTransition(0) ? a->GetNextAnimatorStateInfo(0) : a->GetCurrentAnimatorStateInfo(0)).name;
     }
-    SteadyStick* stick;
-    SteadyButton* sprint;
+    murel::test::SteadyControl<Vector2>* stick;
+    murel::test::SteadyControl<bool>* sprint;
     GameObject* body;
     Rigidbody* rb;
     PlayerLadderMovementManager* climber;
@@ -118,7 +95,7 @@ TEST_F(ClimbTest, TheSpeedCapSwingsWithTheSineAndSprintLiftsIt) {
         float low, high;
     } cases[] = {{false, 1.5f, 2.5f}, {true, 3.5f, 4.5f}};
     for (const auto& c : cases) {
-        sprint->held = c.sprint;
+        sprint->posting = c.sprint;
         float low = 100, high = -100, fastest = 0;
         for (int i = 0; i < 100; ++i) {  // 2 s, more than a period of 2 pi / 5
             Step();
