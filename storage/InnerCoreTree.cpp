@@ -377,11 +377,19 @@ std::string InnerCore::ReformatKey(std::string_view path) {
         b = (b * 33u) ^ units[i + 1];
     }
     std::uint32_t h = a + b * 1566083941u;
-    auto byte = [](std::uint32_t v) { return static_cast<unsigned>(v & 0xFFu); };
-    return fmt::format("{:08x}{:04x}{:04x}{:02x}{:02x}{:02x}{:02x}{:02x}{:02x}{:02x}{:02x}", n, (114u - n) & 0xFFFFu,
-                       (n + 514u) & 0xFFFFu, byte(h >> 24), byte(h >> 16), byte(h >> 8), byte(h),
-                       byte((h >> 24) & (h >> 16)), byte((h >> 16) | (h >> 8)), byte(h ^ (h >> 8)),
-                       byte(~(h ^ (h >> 24))));
+    // Hex digits written by hand: every open and save of a file computes its key.
+    std::string key(32, '0');
+    std::size_t at = 0;
+    auto hex = [&](std::uint32_t v, int digits) {
+        for (int d = digits - 1; d >= 0; --d) key[at++] = "0123456789abcdef"[(v >> (4 * d)) & 0xFu];
+    };
+    hex(n, 8);
+    hex((114u - n) & 0xFFFFu, 4);
+    hex((n + 514u) & 0xFFFFu, 4);
+    for (std::uint32_t b8 : {h >> 24, h >> 16, h >> 8, h, (h >> 24) & (h >> 16), (h >> 16) | (h >> 8), h ^ (h >> 8),
+                             ~(h ^ (h >> 24))})
+        hex(b8 & 0xFFu, 2);
+    return key;
 }
 
 bool InnerCore::IsMatch(std::string_view name, std::string_view search) {

@@ -57,19 +57,25 @@ std::string ColumnText(sqlite3_stmt* stmt, int column) {
     return text ? std::string(text, static_cast<size_t>(size)) : std::string();
 }
 
-// A prepared statement kept for the store's life; Use binds a key and resets it again when done,
-// so that no read stays open between calls (an open read would pin an old snapshot of the file).
-class KeyQuery {
+// A statement prepared once and kept for the store's life (parsing SQL costs more than a small
+// commit itself). Bind binds its text parameters in order; the returned Use resets the statement
+// and clears its bindings when it goes, so that no read stays open between calls (an open read
+// would pin an old snapshot of the file).
+class KeptStatement {
 public:
     void Prepare(sqlite3* db, const char* sql) { rc_ = sqlite3_prepare_v2(db, sql, -1, &stmt_, nullptr); }
-    ~KeyQuery() { sqlite3_finalize(stmt_); }
+    ~KeptStatement() { sqlite3_finalize(stmt_); }
     int PrepareCode() const { return rc_; }
     bool Ok() const { return rc_ == SQLITE_OK && stmt_; }
 
     class Use {
     public:
-        Use(sqlite3_stmt* stmt, std::string_view key) : stmt_(stmt) {
-            sqlite3_bind_text(stmt_, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+        template <typename... Texts>
+        explicit Use(sqlite3_stmt* stmt, const Texts&... texts) : stmt_(stmt) {
+            int index = 0;
+            ((++index, sqlite3_bind_text(stmt_, index, std::string_view(texts).data(),
+                                         static_cast<int>(std::string_view(texts).size()), SQLITE_STATIC)),
+             ...);
         }
         ~Use() {
             sqlite3_reset(stmt_);
@@ -83,7 +89,10 @@ public:
     private:
         sqlite3_stmt* stmt_;
     };
-    Use Bind(std::string_view key) const { return Use(stmt_, key); }
+    template <typename... Texts>
+    Use Bind(const Texts&... texts) const {
+        return Use(stmt_, texts...);
+    }
 
 private:
     sqlite3_stmt* stmt_ = nullptr;
@@ -95,8 +104,7 @@ public:
     explicit SqlitePreferenceStore(std::string file) : file_(std::move(file)) {}
     ~SqlitePreferenceStore() override {
         // Pending changes are dropped on purpose: only Flush commits.
-        select_.reset();
-        exists_.reset();
+        statements_.clear();
         if (db_) sqlite3_close_v2(db_);
     }
 
@@ -162,7 +170,16 @@ private:
 
     // SQLite's data version when the store was opened: it changes when another connection commits.
     std::int64_t dataVersion_ = 0;
-    std::unique_ptr<KeyQuery> select_, exists_;
+    // Kept for the store's life; closed before the connection.
+    std::vector<std::unique_ptr<KeptStatement>> statements_;
+    const KeptStatement* Keep(const char* sql, std::string_view what) {
+        auto& kept = statements_.emplace_back(std::make_unique<KeptStatement>());
+        kept->Prepare(db_, sql);
+        if (!kept->Ok()) Fail(kept->PrepareCode(), what);
+        return kept.get();
+    }
+    const KeptStatement *select_ = nullptr, *exists_ = nullptr, *version_ = nullptr, *begin_ = nullptr,
+                        *commit_ = nullptr, *rollback_ = nullptr, *upsert_ = nullptr, *remove_ = nullptr;
     // Changes since the last Flush: a value to write, or nullopt for a deletion.
     std::map<std::string, std::optional<std::string>, std::less<>> pending_;
 };
@@ -209,13 +226,16 @@ void SqlitePreferenceStore::Open() {
 
     // The data version the commits are checked against, read after the table is made (our own
     // changes never move it).
+    version_ = Keep("PRAGMA data_version", "read");
     dataVersion_ = DataVersion("read");
-    select_ = std::make_unique<KeyQuery>();
-    select_->Prepare(db_, "SELECT value FROM prefs WHERE key = ?1");
-    if (!select_->Ok()) Fail(select_->PrepareCode(), "read");
-    exists_ = std::make_unique<KeyQuery>();
-    exists_->Prepare(db_, "SELECT 1 FROM prefs WHERE key = ?1");
-    if (!exists_->Ok()) Fail(exists_->PrepareCode(), "read");
+    select_ = Keep("SELECT value FROM prefs WHERE key = ?1", "read");
+    exists_ = Keep("SELECT 1 FROM prefs WHERE key = ?1", "read");
+    begin_ = Keep("BEGIN IMMEDIATE", "opened");
+    commit_ = Keep("COMMIT", "opened");
+    rollback_ = Keep("ROLLBACK", "opened");
+    upsert_ = Keep("INSERT INTO prefs (key, value) VALUES (?1, ?2) ON CONFLICT(key) DO UPDATE SET value = excluded.value",
+                   "opened");
+    remove_ = Keep("DELETE FROM prefs WHERE key = ?1", "opened");
 }
 
 // The table's keys (in byte order: SQLite's text order is memcmp's) with the pending changes
@@ -244,11 +264,10 @@ std::vector<std::string> SqlitePreferenceStore::Keys() const {
 }
 
 std::int64_t SqlitePreferenceStore::DataVersion(std::string_view what) {
-    Statement version(db_, "PRAGMA data_version");
-    if (!version.Ok()) Fail(version.PrepareCode(), what);
-    int rc = sqlite3_step(version.get());
+    auto use = version_->Bind();
+    int rc = use.Step();
     if (rc != SQLITE_ROW) Fail(rc, what);
-    return sqlite3_column_int64(version.get(), 0);
+    return sqlite3_column_int64(use.get(), 0);
 }
 
 // An empty file becomes a store; a database holding anything but our one table (and its key
@@ -283,47 +302,36 @@ void SqlitePreferenceStore::CheckOwnSchema() {
 
 void SqlitePreferenceStore::Flush() {
     if (pending_.empty()) return;
+    auto rollback = [&] { rollback_->Bind().Step(); };
     auto fail = [&](int code) {
         std::string detail = sqlite3_errmsg(db_);
-        sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        rollback();
         throw IOError(fmt::format("The preference store '{}' cannot be saved: {} ({}).", file_, detail,
                                   sqlite3_errstr(code)));
     };
-    int rc = sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
-    if (rc != SQLITE_OK) fail(rc);
+    int rc = begin_->Bind().Step();
+    if (rc != SQLITE_DONE) fail(rc);
     // Under the write lock: has anyone else committed since the store was opened?
     std::int64_t version = 0;
     try {
         version = DataVersion("saved");
     } catch (...) {
-        sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        rollback();
         throw;
     }
     if (version != dataVersion_) {
-        sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        rollback();
         throw PreferenceStoreInUseError(
             file_, fmt::format("The preference store '{}' is in use by another process: it was changed there since it "
                                "was opened here, and saving would undo those changes. Nothing was saved.",
                                file_));
     }
-    {
-        Statement upsert(db_,
-                         "INSERT INTO prefs (key, value) VALUES (?1, ?2) "
-                         "ON CONFLICT(key) DO UPDATE SET value = excluded.value");
-        Statement remove(db_, "DELETE FROM prefs WHERE key = ?1");
-        if (!upsert.Ok()) fail(upsert.PrepareCode());
-        if (!remove.Ok()) fail(remove.PrepareCode());
-        for (auto& [key, value] : pending_) {
-            sqlite3_stmt* s = value ? upsert.get() : remove.get();
-            sqlite3_reset(s);
-            sqlite3_bind_text(s, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
-            if (value) sqlite3_bind_text(s, 2, value->data(), static_cast<int>(value->size()), SQLITE_STATIC);
-            rc = sqlite3_step(s);
-            if (rc != SQLITE_DONE) fail(rc);
-        }
+    for (auto& [key, value] : pending_) {
+        rc = value ? upsert_->Bind(key, *value).Step() : remove_->Bind(key).Step();
+        if (rc != SQLITE_DONE) fail(rc);
     }
-    rc = sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
-    if (rc != SQLITE_OK) fail(rc);
+    rc = commit_->Bind().Step();
+    if (rc != SQLITE_DONE) fail(rc);
     pending_.clear();
 }
 

@@ -1,5 +1,6 @@
 #include "storage/InnerCore.h"
 
+#include "storage/Base64.h"
 #include "storage/IO4WebGL.h"
 #include "tests/storage/StorageFixture.h"
 
@@ -123,6 +124,22 @@ TEST_F(StorageTest, TreeRecordIsCompactJsonInCreationOrder) {
               "\t\t文件夹\n"
               "\t\tf: x \"quoted\"\n\n"
               "\tz\n");
+}
+
+TEST(ContentRecordTest, Base64MatchesTheStandardVectorsAndRoundTripsEveryByte) {
+    const std::pair<std::string_view, std::string_view> vectors[] = {
+        {"", ""},         {"f", "Zg=="},         {"fo", "Zm8="},         {"foo", "Zm9v"},
+        {"foob", "Zm9vYg=="}, {"fooba", "Zm9vYmE="}, {"foobar", "Zm9vYmFy"}, {std::string_view("\xff\xfe\x00", 3), "//4A"},
+    };
+    for (auto [plain, encoded] : vectors) {
+        std::span bytes(reinterpret_cast<const std::uint8_t*>(plain.data()), plain.size());
+        EXPECT_EQ(storage_base64::Encode(bytes), encoded) << plain;
+        auto decoded = storage_base64::Decode(encoded);
+        EXPECT_EQ(std::string(decoded.begin(), decoded.end()), plain);
+    }
+    std::vector<std::uint8_t> every(256 * 3 + 1);
+    for (std::size_t i = 0; i < every.size(); ++i) every[i] = static_cast<std::uint8_t>(i * 7 + i / 256);
+    EXPECT_EQ(storage_base64::Decode(storage_base64::Encode(every)), every);
 }
 
 TEST(ContentKeyTest, DerivesFromTheUtf16UnitsOfThePathAsSpelt) {
