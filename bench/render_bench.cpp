@@ -45,8 +45,9 @@ Session& Shared(const char* executable) {
     if (!s.window) {
         engine::render::WindowOptions o;
         o.width = Width, o.height = Height, o.vsync = false;
+        o.gl = engine::render::GlApiFromEnvironment();
         s.window = engine::render::OpenWindow(o);
-        s.renderer = std::make_unique<engine::render::Renderer>();
+        s.renderer = std::make_unique<engine::render::Renderer>(s.window->Gl());
         murel::GameOptions options;
         options.assets = murel::FindAssets(executable);
         options.startHost = false;

@@ -65,7 +65,7 @@ int RunWindowed(const murel::GameOptions& options, const PlayOptions& play) {
         return murel::CreateGameWorld(options);
     }();
     engine::render::Window* w = window.get();
-    engine::render::Renderer renderer;
+    engine::render::Renderer renderer(window->Gl());
     std::unique_ptr<murel::InputRecorder> recorder;
     murel::Recording header;
     header.width = window->Width();
@@ -231,6 +231,13 @@ int main(int argc, char** argv) {
     std::string assets;
     app.add_option("--assets", assets, "folder of the game's content (default: next to the program)");
     app.add_option("--prefs", options.prefsFile, "preference store file (default: MUREL_PREFS or ~/.local/share/murel/prefs.db)");
+    std::string glName;
+    app.add_option("--gl", glName,
+                   "the OpenGL to draw with: desktop (OpenGL 3.3 core) or es (OpenGL ES 3.0, as on phones); "
+                   "default: MUREL_GL, else desktop")
+        ->check(CLI::IsMember({"desktop", "es"}));
+    // Options of the program may follow the command too (murel play --gl es).
+    app.fallthrough();
 
     int frames = 1400;
     float frameTime = 1.0f / 60.0f;
@@ -302,6 +309,9 @@ int main(int argc, char** argv) {
     options.assets = assets.empty() ? murel::FindAssets(argv[0]) : std::filesystem::path(assets);
     options.prefsFile = murel::ResolvePrefsFile(options.prefsFile);
     options.executable = argv[0];
+    const engine::render::GlApi gl =
+        glName.empty() ? engine::render::GlApiFromEnvironment() : *engine::render::ParseGlApi(glName);
+    playOptions.window.gl = gl;
 
     if (*play && !replay.empty()) return RunReplay(options, replay);
     if (*tour) {
@@ -311,6 +321,7 @@ int main(int argc, char** argv) {
         for (murel::Ending e : {murel::Ending::Disrupt, murel::Ending::Restore}) {
             murel::StoryBot::Options bot;
             bot.ending = e;
+            bot.gl = gl;
             rc = std::max(rc, murel::RunStory(options, bot, 1.0f / 60.0f, storyLimit, tourFolder));
         }
         return rc;

@@ -580,6 +580,7 @@ int RunStory(const GameOptions& options, StoryBot::Options botOptions, float fra
         tour->prefix = botOptions.ending == Ending::Disrupt ? "disrupt-" : "restore-";
         engine::render::WindowOptions wo;
         wo.vsync = false;
+        wo.gl = botOptions.gl;
         try {
             tour->window = engine::render::OpenWindow(wo);
         } catch (const std::exception& e) {
@@ -587,7 +588,7 @@ int RunStory(const GameOptions& options, StoryBot::Options botOptions, float fra
                          e.what());
             return 1;
         }
-        tour->renderer = std::make_unique<engine::render::Renderer>();
+        tour->renderer = std::make_unique<engine::render::Renderer>(tour->window->Gl());
     }
     auto world = CreateGameWorld(options);
     engine::Screen::SetSize(tour ? tour->window->Width() : botOptions.screen.first,

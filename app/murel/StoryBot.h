@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "engine/math/Math.h"
+#include "engine/render/Window.h"
 
 namespace engine {
 class World;
@@ -46,6 +47,8 @@ public:
         std::pair<int, int> screen{1280, 720};
         std::vector<float> safeArea;
         std::set<std::string> untranslatedTexts;
+        // The OpenGL the tour's pictures are drawn with.
+        engine::render::GlApi gl = engine::render::GlApi::Desktop;
     };
     StoryBot(engine::World& world, Options options);
     ~StoryBot();

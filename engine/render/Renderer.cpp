@@ -33,9 +33,11 @@ namespace engine::render {
 
 namespace {
 
-GLuint Compile(GLenum type, const char* src) {
+// One shader from its parts: the context's prelude, variant defines, then the source.
+GLuint Compile(GLenum type, const std::string& prelude, const char* defines, const char* src) {
     GLuint s = glCreateShader(type);
-    glShaderSource(s, 1, &src, nullptr);
+    const char* parts[] = {prelude.c_str(), defines, src};
+    glShaderSource(s, 3, parts, nullptr);
     glCompileShader(s);
     GLint ok = 0;
     glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
@@ -47,15 +49,10 @@ GLuint Compile(GLenum type, const char* src) {
     return s;
 }
 
-// `defines` go in after the fragment source's #version line (for variants such as CHEAP).
-GLuint Program(const char* vs, const char* fs, const char* defines = "") {
+// `defines` go into the fragment shader only (for variants such as CHEAP).
+GLuint Program(const std::string& prelude, const char* vs, const char* fs, const char* defines = "") {
     GLuint p = glCreateProgram();
-    std::string fragment = fs;
-    if (*defines) {
-        std::size_t eol = fragment.find('\n');
-        fragment.insert(eol == std::string::npos ? fragment.size() : eol + 1, defines);
-    }
-    GLuint v = Compile(GL_VERTEX_SHADER, vs), f = Compile(GL_FRAGMENT_SHADER, fragment.c_str());
+    GLuint v = Compile(GL_VERTEX_SHADER, prelude, "", vs), f = Compile(GL_FRAGMENT_SHADER, prelude, defines, fs);
     glAttachShader(p, v);
     glAttachShader(p, f);
     glLinkProgram(p);
@@ -183,6 +180,7 @@ void SetMat4(GLuint program, const char* name, const Matrix4x4& m) {
 }  // namespace
 
 struct Renderer::Impl {
+    GlProfile gl;
     GLuint meshProgram = 0, cheapMeshProgram = 0, depthProgram = 0, skyProgram = 0, postProgram = 0, worldProgram = 0, uiProgram = 0;
     GLuint uiVao = 0, uiVbo = 0, worldVao = 0, worldVbo = 0, emptyVao = 0;
     GLuint atlas = 0;
@@ -213,22 +211,33 @@ struct Renderer::Impl {
     int shadowSize = 0;
     int maxSamples = 0;
 
-    explicit Impl(const std::string& fontFile) {
+    Impl(const GlProfile& profile, const std::string& fontFile) : gl(profile) {
         using namespace shaders;
-        meshProgram = Program(MeshVertex, MeshFragment);
-        cheapMeshProgram = Program(MeshVertex, MeshFragment, "#define CHEAP 1\n");
+        const std::string& prelude = gl.shaderPrelude;
+        meshProgram = Program(prelude, MeshVertex, MeshFragment);
+        cheapMeshProgram = Program(prelude, MeshVertex, MeshFragment, "#define CHEAP 1\n");
         // The lowest levels read textures from one mipmap level instead of blending two.
         glGenSamplers(1, &cheapSampler);
         glSamplerParameteri(cheapSampler, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
         glSamplerParameteri(cheapSampler, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
         glSamplerParameteri(cheapSampler, GL_TEXTURE_WRAP_S, GL_REPEAT);
         glSamplerParameteri(cheapSampler, GL_TEXTURE_WRAP_T, GL_REPEAT);
-        depthProgram = Program(DepthVertex, DepthFragment);
-        skyProgram = Program(SkyVertex, SkyFragment);
-        postProgram = Program(FullscreenVertex, PostFragment);
-        worldProgram = Program(WorldVertex, WorldFragment);
-        uiProgram = Program(UiVertex, UiFragment);
+        depthProgram = Program(prelude, DepthVertex, DepthFragment);
+        skyProgram = Program(prelude, SkyVertex, SkyFragment);
+        postProgram = Program(prelude, FullscreenVertex, PostFragment);
+        worldProgram = Program(prelude, WorldVertex, WorldFragment);
+        uiProgram = Program(prelude, UiVertex, UiFragment);
         glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
+        if (gl.api == GlApi::Es) {
+            // On ES the colour and depth formats each have their own most samples (a float target
+            // may allow fewer than GL_MAX_SAMPLES); the first of the list is the largest.
+            for (GLenum format : {SceneFormat(), GLenum(GL_DEPTH_COMPONENT24)}) {
+                GLint count = 0, most = 0;
+                glGetInternalformativ(GL_RENDERBUFFER, format, GL_NUM_SAMPLE_COUNTS, 1, &count);
+                if (count > 0) glGetInternalformativ(GL_RENDERBUFFER, format, GL_SAMPLES, 1, &most);
+                maxSamples = std::min(maxSamples, most);
+            }
+        }
         glGenVertexArrays(1, &emptyVao);
         {
             const float corners[] = {-0.5f, -0.5f, -0.5f, 0.5f, -0.5f, -0.5f, 0.5f, 0.5f, -0.5f, -0.5f, 0.5f, -0.5f,
@@ -300,6 +309,19 @@ struct Renderer::Impl {
         if (ft) FT_Done_FreeType(ft);
     }
 
+    // The scene target's colour: half floats, so lamps can run above 1 before the post pass's
+    // curve; else 8-bit sRGB, whose steps follow the eye's and keep the night's dark tones smooth.
+    GLenum SceneFormat() const { return gl.floatTargets ? GL_RGBA16F : GL_SRGB8_ALPHA8; }
+
+    // Desktop OpenGL writes linear colour into an sRGB target only with this switch on; ES always
+    // does. Only the world's drawing into the scene target turns it on.
+    void SceneSrgbWrites(bool on) const {
+        if (gl.api == GlApi::Desktop && !gl.floatTargets) {
+            if (on) glEnable(GL_FRAMEBUFFER_SRGB);
+            else glDisable(GL_FRAMEBUFFER_SRGB);
+        }
+    }
+
     static void Release(GpuMesh& m) {
         glDeleteVertexArrays(1, &m.vao);
         glDeleteBuffers(1, &m.vbo);
@@ -341,7 +363,7 @@ struct Renderer::Impl {
         }
         glGenRenderbuffers(1, &sceneColor);
         glBindRenderbuffer(GL_RENDERBUFFER, sceneColor);
-        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA16F, w, h);
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, SceneFormat(), w, h);
         glGenRenderbuffers(1, &sceneDepth);
         glBindRenderbuffer(GL_RENDERBUFFER, sceneDepth);
         glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH_COMPONENT24, w, h);
@@ -351,7 +373,8 @@ struct Renderer::Impl {
         glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, sceneDepth);
         glGenTextures(1, &resolveTex);
         glBindTexture(GL_TEXTURE_2D, resolveTex);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA16F, w, h, 0, GL_RGBA, GL_FLOAT, nullptr);
+        glTexImage2D(GL_TEXTURE_2D, 0, SceneFormat(), w, h, 0, GL_RGBA, gl.floatTargets ? GL_HALF_FLOAT : GL_UNSIGNED_BYTE,
+                     nullptr);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -368,7 +391,7 @@ struct Renderer::Impl {
         shadowSize = size;
         glGenTextures(1, &shadowTex);
         glBindTexture(GL_TEXTURE_2D, shadowTex);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_FLOAT, nullptr);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -378,7 +401,8 @@ struct Renderer::Impl {
         glGenFramebuffers(1, &shadowFbo);
         glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
         glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTex, 0);
-        glDrawBuffer(GL_NONE);
+        const GLenum none = GL_NONE;
+        glDrawBuffers(1, &none);
         glReadBuffer(GL_NONE);
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
     }
@@ -615,7 +639,7 @@ struct Renderer::Impl {
     }
 };
 
-Renderer::Renderer(std::string fontFile) : impl_(std::make_unique<Impl>(fontFile)) {}
+Renderer::Renderer(const GlProfile& gl, std::string fontFile) : impl_(std::make_unique<Impl>(gl, fontFile)) {}
 Renderer::~Renderer() = default;
 
 void Renderer::Draw(World& world, int width, int height) {
@@ -735,6 +759,7 @@ void Renderer::Draw(World& world, int width, int height) {
     // ---- the world into the floating-point target
     glBindFramebuffer(GL_FRAMEBUFFER, r.sceneFbo);
     glViewport(0, 0, sceneW, sceneH);
+    r.SceneSrgbWrites(true);
     Vector3 bg = Linear(settings.background);
     glClearColor(bg.x, bg.y, bg.z, 1.0f);
     glDepthMask(GL_TRUE);
@@ -890,8 +915,8 @@ void Renderer::Draw(World& world, int width, int height) {
                 occ->source = mr;
                 if (!occ->query) glGenQueries(1, &occ->query);
                 if (occ->pending) {
-                    GLint ready = 0;
-                    glGetQueryObjectiv(occ->query, GL_QUERY_RESULT_AVAILABLE, &ready);
+                    GLuint ready = 0;
+                    glGetQueryObjectuiv(occ->query, GL_QUERY_RESULT_AVAILABLE, &ready);
                     if (ready) {
                         GLuint samples = 0;
                         glGetQueryObjectuiv(occ->query, GL_QUERY_RESULT, &samples);
@@ -1102,6 +1127,7 @@ void Renderer::Draw(World& world, int width, int height) {
     }
 
     // ---- resolve, then grade and screen effects into the window
+    r.SceneSrgbWrites(false);
     glBindSampler(0, 0);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, r.sceneFbo);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, r.resolveFbo);

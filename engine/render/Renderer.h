@@ -1,5 +1,5 @@
 #pragma once
-// Draws the World into the current OpenGL context:
+// Draws the World into the current OpenGL or OpenGL ES context:
 //  1. the main directional light's shadow map (size and reach from the quality level);
 //  2. the night sky, every MeshRenderer through the main camera (lit per pixel by the scene's
 //     directional, point and spot lights, textured, fogged), particles and world-space text, into
@@ -18,6 +18,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/render/Window.h"
+
 namespace engine {
 class World;
 }
@@ -26,9 +28,10 @@ namespace engine::render {
 
 class Renderer {
 public:
-    // Needs a current OpenGL 3.3 core context. `fontFile`: empty for the default font
-    // (MUREL_FONT, else WenQuanYi Micro Hei, which covers Latin and CJK).
-    explicit Renderer(std::string fontFile = {});
+    // Needs the current context that `gl` describes (OpenGL 3.3 core or OpenGL ES 3.0), in
+    // practice the window's Gl(). `fontFile`: empty for the default font (MUREL_FONT, else
+    // WenQuanYi Micro Hei, which covers Latin and CJK).
+    explicit Renderer(const GlProfile& gl, std::string fontFile = {});
     ~Renderer();
     Renderer(const Renderer&) = delete;
     Renderer& operator=(const Renderer&) = delete;

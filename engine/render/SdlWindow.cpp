@@ -7,6 +7,7 @@
 #include "engine/core/Errors.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/render/Shaders.h"
 #include "engine/render/Window.h"
 
 namespace engine::render {
@@ -57,9 +58,10 @@ public:
     explicit SdlWindow(const WindowOptions& o) {
         if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
             throw Error(fmt::format("cannot start the video system: {}", SDL_GetError()));
+        const bool es = o.gl == GlApi::Es;
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, es ? 0 : 3);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, es ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
         SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
         SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
         // Touch screens deliver fingers; do not let SDL turn them into a second, fake mouse.
@@ -71,23 +73,32 @@ public:
             SDL_Quit();
             throw Error(fmt::format("cannot open the window: {}", reason));
         }
+        const char* wanted = es ? "OpenGL ES 3.0" : "OpenGL 3.3 core";
         context_ = SDL_GL_CreateContext(window_);
         if (!context_) {
             std::string reason = SDL_GetError();
-            SDL_DestroyWindow(window_);
-            SDL_Quit();
-            throw Error(fmt::format("cannot create the OpenGL context: {}", reason));
+            Close();
+            throw Error(fmt::format("cannot create an {} context: {}", wanted, reason));
         }
+        // A driver may hand out another API or an older version than asked for; the shaders
+        // and calls are written for exactly these two.
+        if (epoxy_is_desktop_gl() == es || epoxy_gl_version() < (es ? 30 : 33)) {
+            std::string got = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+            Close();
+            throw Error(fmt::format("asked for an {} context, the driver gave {}", wanted, got));
+        }
+        gl_.api = o.gl;
+        gl_.shaderPrelude = es ? shaders::EsPrelude : shaders::DesktopPrelude;
+        gl_.floatTargets = !es || epoxy_has_gl_extension("GL_EXT_color_buffer_float");
         SDL_GL_SetSwapInterval(o.vsync ? 1 : 0);
-        Debug::Log(fmt::format("window {}x{}, OpenGL {}", o.width, o.height,
-                               reinterpret_cast<const char*>(glGetString(GL_VERSION))));
+        Debug::Log(fmt::format("window {}x{}, {}{}", o.width, o.height,
+                               reinterpret_cast<const char*>(glGetString(GL_VERSION)),
+                               gl_.floatTargets ? "" : ", no floating-point targets"));
     }
 
-    ~SdlWindow() override {
-        if (context_) SDL_GL_DeleteContext(context_);
-        if (window_) SDL_DestroyWindow(window_);
-        SDL_Quit();
-    }
+    ~SdlWindow() override { Close(); }
+
+    const GlProfile& Gl() const override { return gl_; }
 
     int Width() const override {
         int w = 0, h = 0;
@@ -210,6 +221,12 @@ public:
     }
 
 private:
+    void Close() {
+        if (context_) SDL_GL_DeleteContext(context_);
+        if (window_) SDL_DestroyWindow(window_);
+        context_ = nullptr, window_ = nullptr;
+        SDL_Quit();
+    }
     // Locked: relative mouse mode, so turning never runs out of screen; confined: the pointer
     // stays inside the window. Neither while the window is in the background.
     void ApplyCursor() {
@@ -223,6 +240,7 @@ private:
     }
     SDL_Window* window_ = nullptr;
     SDL_GLContext context_ = nullptr;
+    GlProfile gl_;
     int swapInterval_ = -1;
     bool focused_ = true, locked_ = false, confined_ = false, visible_ = true, captured_ = false;
 };

@@ -1,5 +1,7 @@
 #pragma once
-// GLSL 3.30 sources of the renderer's programs. The world is lit in linear light into a
+// GLSL sources of the renderer's programs, in the language desktop GLSL 3.30 and GLSL ES 3.00
+// share. Each is compiled after the context's prelude (below), which gives the #version line and,
+// on ES, the precisions; there is one source for both. The world is lit in linear light into a
 // floating-point target; the post pass grades it, applies the screen effects and writes sRGB.
 // The mesh program is also built with CHEAP defined for the lowest quality levels: one texture
 // projection instead of three, no relief from the texture and no specular highlights.
@@ -8,8 +10,19 @@ namespace engine::render::shaders {
 
 inline constexpr int MaxLights = 8;
 
-inline const char* MeshVertex = R"(#version 330 core
-layout(location = 0) in vec3 aPos;
+// Desktop OpenGL 3.3 core.
+inline const char* DesktopPrelude = "#version 330 core\n";
+// OpenGL ES 3.0 and WebGL2. Full precision everywhere: the scene's values run above 1 and the
+// night's darkest tones need more than half floats give; samplers too, since ES fragment
+// shaders default them to low precision (and shadow samplers to none).
+inline const char* EsPrelude =
+    "#version 300 es\n"
+    "precision highp float;\n"
+    "precision highp int;\n"
+    "precision highp sampler2D;\n"
+    "precision highp sampler2DShadow;\n";
+
+inline const char* MeshVertex = R"(layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
 uniform mat4 uModel;
@@ -27,8 +40,7 @@ void main() {
 }
 )";
 
-inline const char* MeshFragment = R"(#version 330 core
-in vec3 vWorld;
+inline const char* MeshFragment = R"(in vec3 vWorld;
 in vec3 vNormal;
 in vec2 vUv;
 uniform vec4 uColor;          // linear
@@ -153,20 +165,17 @@ void main() {
 }
 )";
 
-inline const char* DepthVertex = R"(#version 330 core
-layout(location = 0) in vec3 aPos;
+inline const char* DepthVertex = R"(layout(location = 0) in vec3 aPos;
 uniform mat4 uModel;
 uniform mat4 uViewProj;
 void main() { gl_Position = uViewProj * uModel * vec4(aPos, 1.0); }
 )";
 
-inline const char* DepthFragment = R"(#version 330 core
-void main() {}
+inline const char* DepthFragment = R"(void main() {}
 )";
 
 // A triangle that covers the screen, made from the vertex index alone.
-inline const char* FullscreenVertex = R"(#version 330 core
-out vec2 vNdc;
+inline const char* FullscreenVertex = R"(out vec2 vNdc;
 void main() {
     vec2 p = vec2((gl_VertexID == 1) ? 3.0 : -1.0, (gl_VertexID == 2) ? 3.0 : -1.0);
     vNdc = p;
@@ -175,8 +184,7 @@ void main() {
 )";
 
 // The sky's triangle sits on the far plane, so it only fills what no surface covers.
-inline const char* SkyVertex = R"(#version 330 core
-out vec2 vNdc;
+inline const char* SkyVertex = R"(out vec2 vNdc;
 void main() {
     vec2 p = vec2((gl_VertexID == 1) ? 3.0 : -1.0, (gl_VertexID == 2) ? 3.0 : -1.0);
     vNdc = p;
@@ -184,8 +192,7 @@ void main() {
 }
 )";
 
-inline const char* SkyFragment = R"(#version 330 core
-in vec2 vNdc;
+inline const char* SkyFragment = R"(in vec2 vNdc;
 uniform mat4 uInverseViewProj;
 uniform vec3 uCameraPos;
 uniform vec3 uZenith;
@@ -223,8 +230,7 @@ void main() {
 }
 )";
 
-inline const char* PostFragment = R"(#version 330 core
-uniform sampler2D uScene;
+inline const char* PostFragment = R"(uniform sampler2D uScene;
 uniform vec2 uResolution;
 uniform float uTime;
 uniform float uExposure;
@@ -264,8 +270,7 @@ void main() {
 )";
 
 // Unlit geometry in the world: lines, particles and world-space text. Colours are linear.
-inline const char* WorldVertex = R"(#version 330 core
-layout(location = 0) in vec3 aPos;
+inline const char* WorldVertex = R"(layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
 uniform mat4 uViewProj;
@@ -280,8 +285,7 @@ void main() {
 }
 )";
 
-inline const char* WorldFragment = R"(#version 330 core
-in vec3 vWorld;
+inline const char* WorldFragment = R"(in vec3 vWorld;
 in vec2 vUv;
 in vec4 vColor;
 uniform int uMode;            // 0 plain, 1 glyph atlas coverage, 2 soft round sprite
@@ -299,8 +303,7 @@ void main() {
 }
 )";
 
-inline const char* UiVertex = R"(#version 330 core
-layout(location = 0) in vec2 aPos;
+inline const char* UiVertex = R"(layout(location = 0) in vec2 aPos;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
 uniform vec2 uScreen;
@@ -313,8 +316,7 @@ void main() {
 }
 )";
 
-inline const char* UiFragment = R"(#version 330 core
-in vec2 vUv;
+inline const char* UiFragment = R"(in vec2 vUv;
 in vec4 vColor;
 uniform sampler2D uGlyphs;
 uniform int uTextured;

@@ -6,7 +6,9 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "engine/core/KeyCode.h"
 #include "engine/math/Math.h"
@@ -27,11 +29,33 @@ struct PointerSample {
     int button;  // 0 left, 1 right, 2 middle; 0 for fingers
 };
 
+// Which OpenGL the window's context speaks: desktop OpenGL 3.3 core, or OpenGL ES 3.0 (what
+// phones have, and what WebGL2 offers in a browser).
+enum class GlApi { Desktop, Es };
+
+// "desktop" or "es"; nothing for any other text.
+std::optional<GlApi> ParseGlApi(std::string_view name);
+// The API MUREL_GL names ("desktop" or "es"); desktop when it is unset. An unknown name is
+// reported on stderr and reads as desktop.
+GlApi GlApiFromEnvironment();
+
+// What the renderer needs to know of the context it draws with. The platform file that creates
+// the context fills it in.
+struct GlProfile {
+    GlApi api = GlApi::Desktop;
+    // Put before every shader source: the #version line and, on ES, the precision statements.
+    std::string shaderPrelude;
+    // RGBA16F can be drawn into (always on desktop; on ES with EXT_color_buffer_float). Without
+    // it the scene is drawn into an 8-bit sRGB target.
+    bool floatTargets = true;
+};
+
 struct WindowOptions {
     std::string title = "Murel";
     int width = 1280;
     int height = 720;
     bool vsync = true;
+    GlApi gl = GlApi::Desktop;
 };
 
 class Window {
@@ -59,6 +83,8 @@ public:
     virtual std::string KeyName(KeyCode key) const = 0;
     // Asks for a new size in screen units; Width() and Height() follow once the system applies it.
     virtual void Resize(int width, int height) = 0;
+    // The context the window draws with.
+    virtual const GlProfile& Gl() const = 0;
     std::function<void(const PointerSample&)> onPointer;
     // Called with false when the window loses the keyboard focus and true when it regains it.
     std::function<void(bool focused)> onFocus;
@@ -70,7 +96,8 @@ public:
 // are read by place, so the walking keys sit where W, A, S and D are on every layout.
 KeyCode KeyFromScancode(int scancode);
 
-// Opens the SDL window; throws engine::Error with SDL's reason when no display can be had.
+// Opens the SDL window; throws engine::Error with SDL's reason when no display can be had or
+// the OpenGL asked for is not there.
 std::unique_ptr<Window> OpenWindow(const WindowOptions& options);
 
 // Draws a frame: clears to the scene's background. The game's content is drawn by the

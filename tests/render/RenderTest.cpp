@@ -1,5 +1,6 @@
 // Renders small scenes into a hidden window and reads pixels back: shadows, fog, the night sky
 // and the screen effects of post-processing volumes.
+#include <epoxy/gl.h>
 #include <gtest/gtest.h>
 
 #include "engine/core/GameObject.h"
@@ -48,6 +49,7 @@ protected:
     static void SetUpTestSuite() {
         render::WindowOptions o;
         o.width = W, o.height = H, o.vsync = false;
+        o.gl = render::GlApiFromEnvironment();
         window_ = render::OpenWindow(o).release();
     }
     static void TearDownTestSuite() {
@@ -56,7 +58,7 @@ protected:
     }
 
     void SetUp() override {
-        renderer_ = std::make_unique<render::Renderer>();
+        renderer_ = std::make_unique<render::Renderer>(window_->Gl());
         cube_ = Cube();
         settings().fog = false;
         settings().ambientLight = Color(0, 0, 0, 1);
@@ -96,10 +98,12 @@ protected:
         int r, g, b;
         int Sum() const { return r + g + b; }
     };
-    // Draws one frame and returns the pixel that shows `world` (or screen pixel x, y).
+    // Draws one frame and returns the pixel that shows `world` (or screen pixel x, y). A call the
+    // context does not have (a desktop-only one on ES) leaves an error behind.
     void Render() {
         renderer_->Draw(world(), W, H);
         frame_ = render::ReadFrame(W, H);
+        EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
     }
     Pixel At(int x, int y) const {
         const std::uint8_t* p = &frame_[(static_cast<std::size_t>(y) * W + x) * 4];
@@ -298,7 +302,7 @@ TEST_F(RenderTest, OcclusionCullingSkipsWhatAWallHides) {
     for (const Case c : {Case{true, 1, 1}, Case{false, 2, 0}}) {
         SCOPED_TRACE(c.culling ? "culling on" : "culling off");
         cam->useOcclusionCulling = c.culling;
-        renderer_ = std::make_unique<render::Renderer>();  // no answers from the other case
+        renderer_ = std::make_unique<render::Renderer>(window_->Gl());  // no answers from the other case
         for (int frame = 0; frame < 3; ++frame) Render();
         EXPECT_EQ(renderer_->LastFrame().meshes, c.drawn);
         EXPECT_EQ(renderer_->LastFrame().occluded, c.occluded);

@@ -37,6 +37,7 @@ protected:
     void SetUp() override {
         render::WindowOptions o;
         o.width = 320, o.height = 180, o.vsync = false;
+        o.gl = render::GlApiFromEnvironment();
         window = render::OpenWindow(o);
     }
     std::unique_ptr<render::Window> window;
@@ -87,7 +88,7 @@ TEST_F(WindowTest, AResizedWindowDrawsAtItsNewSizeAndAspect) {
     GameObject* go = GameObject::Create("Camera");
     go->SetTag("MainCamera");
     Camera* cam = go->AddComponent<Camera>();
-    render::Renderer renderer;
+    render::Renderer renderer(window->Gl());
     window->Resize(400, 400);
     for (int i = 0; i < 5 && window->Width() != 400; ++i) window->PollEvents(world());
     ASSERT_EQ(window->Width(), 400);
