@@ -4,7 +4,7 @@
 PRESET ?= default
 BUILD_DIR := build/$(PRESET)
 
-.PHONY: all bootstrap configure build run test bench asan clean fuzz fuzz-replay
+.PHONY: all bootstrap configure build run test bench asan clean fuzz fuzz-replay web-deps
 
 all: build
 
@@ -51,3 +51,9 @@ fuzz-replay: bootstrap
 	  $$t -runs=0 fuzz/corpus/$$n >build/fuzz/replay-$$n.log 2>&1 || { tail -30 build/fuzz/replay-$$n.log; exit 1; }; \
 	  echo "$$n: $$(grep -o 'Done [0-9]* runs' build/fuzz/replay-$$n.log)"; \
 	done
+
+# make web-deps: the browser build's libraries, built for WebAssembly from Debian's sources once and
+# kept in ~/.cache/murel-web (MUREL_WEB_CACHE) by version.
+web-deps:
+	@./scripts/bootstrap web
+	@./scripts/web-deps
