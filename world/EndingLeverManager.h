@@ -3,6 +3,12 @@
 // threshold on one side the DISRUPT label lights up, past the other the RESTORE label, and
 // holding "Interact" there chooses that ending. Disrupt goes on to the next scene after a delay
 // (delayed call "GoToNextScene"); Restore plays out through its event lists alone.
+//
+// The look input is a distance (mouse or finger travel), so the tilt follows the distance alone:
+// one motion of about 300 pixels reaches either label at the default look sensitivity, at any
+// frame rate. The first choice is final: from then on the lever neither moves nor chooses, so
+// one play-through records one ending. While the lever is in play it asks for the captured
+// cursor, as the walking view does, so a desktop mouse is not stopped by the window's edge.
 #include "engine/core/Behaviour.h"
 #include "engine/core/GameObject.h"
 #include "engine/data/EventList.h"
@@ -29,13 +35,20 @@ public:
     float minAlpha = 0.2f;
 
     static constexpr int ActiveLeverLayer = 8;
+    // Degrees of tilt per unit of "Look" at a look sensitivity of 1.
+    static constexpr float TiltPerLook = 8.0f;
 
+    // An ending was chosen: the lever is out of play.
+    bool EndingChosen() const { return endingChosen_; }
+
+    void Start() override;
     void Update() override;
     void SelectDisruptEnding();
     void SelectRestoreEnding();
     void GoToNextScene();
 
 private:
-    void MoveLever(float dt);
+    void MoveLever();
     void EvaluateChoice(float dt);
+    bool endingChosen_ = false;
 };

@@ -3,6 +3,7 @@
 #include "engine/audio/Audio.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "input/Cursor.h"
 #include "input/InputCtrl.h"
 #include "menus/DataToSave.h"
 #include "player/PlayerStatsManager.h"
@@ -23,22 +24,30 @@ void Dim(RichText* text, float amount, float floor) {
 }
 }  // namespace
 
+void EndingLeverManager::Start() {
+    Cursor::lockState = CursorLockMode::Locked;
+    Cursor::visible = false;
+}
+
 void EndingLeverManager::Update() {
+    if (endingChosen_) return;
     const float dt = Time::DeltaTime();
-    MoveLever(dt);
+    MoveLever();
     EvaluateChoice(dt);
 }
 
-void EndingLeverManager::MoveLever(float dt) {
+void EndingLeverManager::MoveLever() {
     if (!leverPivotTransform) return;
     const float v = InputCtrl::GetValue<Vector2>("Look").y;
     PlayerStatsManager* stats = PlayerStatsManager::Instance();
     DataToSave* save = DataToSave::Instance();
-    // The sensitivity counts twice: the player's look settings and the saved one.
-    const float s1 = stats ? stats->sensitivity : 1.0f;
-    const float s2 = save ? save->sensitivity : 1.0f;
-    float delta = -v * s1 * s2 * dt * 50.0f;
-    if (stats && stats->invertMouseYAxis) delta = -delta;
+    // The lever scene has no walking player: the saved sensitivity is the player's setting then.
+    // It counts once; the options menu writes the same value to both.
+    const float sensitivity = stats ? stats->sensitivity : save ? save->sensitivity : 0.2f;
+    // No frame time here: "Look" already is this frame's share of the motion.
+    float delta = -v * sensitivity * TiltPerLook;
+    const bool invert = stats ? stats->invertMouseYAxis : save && save->invertMouseYAxis;
+    if (invert) delta = -delta;
     Vector3 euler = leverPivotTransform->LocalEulerAngles();
     float angle = std::fmod(euler.x + delta, 360.0f);
     if (angle < 0.0f) angle += 360.0f;
@@ -73,6 +82,8 @@ void EndingLeverManager::EvaluateChoice(float dt) {
 }
 
 void EndingLeverManager::SelectDisruptEnding() {
+    if (endingChosen_) return;
+    endingChosen_ = true;
     Debug::Log("SelectDisruptEnding");
     onChooseDisruptEnding.Invoke();
     onChooseAnyEnding.Invoke();
@@ -80,6 +91,8 @@ void EndingLeverManager::SelectDisruptEnding() {
 }
 
 void EndingLeverManager::SelectRestoreEnding() {
+    if (endingChosen_) return;
+    endingChosen_ = true;
     Debug::Log("SelectRestoreEnding");
     onChooseRestoreEnding.Invoke();
     onChooseAnyEnding.Invoke();

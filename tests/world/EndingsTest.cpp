@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/audio/Audio.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/view/CameraRig.h"
@@ -71,6 +73,55 @@ TEST_F(EndingLeverTest, InvertedLookTurnsTheSameInputTheOtherWay) {
     Step();
     Look(100.0f, 150);  // the look settings' sensitivity (0.2) now counts too
     EXPECT_NEAR(Angle(), 45.0f, 1e-3f);
+}
+
+// One motion of 350 pixels, in as many frames as the frame rate gives in half a second, reaches
+// the same angle at any frame rate, and the look settings' sensitivity counts once: with or
+// without the walking player's look settings the lever ends in the same place.
+TEST_F(EndingLeverTest, OneMotionReachesEitherSideWhateverTheFrameRate) {
+    struct Row {
+        float fps;
+        bool lookSettings;
+    } rows[] = {{15, false}, {60, false}, {240, false}, {60, true}, {240, true}};
+    for (const Row& r : rows) {
+        PlayerStatsManager* stats = r.lookSettings ? Make("Stats")->AddComponent<PlayerStatsManager>() : nullptr;
+        const float frameTime = 1.0f / r.fps;
+        const int frames = static_cast<int>(r.fps / 2);
+        for (float pixels : {350.0f, -350.0f}) {
+            SetAngle(0.0f);
+            Step(2, frameTime);
+            for (int i = 0; i < frames; ++i) {
+                world().AddMouseDelta(Vector2(0, pixels / frames));
+                Step(1, frameTime);
+            }
+            Step(2, frameTime);
+            // 350 px of look at 0.1 per pixel, sensitivity 0.2, 8 degrees per unit: 56 degrees,
+            // past Restore's threshold (50) and stopped at Disrupt's stop (45).
+            const float expected = pixels > 0 ? 304.0f : 45.0f;
+            EXPECT_NEAR(Angle(), expected, 0.05f) << r.fps << " fps, look settings " << r.lookSettings;
+            EXPECT_EQ(lever->leverVisualGO->Layer(), EndingLeverManager::ActiveLeverLayer) << r.fps << " fps";
+        }
+        if (stats) Object::DestroyImmediate(stats->gameObject());
+    }
+    EXPECT_TRUE(choices.empty());
+}
+
+// The first choice takes the lever out of play: holding Interact on, and sweeping the lever over
+// to the other side, chooses nothing more, and only one scene change is scheduled.
+TEST_F(EndingLeverTest, TheFirstChoiceIsTheOnlyOne) {
+    SetAngle(40.0f);
+    Hold(KeyCode::E, true);
+    Step(3);
+    const float chosenAt = Angle();
+    Look(100.0f, 40);  // over to the Restore side with Interact still held
+    EXPECT_EQ(Angle(), chosenAt);
+    lever->SelectRestoreEnding();  // an event list calling again changes nothing either
+    EXPECT_TRUE(lever->EndingChosen());
+    EXPECT_EQ(choices, (std::vector<std::string>{"disrupt", "any"}));
+    Wait(5.0f);
+    EXPECT_EQ(ActiveSceneName(), "DisruptEnding");
+    EXPECT_EQ(choices.back(), "change in Lever");
+    EXPECT_EQ(std::count(choices.begin(), choices.end(), "change in Lever"), 1);
 }
 
 TEST_F(EndingLeverTest, ZonesStartJustPastTheirThresholds) {
