@@ -2,10 +2,12 @@
 
 #include <algorithm>
 
+#include "engine/audio/Audio.h"
 #include "engine/core/Application.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/ui/EventSystem.h"
+#include "input/Cursor.h"
 
 using namespace engine;
 
@@ -19,6 +21,16 @@ void MainMenuManager::QuitGameButton() { Application::Quit(); }
 void MainMenuManager::GoToNextScene() {
     Scene* scene = SceneManager::GetActiveScene();
     SceneManager::LoadScene((scene ? scene->BuildIndex() : -1) + 1);
+}
+
+void MainMenuManager::Awake() {
+    // The story scenes capture the cursor for looking around and the endings fade the sound
+    // out; left so, the menu could neither be clicked nor heard.
+    Cursor::lockState = CursorLockMode::None;
+    Cursor::visible = true;
+    Time::SetTimeScale(1.0f);
+    AudioListener::SetVolume(1.0f);
+    AudioListener::SetPause(false);
 }
 
 void MainMenuManager::OnEnable() {

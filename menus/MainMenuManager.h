@@ -2,6 +2,9 @@
 // MainMenuManager: the title screen. Play fades the screen to black on real time while the
 // listed menu sounds fade out, then loads the next scene of the build list; Quit ends the game.
 // Keyboard and pad focus goes back to the first button whenever nothing is selected.
+// The title screen always starts as on a fresh start of the game, however the player got back
+// to it (after the credits, from the pause menu or the death screen): a free, visible cursor,
+// game time running, full listener volume and no listener pause.
 #include <vector>
 
 #include "engine/audio/Audio.h"
@@ -27,6 +30,7 @@ public:
     // Loads the scene after the active one in the build list.
     void GoToNextScene();
 
+    void Awake() override;
     void OnEnable() override;
     void Update() override;
 

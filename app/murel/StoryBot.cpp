@@ -24,6 +24,7 @@
 #include "engine/view/Screen.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Window.h"
+#include "input/Cursor.h"
 #include "input/DesktopControls.h"
 #include "input/InputBase.h"
 #include "input/InputCtrl.h"
@@ -468,6 +469,9 @@ bool StoryBot::InteractWith(const std::string& path, float reach) {
 bool StoryBot::Click(const std::string& objectName) {
     engine::GameObject* go = Find(objectName);
     if (!go || pressPending_) return false;
+    // A captured cursor stays where the window holds it, hidden: a player's mouse cannot
+    // reach the button. A finger can.
+    if (!options_.touch && (Cursor::lockState == CursorLockMode::Locked || !Cursor::visible)) return false;
     auto* rect = go->GetComponent<engine::RectTransform>();
     auto* es = engine::EventSystem::current();
     if (!rect || !es) return false;

@@ -57,7 +57,11 @@ Plan TrophyShelfPlan() {
                    }
                    b.Milestone("trophy shelf shows " + (shown.empty() ? std::string("no trophy") : shown));
                    return Status::Done;
-               }, "", true});
+               }});
+    // The menu answers as on a fresh start: the story can be played again.
+    Add(plan, Press("Trophy Page/Back"));
+    Add(plan, WaitFor("press Play again", 20.0f, [](StoryBot& b) { return b.StepTime() > 1.0f && b.Click("Play"); },
+                      "pressed Play again"));
     return plan;
 }
 
@@ -309,7 +313,16 @@ Plan PlanForScene(const std::string& scene, StoryBot& bot, const StoryBot::Optio
         }
         return MenuPlan();
     }
-    if (scene == "IntroScene") return IntroPlan();
+    if (scene == "IntroScene") {
+        // Started again from the menu after an ending: the second start is all there was to see.
+        if (bot.EndingChosen()) {
+            Plan done;
+            Add(done, StoryBot::Step{"the story starts again", 5.0f, [](StoryBot&) { return Status::Done; },
+                                     "the story starts again", true});
+            return done;
+        }
+        return IntroPlan();
+    }
     if (scene == "ForestScene") return ForestPlan();
     if (scene == "TowerScene") return TowerPlan();
     if (scene == "ChaseScene") return ChasePlan(bot.Attempt(scene), options.failChaseOnce);
