@@ -105,6 +105,10 @@ Value Primitive(const Json& node, const TypeInfo* declared, const std::string& w
         try {
             return ConvertPrimitive(source, kind);
         } catch (const ConversionError& e) {
+            // A text where a number belongs names what was expected, so the fix is plain.
+            if (node.is_string())
+                throw Error(fmt::format("{}: expected {}, found the text \"{}\"", where, declared->FullName(),
+                                        node.get<std::string>()));
             throw Error(fmt::format("{}: {}", where, e.what()));
         }
     }
@@ -223,7 +227,10 @@ Value JsonToValue(const Json& node, const TypeInfo* declared, const JsonRefs& re
             for (auto it = node.begin(); it != node.end(); ++it) {
                 const MemberInfo* m = declared->FindField(it.key(), InstanceMembers | PublicMembers | NonPublicMembers);
                 if (!m) m = declared->FindProperty(it.key(), InstanceMembers | PublicMembers | NonPublicMembers);
-                if (!m || !m->CanWrite()) continue;
+                if (!m || !m->CanWrite()) {
+                    if (refs.unknownField) refs.unknownField(where + "." + it.key(), it.key(), declared);
+                    continue;
+                }
                 map.Set(it.key(), JsonToValue(it.value(), m->DeclaredType(), refs, where + "." + it.key()));
             }
             return Value(std::move(map));
@@ -314,8 +321,11 @@ void JsonToFields(const Json& object, const Instance& instance, const JsonRefs& 
     if (!instance.type) throw Error(fmt::format("{}: the object's type is not registered", where));
     for (auto it = object.begin(); it != object.end(); ++it) {
         const MemberInfo* m = instance.type->FindField(it.key(), InstanceMembers | PublicMembers | NonPublicMembers);
-        if (!m || !m->IsSerialized()) continue;
         std::string at = where + "." + it.key();
+        if (!m || !m->IsSerialized()) {
+            if (refs.unknownField) refs.unknownField(at, it.key(), instance.type);
+            continue;
+        }
         try {
             m->SetValue(instance, JsonToValue(it.value(), m->DeclaredType(), refs, at));
         } catch (const std::exception& e) {

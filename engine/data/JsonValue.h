@@ -23,6 +23,9 @@ struct JsonRefs {
     std::function<Object*(const Json& node, const TypeInfo* declared)> read;
     // Writes a reference; unset: {"instanceID": id} (null for no object).
     std::function<Json(Object* object)> write;
+    // Called for a key that names no stored field of the type being read (`where` is the JSON
+    // path of the key, `type` the type read); unset: such keys are skipped silently.
+    std::function<void(const std::string& where, const std::string& key, const TypeInfo* type)> unknownField;
 };
 
 // Parses outside text or CBOR bytes with a bound on nesting, so deep input cannot exhaust the
@@ -41,7 +44,8 @@ Json ValueToJson(const Value& value, const JsonRefs& refs);
 
 // Writes every serialised field of `instance` into a JSON object (base type fields first).
 Json FieldsToJson(const Instance& instance, const JsonRefs& refs);
-// Writes the fields of a JSON object into `instance` by name; unknown names are skipped, missing
+// Writes the fields of a JSON object into `instance` by name; unknown names are skipped (and
+// handed to refs.unknownField), missing
 // ones keep their values. A field that does not fit throws Error (fields before it stay written)
 // unless `onFieldError` is given, which is then called and the next field follows.
 void JsonToFields(const Json& object, const Instance& instance, const JsonRefs& refs, const std::string& where,

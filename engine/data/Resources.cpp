@@ -68,6 +68,14 @@ bool KindOfExtension(const std::string& ext, FileKind& kind) {
     return true;
 }
 
+// Object templates that include each other (A uses B, B uses A, or A itself). Thrown where the
+// loop closes and carried out through every template in it, so the outermost load reports the
+// whole loop once and none of them is kept half built.
+class TemplateLoopError : public Error {
+public:
+    using Error::Error;
+};
+
 std::vector<std::uint8_t> ReadBytes(const fs::path& file) {
     std::ifstream in(file, std::ios::binary);
     if (!in) throw IOError(fmt::format("cannot open '{}'", file.string()));
@@ -132,6 +140,7 @@ public:
     std::shared_ptr<ResourcesAPI> override_;
     ResourcesAPI default_;
     Scene* templates_ = nullptr;
+    std::vector<std::size_t> templatesBeingRead_;  // file indices, outermost first
 
     fs::path Folder() const { return world_.Settings().assetsPath / "Resources"; }
 
@@ -191,6 +200,14 @@ public:
         }
         const FileEntry& f = files_[index];
         std::string source = f.file.filename().string();
+        if (f.kind == FileKind::Template) {
+            auto open = std::find(templatesBeingRead_.begin(), templatesBeingRead_.end(), index);
+            if (open != templatesBeingRead_.end()) {
+                std::string loop;
+                for (auto it = open; it != templatesBeingRead_.end(); ++it) loop += files_[*it].path + " -> ";
+                throw TemplateLoopError(fmt::format("the object templates include each other: {}{}", loop, f.path));
+            }
+        }
         Object* asset = nullptr;
         try {
             switch (f.kind) {
@@ -203,6 +220,11 @@ public:
                 }
                 case FileKind::Template: {
                     auto bytes = ReadBytes(f.file);
+                    templatesBeingRead_.push_back(index);
+                    struct Done {
+                        std::vector<std::size_t>& open;
+                        ~Done() { open.pop_back(); }
+                    } done{templatesBeingRead_};
                     std::vector<GameObject*> roots =
                         SceneReader::ReadText(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()),
                                               *Templates(), f.path + ".prefab");
@@ -240,6 +262,10 @@ public:
                     break;
                 }
             }
+        } catch (const TemplateLoopError& e) {
+            if (!templatesBeingRead_.empty()) throw;
+            Debug::LogError(fmt::format("Resource '{}' cannot be loaded: {}", f.path, e.what()));
+            return nullptr;
         } catch (const std::exception& e) {
             Debug::LogError(fmt::format("Resource '{}' cannot be loaded: {}", f.path, e.what()));
             return nullptr;
@@ -356,6 +382,14 @@ void ResourcesAPI::UnloadAsset(Object* asset) {
 }
 
 Object* Resources::Load(std::string_view path, const TypeInfo* type) { return API().Load(path, type); }
+bool Resources::HasFile(std::string_view path) {
+    ResourceStore& s = Store();
+    s.Index();
+    std::string key = NormaliseKey(path);
+    auto lo = std::lower_bound(s.files_.begin(), s.files_.end(), key,
+                               [](const FileEntry& f, const std::string& k) { return f.key < k; });
+    return lo != s.files_.end() && lo->key == key;
+}
 std::vector<Object*> Resources::LoadAll(std::string_view path, const TypeInfo* type) { return API().LoadAll(path, type); }
 std::shared_ptr<ResourceRequest> Resources::LoadAsync(std::string_view path, const TypeInfo* type) {
     return API().LoadAsync(path, type);

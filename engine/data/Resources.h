@@ -96,6 +96,9 @@ public:
         return out;
     }
     static void UnloadAsset(Object* asset);
+    // True when the resource folder holds a file at `path` (loadable or not), whatever the
+    // loader object: a load that returned null for such a path has logged why.
+    static bool HasFile(std::string_view path);
 
     // The loader object every request goes through (of the current World).
     static ResourcesAPI& API();

@@ -2,7 +2,9 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <fstream>
+#include <initializer_list>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -41,6 +43,19 @@ void CheckVector(const Json& node, const std::string& source, const std::string&
 struct Validator {
     const std::string& source;
     std::unordered_set<std::string> ids;
+    std::unordered_set<std::string> warned;  // "what:key" of every unknown key reported
+
+    // A misspelt key would otherwise drop what it holds without a word ("transfrom": the object
+    // stays at the origin). Each unknown key is reported once per file, at its first place.
+    void KnownKeys(const Json& node, std::initializer_list<std::string_view> known, const char* what,
+                   const std::string& where) {
+        for (auto it = node.begin(); it != node.end(); ++it) {
+            if (std::find(known.begin(), known.end(), it.key()) != known.end()) continue;
+            if (!warned.insert(std::string(what) + ":" + it.key()).second) continue;
+            Debug::LogWarning(fmt::format("{}: {}.{}: '{}' is not a key of {}; it is ignored", source, where, it.key(),
+                                          it.key(), what));
+        }
+    }
 
     void Id(const Json& node, const std::string& where) {
         auto it = node.find("id");
@@ -59,6 +74,8 @@ struct Validator {
     void Object(const Json& node, const std::string& where, int depth) {
         if (depth > kMaxObjectDepth) Fail(source, where, fmt::format("objects are nested more than {} deep", kMaxObjectDepth));
         if (!node.is_object()) Fail(source, where, "an object entry must be a JSON object");
+        KnownKeys(node, {"id", "name", "tag", "active", "template", "layer", "transform", "components", "children"},
+                  "an object entry", where);
         Id(node, where);
         OptionalType(node, "name", &Json::is_string, "a string", where);
         OptionalType(node, "tag", &Json::is_string, "a string", where);
@@ -71,6 +88,7 @@ struct Validator {
         }
         if (auto it = node.find("transform"); it != node.end()) {
             if (!it->is_object()) Fail(source, where + ".transform", "must be a JSON object");
+            KnownKeys(*it, {"position", "rotation", "scale"}, "a transform", where + ".transform");
             if (auto p = it->find("position"); p != it->end()) CheckVector(*p, source, where + ".transform.position", 3, 3);
             if (auto r = it->find("rotation"); r != it->end()) CheckVector(*r, source, where + ".transform.rotation", 3, 4);
             if (auto s = it->find("scale"); s != it->end()) CheckVector(*s, source, where + ".transform.scale", 3, 3);
@@ -81,6 +99,7 @@ struct Validator {
                 const Json& c = (*it)[i];
                 std::string at = fmt::format("{}.components[{}]", where, i);
                 if (!c.is_object()) Fail(source, at, "a component entry must be a JSON object");
+                KnownKeys(c, {"type", "id", "enabled", "fields"}, "a component entry", at);
                 auto type = c.find("type");
                 if (type == c.end() || !type->is_string() || type->get<std::string>().empty())
                     Fail(source, at + ".type", "must name the component type");
@@ -107,9 +126,27 @@ class Builder {
 public:
     Builder(Scene& scene, const std::string& source) : scene_(scene), source_(source) {
         refs_.read = [this](const Json& node, const TypeInfo* declared) { return ReadRef(node, declared); };
+        refs_.unknownField = [this](const std::string& where, const std::string& key, const TypeInfo* type) {
+            if (!warnedFields_.insert(type->FullName() + "." + key).second) return;
+            Debug::LogWarning(fmt::format("{}: {}: '{}' is not a stored field of {}; it is ignored", source_, where, key,
+                                          type->FullName()));
+        };
     }
 
+    // A load that fails half way (an object template that cannot be read, all the way out)
+    // leaves nothing of the document behind.
     std::vector<GameObject*> Build(const Json& doc) {
+        try {
+            return BuildAll(doc);
+        } catch (...) {
+            for (GameObject* go : roots_)
+                if (!go->IsDestroyed()) Object::DestroyImmediate(go);
+            throw;
+        }
+    }
+
+private:
+    std::vector<GameObject*> BuildAll(const Json& doc) {
         std::vector<GameObject*> roots;
         const Json& objects = doc.at("objects");
         for (std::size_t i = 0; i < objects.size(); ++i)
@@ -127,7 +164,6 @@ public:
         return roots;
     }
 
-private:
     struct Pending {
         Component* component;
         const Json* fields;
@@ -157,7 +193,9 @@ private:
             std::string path = tpl->get<std::string>();
             GameObject* original = Resources::Load<GameObject>(path);
             if (!original) {
-                Debug::LogError(fmt::format("{}: {}: the object template '{}' was not found", source_, where, path));
+                // A template that exists but could not be read has had its reason logged.
+                if (!Resources::HasFile(path))
+                    Debug::LogError(fmt::format("{}: {}: the object template '{}' was not found", source_, where, path));
             } else {
                 go = InstantiateIn(original, scene_, parent);
                 go->SetName(original->Name());
@@ -169,6 +207,7 @@ private:
         } else if (auto n = node.find("name"); n != node.end()) {
             go->SetName(n->get<std::string>());
         }
+        if (!parent) roots_.push_back(go);
         Register(node, go);
         if (auto t = node.find("tag"); t != node.end()) go->SetTag(t->get<std::string>());
         if (auto l = node.find("layer"); l != node.end()) go->SetLayer(l->get<int>());
@@ -276,6 +315,8 @@ private:
     std::unordered_map<std::string, Object*> ids_;
     std::vector<Pending> pending_;
     std::vector<GameObject*> inactive_;
+    std::vector<GameObject*> roots_;  // every root object made so far
+    std::unordered_set<std::string> warnedFields_;  // "Type.field" of every unknown field reported
 };
 
 }  // namespace
@@ -294,7 +335,8 @@ void SceneReader::Validate(const Json& document, const std::string& source) {
     if (!document.is_object()) Fail(source, "document", "must be a JSON object with an \"objects\" array");
     auto objects = document.find("objects");
     if (objects == document.end() || !objects->is_array()) Fail(source, "objects", "must be an array of objects");
-    Validator v{source, {}};
+    Validator v{source, {}, {}};
+    v.KnownKeys(document, {"objects"}, "a scene document", "document");
     for (std::size_t i = 0; i < objects->size(); ++i) v.Object((*objects)[i], fmt::format("objects[{}]", i), 0);
 }
 

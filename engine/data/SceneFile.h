@@ -6,7 +6,9 @@
 // objects, components or ids are malformed, is refused with a SceneFormatError naming the file
 // and the place, before any object is made. Inside a well-formed document, problems of single
 // components or fields (unknown types, values that do not fit, references to nothing) are
-// logged as errors and that component or field is skipped; everything else still loads.
+// logged as errors and that component or field is skipped; everything else still loads. A key
+// the format does not know (a misspelt "transfrom", "fileds", or a field name no type has) is
+// logged as a warning with the file and its JSON path, once per key and file, and ignored.
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -36,7 +38,8 @@ public:
     static std::vector<GameObject*> ReadFile(const std::filesystem::path& file, Scene& scene);
     // Parses JSON text with the limits the readers use (nesting depth); throws SceneFormatError.
     static Json Parse(std::string_view text, const std::string& source);
-    // Checks the document's shape without building anything; throws SceneFormatError.
+    // Checks the document's shape without building anything; throws SceneFormatError. Warns
+    // of unknown keys.
     static void Validate(const Json& document, const std::string& source);
 };
 

@@ -90,7 +90,7 @@ TEST(DataAssetTest, MissingFieldsKeepDefaultsAndBadOnesAreReported) {
     EXPECT_EQ(Resources::Load<Inventory>("Garbage2"), nullptr);
     auto errors = tw.Errors();
     ASSERT_EQ(errors.size(), 4u);
-    EXPECT_EQ(errors[0], "Partial.asset.slots: Input string was not in a correct format.");
+    EXPECT_EQ(errors[0], "Partial.asset.slots: expected System.Int32, found the text \"many\"");
     EXPECT_EQ(errors[1], "Resource 'NoType' cannot be loaded: NoType.asset: the data asset names no \"type\"");
     EXPECT_EQ(errors[2].rfind("Resource 'Garbage' cannot be loaded: Garbage.asset: not valid JSON: ", 0), 0u);
     EXPECT_EQ(errors[3].rfind("Resource 'Garbage2' cannot be loaded: Garbage2.cbor: not valid CBOR", 0), 0u);

@@ -84,6 +84,57 @@ TEST(ResourceReadersTest, OtherModulesAddFileKinds) {
     EXPECT_EQ(tw.Errors(), (std::vector<std::string>{"Resource 'Sounds/Bad' cannot be loaded: too short"}));
 }
 
+// Templates that include each other, directly or through others, as a template's root or as a
+// child below it: loading any of them, or a scene that places one, reports the loop once, keeps
+// nothing half built, and a template outside the loop still loads.
+TEST(TemplateLoopTest, ALoopOfTemplatesIsRefusedWithOneErrorNamingIt) {
+    namespace fs = std::filesystem;
+    auto tpl = [](const std::string& name, const std::string& includes, bool asChild) {
+        std::string use = R"({"template": ")" + includes + R"("})";
+        return asChild ? R"({"objects": [{"name": ")" + name + R"(", "children": [)" + use + "]}]}"
+                       : R"({"objects": [)" + use + "]}";
+    };
+    struct Case {
+        std::vector<std::pair<std::string, std::string>> templates;  // name, what it includes
+        bool asChild;
+        std::string load, loop;
+    };
+    const Case cases[] = {
+        {{{"A", "Loop/A"}}, false, "Loop/A", "Loop/A -> Loop/A"},
+        {{{"A", "Loop/A"}}, true, "Loop/A", "Loop/A -> Loop/A"},
+        {{{"A", "Loop/B"}, {"B", "Loop/A"}}, true, "Loop/A", "Loop/A -> Loop/B -> Loop/A"},
+        {{{"A", "Loop/B"}, {"B", "Loop/A"}}, false, "Loop/B", "Loop/B -> Loop/A -> Loop/B"},
+        // The loop closes below the template asked for: A leads into B <-> C.
+        {{{"A", "Loop/B"}, {"B", "Loop/C"}, {"C", "Loop/B"}}, true, "Loop/A", "Loop/B -> Loop/C -> Loop/B"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.loop);
+        fs::path root = murel::test::TempDir("template-loop");
+        for (const auto& [name, includes] : c.templates)
+            murel::test::WriteFile(root / "Resources" / "Loop" / (name + ".prefab"), tpl(name, includes, c.asChild));
+        murel::test::WriteFile(root / "Resources" / "Plain.prefab", R"({"objects": [{"name": "Plain"}]})");
+        murel::test::TestWorld tw(murel::test::AssetsAt(root));
+        for (bool fromScene : {false, true}) {
+            tw.Log().Clear();
+            Scene* scene = tw->CreateScene(fromScene ? "Placed" : "Direct");
+            if (fromScene) {
+                auto roots = SceneReader::ReadText(R"({"objects": [{"template": ")" + c.load + R"("}, {"template": "Plain"}]})",
+                                                   *scene, "Placed.scene");
+                EXPECT_EQ(roots.size(), 2u);
+            } else {
+                EXPECT_EQ(Resources::Load<GameObject>(c.load), nullptr);
+            }
+            auto errors = tw.Errors();
+            ASSERT_EQ(errors.size(), 1u) << ::testing::PrintToString(errors);
+            EXPECT_NE(errors[0].find("include each other: " + c.loop), std::string::npos) << errors[0];
+            // Nothing of the templates in the loop is left in the template scene.
+            for (GameObject* go : Resources::TemplateScene()->RootGameObjects())
+                EXPECT_TRUE(go->IsDestroyed() || go->Name() == "Plain") << go->Name();
+        }
+        ASSERT_NE(Resources::Load<GameObject>("Plain"), nullptr);
+    }
+}
+
 TEST_F(ResourcesTest, AsyncRequestsLoadOnFirstAccess) {
     int loads = 0;
     ResourceRequest request([&]() -> Object* {

@@ -71,7 +71,7 @@ TEST_F(SceneFileTest, BadComponentsAndFieldsAreLoggedAndSkipped) {
     LoadCorridor();
     EXPECT_EQ(tw.Errors(), (std::vector<std::string>{
         "Corridor.scene: objects[1].components[0]: 'NoSuchComponent' is not a registered component type; the component is skipped",
-        "Corridor.scene: objects[1].components[1].speed: Input string was not in a correct format.",
+        "Corridor.scene: objects[1].components[1].speed: expected System.Single, found the text \"fast\"",
         "Corridor.scene: objects[1].components[1].target: no object or component has the id 'nobody'",
     }));
     GameObject* broken = GameObject::Find("Broken");
@@ -271,6 +271,40 @@ TEST_F(SceneFileTest, MalformedDocumentsAreRefusedWhole) {
     EXPECT_THROW(SceneReader::ReadText("{\"objects\": [" + deep + "]}", *scene, "deep.scene"), SceneFormatError);
     EXPECT_THROW(SceneReader::ReadText(std::string(100000, '['), *scene, "brackets.scene"), SceneFormatError);
     EXPECT_EQ(scene->RootCount(), 0);
+}
+
+// Misspelt keys at every level of a document load as before but are each reported once per file,
+// with the file and the JSON path of their first place; the values they held are not applied.
+TEST_F(SceneFileTest, UnknownKeysWarnOncePerKeyWithTheirPlace) {
+    Scene* scene = world().CreateScene("Misspelt");
+    auto roots = SceneReader::ReadText(R"({"objects": [
+        {"name": "A", "transfrom": {"position": [1, 2, 3]},
+         "components": [{"type": "Door", "fileds": {"speed": 9}},
+                        {"type": "Switch", "fields": {"hinge": {"angel": 30, "axis": [1, 0, 0]}, "colour": "red"}}]},
+        {"name": "B", "transfrom": {}, "transform": {"postion": [0, 1, 0]},
+         "components": [{"type": "Door", "fields": {"sped": 2, "speed": 4}}, {"type": "Door", "fields": {"sped": 3}}]}
+      ], "object": []})",
+                                       *scene, "misspelt.scene");
+    ASSERT_EQ(roots.size(), 2u);
+    EXPECT_EQ(tw.Log().Messages(LogLevel::Warning), (std::vector<std::string>{
+        "misspelt.scene: document.object: 'object' is not a key of a scene document; it is ignored",
+        "misspelt.scene: objects[0].transfrom: 'transfrom' is not a key of an object entry; it is ignored",
+        "misspelt.scene: objects[0].components[0].fileds: 'fileds' is not a key of a component entry; it is ignored",
+        "misspelt.scene: objects[1].transform.postion: 'postion' is not a key of a transform; it is ignored",
+        "misspelt.scene: objects[0].components[1].hinge.angel: 'angel' is not a stored field of Hinge; it is ignored",
+        "misspelt.scene: objects[0].components[1].colour: 'colour' is not a stored field of Switch; it is ignored",
+        "misspelt.scene: objects[1].components[0].sped: 'sped' is not a stored field of Door; it is ignored",
+    }));
+    EXPECT_EQ(tw.Errors(), std::vector<std::string>{});
+    EXPECT_EQ(roots[0]->transform()->LocalPosition(), Vector3(0, 0, 0));
+    EXPECT_EQ(roots[0]->GetComponent<Door>()->speed, 1.0f);
+    EXPECT_EQ(roots[0]->GetComponent<Switch>()->hinge.axis, Vector3(1, 0, 0));  // the known field beside it
+    EXPECT_EQ(roots[1]->GetComponent<Door>()->speed, 4.0f);
+
+    // A second file reports its own.
+    tw.Log().Clear();
+    SceneReader::ReadText(R"({"objects": [{"name": "C", "transfrom": {}}]})", *scene, "other.scene");
+    EXPECT_EQ(tw.Log().Messages(LogLevel::Warning).size(), 1u);
 }
 
 // Every prefix and many single-byte changes of a real scene either load or are refused with an
