@@ -108,11 +108,92 @@ void Lookup(Context& context, const LookupArgs& args) {
 }
 
 // The lines of a shipped translation file as the game reads them; nullopt when it is missing.
+// The text asset is let go at once: only the lines are kept.
 std::optional<std::vector<std::string>> ShippedLines(LanguageFileType type) {
     auto* asset = engine::Resources::Load<engine::TextAsset>(TranslatorUtils::GetLanguageFilePath(type));
     if (!asset) return std::nullopt;
-    return TranslatorFile::FromString(asset->text()).Lines();
+    std::vector<std::string> lines = TranslatorFile::FromString(asset->text()).Lines();
+    engine::Resources::UnloadAsset(asset);
+    return lines;
 }
+
+std::string JsonText(const std::string& text) {
+    return ordered_json(text).dump(-1, ' ', false, ordered_json::error_handler_t::replace);
+}
+
+// Writes the report as it is found, in JSON or as lines, so its size never sits in memory: a key
+// file of millions of lines costs the lines themselves and a few bytes per line more.
+class Report {
+public:
+    explicit Report(bool json) : json_(json) {}
+    void Begin(const fs::path& assets, std::size_t keys) {
+        if (json_) std::printf("{\"assets\":%s,\"keys\":%zu", JsonText(assets.string()).c_str(), keys);
+        else std::printf("%zu keys in %s\n", keys, TranslatorUtils::GetLanguageFilePath(LanguageFileType::Key).c_str());
+    }
+    // A list of items under `name` (JSON) follows; `Item` adds to it, `End` closes it.
+    void List(const char* name) {
+        if (json_) std::printf(",\"%s\":[", name);
+        first_ = true;
+    }
+    void Languages() {
+        if (json_) std::printf(",\"languages\":{");
+        firstLanguage_ = true;
+    }
+    void Language(const std::string& path, std::optional<std::size_t> entries, std::size_t untranslated,
+                  std::size_t unkeyed) {
+        if (json_) {
+            std::printf("%s%s:{", firstLanguage_ ? "" : ",", JsonText(path).c_str());
+            if (!entries) std::printf("\"missing\":true");
+            else std::printf("\"entries\":%zu", *entries);
+        } else if (!entries) {
+            std::printf("%s: missing: the resource folder has no such file\n", path.c_str());
+        } else {
+            std::printf("%s: %zu entries, %zu keys without translation, %zu translations without key\n", path.c_str(),
+                        *entries, untranslated, unkeyed);
+        }
+        firstLanguage_ = false;
+    }
+    void EndLanguage() {
+        if (json_) std::printf("}");
+    }
+    void EndLanguages() {
+        if (json_) std::printf("}");
+    }
+    void Duplicate(const std::string& key, const std::vector<std::size_t>& entries) {
+        std::string list;
+        for (std::size_t e : entries) list += (list.empty() ? "" : ",") + std::to_string(e);
+        if (json_) Item(fmt::format("{{\"key\":{},\"entries\":[{}]}}", JsonText(key), list));
+        else std::printf("duplicate key '%s' (entries [%s])\n", key.c_str(), list.c_str());
+    }
+    void Untranslated(std::size_t entry, const std::string& key) {
+        if (json_) Item(fmt::format("{{\"entry\":{},\"key\":{}}}", entry, JsonText(key)));
+        else std::printf("  no translation: entry %zu '%s'\n", entry, key.c_str());
+    }
+    void Unkeyed(std::size_t entry, const std::string& text) {
+        if (json_) Item(fmt::format("{{\"entry\":{},\"text\":{}}}", entry, JsonText(text)));
+        else std::printf("  no key: entry %zu '%s'\n", entry, text.c_str());
+    }
+    void ShownWithoutKey(const std::string& file, const std::string& text) {
+        if (json_) Item(fmt::format("{{\"file\":{},\"text\":{}}}", JsonText(file), JsonText(text)));
+        else std::printf("shown without key: %s: '%s'\n", file.c_str(), text.c_str());
+    }
+    void End() {
+        if (json_) std::printf("]");
+    }
+    void Finish(bool complete) {
+        if (json_) std::printf(",\"complete\":%s}\n", complete ? "true" : "false");
+        else std::printf("%s\n", complete ? "complete" : "incomplete");
+    }
+
+private:
+    void Item(const std::string& json) {
+        std::printf("%s%s", first_ ? "" : ",", json.c_str());
+        first_ = false;
+    }
+    bool json_;
+    bool first_ = true;
+    bool firstLanguage_ = true;
+};
 
 // Texts that scene and template documents show: the text of labels and rich texts, and the
 // option texts of rich drop-down lists (the members the translator translates).
@@ -158,36 +239,7 @@ void Check(Context& context, const std::string& assetsOption) {
         throw engine::Error(fmt::format("{} holds no {} (the build packs it from assets/Source)",
                                         (assets / "Resources").string(),
                                         TranslatorUtils::GetLanguageFilePath(LanguageFileType::Key)));
-    ordered_json report = {{"assets", assets.string()}, {"keys", keys->size()}};
-    bool problems = false;
-
-    ordered_json duplicates = ordered_json::array();
-    std::map<std::string, std::vector<std::size_t>> where;
-    for (std::size_t i = 0; i < keys->size(); ++i) where[(*keys)[i]].push_back(i + 1);
-    for (std::size_t i = 0; i < keys->size(); ++i) {
-        const auto& entries = where[(*keys)[i]];
-        if (entries.size() > 1 && entries.front() == i + 1) duplicates.push_back({{"key", (*keys)[i]}, {"entries", entries}});
-    }
-    problems |= !duplicates.empty();
-    report["duplicateKeys"] = duplicates;
-
-    ordered_json languages = ordered_json::object();
-    for (const auto& entry : engine::TypeOf<LanguageFileType>()->EnumEntries()) {
-        auto type = static_cast<LanguageFileType>(entry.value);
-        if (type == LanguageFileType::Key || type == LanguageFileType::Assets) continue;
-        std::string path = TranslatorUtils::GetLanguageFilePath(type);
-        std::vector<std::string> values = ShippedLines(type).value_or(std::vector<std::string>{});
-        ordered_json missing = ordered_json::array(), surplus = ordered_json::array();
-        for (std::size_t i = 0; i < keys->size(); ++i)
-            if (i >= values.size() || ZoZaraderezu::IsNullOrWhiteSpace(values[i]))
-                missing.push_back({{"entry", i + 1}, {"key", (*keys)[i]}});
-        for (std::size_t i = keys->size(); i < values.size(); ++i) surplus.push_back({{"entry", i + 1}, {"text", values[i]}});
-        problems |= !missing.empty() || !surplus.empty();
-        languages[path] = {{"entries", values.size()}, {"withoutTranslation", missing}, {"withoutKey", surplus}};
-    }
-    report["languages"] = languages;
-
-    std::set<std::string> keySet(keys->begin(), keys->end());
+    // The shown texts first: a document that is not JSON stops the check before any report.
     std::vector<std::pair<std::string, std::string>> shown;
     std::vector<fs::path> documents;
     for (const char* folder : {"Scenes", "Resources"}) {
@@ -205,36 +257,79 @@ void Check(Context& context, const std::string& assetsOption) {
         if (parsed.is_discarded()) throw engine::Error(fmt::format("{} is not JSON", rel));
         ShownTexts(parsed, rel, shown);
     }
-    ordered_json unkeyed = ordered_json::array();
+    Report report(context.json);
+    report.Begin(assets, keys->size());
+    bool problems = false;
+
+    // The entries in key order (ties by entry): equal keys sit together, and a key is found by
+    // binary search, at four bytes per entry.
+    std::vector<std::uint32_t> byKey(keys->size());
+    for (std::size_t i = 0; i < byKey.size(); ++i) byKey[i] = static_cast<std::uint32_t>(i);
+    std::stable_sort(byKey.begin(), byKey.end(), [&](std::uint32_t a, std::uint32_t b) { return (*keys)[a] < (*keys)[b]; });
+    // Repeated keys, in the order of their first entries.
+    std::vector<std::pair<std::size_t, std::size_t>> runs;  // first place in byKey, length
+    for (std::size_t i = 0; i < byKey.size();) {
+        std::size_t j = i + 1;
+        while (j < byKey.size() && (*keys)[byKey[j]] == (*keys)[byKey[i]]) ++j;
+        if (j - i > 1) runs.emplace_back(i, j - i);
+        i = j;
+    }
+    std::sort(runs.begin(), runs.end(), [&](const auto& a, const auto& b) { return byKey[a.first] < byKey[b.first]; });
+    report.List("duplicateKeys");
+    for (const auto& [at, length] : runs) {
+        std::vector<std::size_t> entries;
+        for (std::size_t k = at; k < at + length; ++k) entries.push_back(byKey[k] + 1);
+        report.Duplicate((*keys)[byKey[at]], entries);
+    }
+    report.End();
+    problems |= !runs.empty();
+
+    report.Languages();
+    for (const auto& entry : engine::TypeOf<LanguageFileType>()->EnumEntries()) {
+        auto type = static_cast<LanguageFileType>(entry.value);
+        if (type == LanguageFileType::Key || type == LanguageFileType::Assets) continue;
+        std::string path = TranslatorUtils::GetLanguageFilePath(type);
+        std::optional<std::vector<std::string>> values = ShippedLines(type);
+        if (!values) {
+            // A language the game offers without its file: every key of it is missing.
+            report.Language(path, std::nullopt, 0, 0);
+            report.EndLanguage();
+            problems = true;
+            continue;
+        }
+        auto untranslated = [&](std::size_t i) { return i >= values->size() || ZoZaraderezu::IsNullOrWhiteSpace((*values)[i]); };
+        std::size_t missing = 0;
+        for (std::size_t i = 0; i < keys->size(); ++i) missing += untranslated(i);
+        std::size_t surplus = values->size() > keys->size() ? values->size() - keys->size() : 0;
+        problems |= missing > 0 || surplus > 0;
+        report.Language(path, values->size(), missing, surplus);
+        report.List("withoutTranslation");
+        for (std::size_t i = 0; i < keys->size(); ++i)
+            if (untranslated(i)) report.Untranslated(i + 1, (*keys)[i]);
+        report.End();
+        report.List("withoutKey");
+        for (std::size_t i = keys->size(); i < values->size(); ++i) report.Unkeyed(i + 1, (*values)[i]);
+        report.End();
+        report.EndLanguage();
+    }
+    report.EndLanguages();
+
+    auto hasKey = [&](const std::string& text) {
+        auto it = std::lower_bound(byKey.begin(), byKey.end(), text,
+                                   [&](std::uint32_t e, const std::string& t) { return (*keys)[e] < t; });
+        return it != byKey.end() && (*keys)[*it] == text;
+    };
+    report.List("shownWithoutKey");
     std::set<std::pair<std::string, std::string>> seen;
     for (const auto& [file, raw] : shown) {
         if (ZoZaraderezu::IsNullOrWhiteSpace(raw)) continue;
         std::string trimmed = TranslatorUtils::TrimSpace(raw);
-        if (keySet.count(trimmed) || !seen.insert({file, trimmed}).second) continue;
-        unkeyed.push_back({{"file", file}, {"text", trimmed}});
+        if (hasKey(trimmed) || !seen.insert({file, trimmed}).second) continue;
+        report.ShownWithoutKey(file, trimmed);
+        problems = true;
     }
-    problems |= !unkeyed.empty();
-    report["shownWithoutKey"] = unkeyed;
-    report["complete"] = !problems;
-
-    if (context.json) {
-        std::printf("%s\n", report.dump(-1, ' ', false, ordered_json::error_handler_t::replace).c_str());
-    } else {
-        std::printf("%zu keys in %s\n", keys->size(), TranslatorUtils::GetLanguageFilePath(LanguageFileType::Key).c_str());
-        for (const auto& d : duplicates)
-            std::printf("duplicate key '%s' (entries %s)\n", d["key"].get<std::string>().c_str(), d["entries"].dump().c_str());
-        for (const auto& [path, lang] : languages.items()) {
-            std::printf("%s: %zu entries, %zu keys without translation, %zu translations without key\n", path.c_str(),
-                        lang["entries"].get<std::size_t>(), lang["withoutTranslation"].size(), lang["withoutKey"].size());
-            for (const auto& m : lang["withoutTranslation"])
-                std::printf("  no translation: entry %zu '%s'\n", m["entry"].get<std::size_t>(), m["key"].get<std::string>().c_str());
-            for (const auto& s : lang["withoutKey"])
-                std::printf("  no key: entry %zu '%s'\n", s["entry"].get<std::size_t>(), s["text"].get<std::string>().c_str());
-        }
-        for (const auto& u : unkeyed)
-            std::printf("shown without key: %s: '%s'\n", u["file"].get<std::string>().c_str(), u["text"].get<std::string>().c_str());
-        std::printf("%s\n", problems ? "incomplete" : "complete");
-    }
+    report.End();
+    report.Finish(!problems);
     context.exitCode = problems ? 1 : 0;
 }
 

@@ -14,7 +14,6 @@
 #include <string>
 
 #include <fmt/format.h>
-#include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
@@ -107,19 +106,14 @@ const char* TypeWord(engine::nrbf::PrimitiveType type) {
     }
 }
 
-// JSON numbers are doubles: a float goes in as the double of its shortest text, so 0.35f prints
-// as 0.35 rather than 0.3499999940395355.
-template <typename T>
-nlohmann::ordered_json JsonValue(T v) {
-    if constexpr (std::is_same_v<T, float>) return std::strtod(Text(v).c_str(), nullptr);
-    else return v;
-}
-
-// A float as JSON: the shortest text that reads back as the same float; non-finite values as the
-// strings "nan", "inf" and "-inf".
+// A float as JSON: the shortest text that reads back as the same float (0.35f as 0.35, not
+// 0.3499999940395355); minus zero as -0.0, since a reader takes "-0" for the integer 0; the
+// non-finite values as the strings "nan", "inf" and "-inf" (a volume slider at its bottom is
+// minus infinity decibels, which JSON has no number for).
 std::string FloatJson(float v) {
     if (std::isnan(v)) return "\"nan\"";
     if (std::isinf(v)) return v > 0 ? "\"inf\"" : "\"-inf\"";
+    if (v == 0.0f && std::signbit(v)) return "-0.0";
     return fmt::format("{}", v);
 }
 
@@ -188,19 +182,15 @@ std::vector<std::pair<const PlayerData::Member*, std::string>> Assignments(const
     return out;
 }
 
+// With --json the same object as save decode prints.
 void Show(const PlayerData& record, bool json) {
-    nlohmann::ordered_json object = nlohmann::ordered_json::object();
-    for (const auto& m : PlayerData::Members()) {
-        std::visit(
-            [&](auto field) {
-                if (json)
-                    object[std::string(m.name)] = JsonValue(record.*field);
-                else
-                    std::printf("%s = %s\n", std::string(m.name).c_str(), Text(record.*field).c_str());
-            },
-            m.field);
+    if (json) {
+        std::printf("%s\n", RecordJson(record).c_str());
+        return;
     }
-    if (json) std::printf("%s\n", object.dump().c_str());
+    for (const auto& m : PlayerData::Members())
+        std::visit([&](auto field) { std::printf("%s = %s\n", std::string(m.name).c_str(), Text(record.*field).c_str()); },
+                   m.field);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "tests/support/ToolBinary.h"
 
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -43,9 +44,11 @@ BinaryRun RunToolBinary(const std::vector<std::string>& args, const std::string&
     BinaryRun run;
     if (rc == 0) {
         int status = 0;
-        while (waitpid(pid, &status, 0) < 0) {
+        struct rusage usage {};
+        while (wait4(pid, &status, 0, &usage) < 0) {
         }
         if (WIFEXITED(status)) run.exitCode = WEXITSTATUS(status);
+        run.peakKiB = usage.ru_maxrss;
     }
     auto slurp = [](const fs::path& f) {
         std::ifstream s(f, std::ios::binary);

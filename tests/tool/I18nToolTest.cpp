@@ -88,3 +88,50 @@ TEST_F(I18nToolTest, CheckReportsWhatTheShippedFilesMiss) {
     EXPECT_EQ(none.exitCode, 1);
     EXPECT_NE(none.err.find("holds no Translation_Key"), std::string::npos) << none.err;
 }
+
+// A language the game offers without its file is reported as missing; and the report goes out as
+// it is found: a key file of many lines, none translated, costs a few bytes more per line than
+// the lines themselves, whatever the size of the report.
+TEST_F(I18nToolTest, CheckNamesAMissingLanguageFileAndStreamsItsReport) {
+    fs::path src = dir / "src", built = dir / "built";
+    WriteFile(src / "Source" / "Translation_Key.txt", "Play\n");
+    WriteFile(src / "Source" / "Translation_Chinese.txt", "开始\n");
+    ASSERT_EQ(RunToolBinary({"asset", "pack", src.string(), built.string()}).exitCode, 0);
+    auto plain = RunToolBinary({"i18n", "check", "--assets", built.string()});
+    EXPECT_EQ(plain.exitCode, 1);
+    EXPECT_NE(plain.out.find("Translation_English: missing"), std::string::npos) << plain.out;
+    EXPECT_EQ(plain.out.find("Translation_English: 0 entries"), std::string::npos) << plain.out;
+    auto json = RunToolBinary({"--json", "i18n", "check", "--assets", built.string()});
+    EXPECT_EQ(json.exitCode, 1);
+    auto report = nlohmann::json::parse(json.out);
+    EXPECT_EQ(report["languages"]["Translation_English"], nlohmann::json::parse(R"({"missing": true})"));
+    EXPECT_EQ(report["languages"]["Translation_Chinese"]["entries"], 1);
+    EXPECT_EQ(report["complete"], false);
+
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the sanitizers' own bookkeeping hides the program's use of memory";
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+    GTEST_SKIP() << "the sanitizers' own bookkeeping hides the program's use of memory";
+#endif
+#endif
+    // Two key files, the second with many more lines; every key lacks both translations.
+    auto peak = [&](int lines) {
+        std::string keys;
+        for (int i = 0; i < lines; ++i) keys += "menu label number " + std::to_string(i) + "\n";
+        WriteFile(src / "Source" / "Translation_Key.txt", keys);
+        WriteFile(src / "Source" / "Translation_Chinese.txt", "\n");
+        WriteFile(src / "Source" / "Translation_English.txt", "\n");
+        EXPECT_EQ(RunToolBinary({"asset", "pack", src.string(), built.string()}).exitCode, 0);
+        auto run = RunToolBinary({"--json", "i18n", "check", "--assets", built.string()});
+        EXPECT_EQ(run.exitCode, 1) << run.err;
+        EXPECT_EQ(nlohmann::json::parse(run.out)["languages"]["Translation_English"]["withoutTranslation"].size(),
+                  static_cast<std::size_t>(lines));
+        return run.peakKiB;
+    };
+    const int small = 20000, large = 220000;
+    const long smallKiB = peak(small), largeKiB = peak(large);
+    const double bytesPerLine = static_cast<double>(largeKiB - smallKiB) * 1024.0 / (large - small);
+    // A line here is 26 bytes of text, held once as the packed file and once as a string.
+    EXPECT_LT(bytesPerLine, 300.0) << smallKiB << " KiB for " << small << " lines, " << largeKiB << " KiB for " << large;
+}

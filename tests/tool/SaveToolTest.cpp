@@ -116,6 +116,37 @@ TEST_F(SaveToolTest, DecodePrintsTheRecordOrSaysWhyNot) {
     EXPECT_EQ(RunToolBinary({"save", "decode", (fs::path(dir) / "absent").string()}).exitCode, 1);
 }
 
+// A reader of the JSON tells every float value apart, whether the record comes from a store
+// (save show --json) or from a file (save decode): both print the same object.
+TEST_F(SaveToolTest, ShowAndDecodePrintEveryFloatSoAReaderTellsThemApart) {
+    const float inf = std::numeric_limits<float>::infinity();
+    struct Case {
+        float value;
+        nlohmann::json printed;
+    };
+    const Case cases[] = {{-inf, "-inf"}, {inf, "inf"}, {std::nanf(""), "nan"}, {-0.0f, -0.0}, {0.0f, 0}, {-80.0f, -80},
+                          {0.35f, 0.35}};
+    auto path = RunToolBinary({"save", "--prefs", prefs, "path"}).out;
+    path.pop_back();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.printed.dump());
+        std::string file = Write("case.Murel", SaveBytes({{"sfxVolume", engine::Value(c.value)}}));
+        ASSERT_EQ(RunToolBinary({"store", "--prefs", prefs, "put", "--", path, file}).exitCode, 0);
+        auto shown = RunToolBinary({"--json", "save", "--prefs", prefs, "show"});
+        auto decoded = RunToolBinary({"save", "decode", file});
+        ASSERT_EQ(shown.exitCode, 0) << shown.err;
+        EXPECT_EQ(shown.out, decoded.out);
+        nlohmann::json member = nlohmann::json::parse(shown.out)["sfxVolume"];
+        if (c.printed.is_number()) {
+            ASSERT_TRUE(member.is_number()) << member;
+            EXPECT_EQ(member.get<float>(), c.value);
+            EXPECT_EQ(std::signbit(member.get<float>()), std::signbit(c.value));
+        } else {
+            EXPECT_EQ(member, c.printed);
+        }
+    }
+}
+
 TEST_F(SaveToolTest, SetWritesSeveralMembersFromTheDefaultsAndCatShowsTheBytes) {
     auto path = RunToolBinary({"save", "--prefs", prefs, "path"});
     ASSERT_EQ(path.exitCode, 0) << path.err;
