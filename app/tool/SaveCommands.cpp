@@ -107,14 +107,16 @@ const char* TypeWord(engine::nrbf::PrimitiveType type) {
 }
 
 // A float as JSON: the shortest text that reads back as the same float (0.35f as 0.35, not
-// 0.3499999940395355); minus zero as -0.0, since a reader takes "-0" for the integer 0; the
-// non-finite values as the strings "nan", "inf" and "-inf" (a volume slider at its bottom is
-// minus infinity decibels, which JSON has no number for).
+// 0.3499999940395355), with a fraction or an exponent always, so a reader takes it for a float
+// and -0.0 keeps its sign ("-0" reads as the integer 0); the non-finite values as the strings
+// "nan", "inf" and "-inf" (a volume slider at its bottom is minus infinity decibels, which JSON
+// has no number for).
 std::string FloatJson(float v) {
     if (std::isnan(v)) return "\"nan\"";
     if (std::isinf(v)) return v > 0 ? "\"inf\"" : "\"-inf\"";
-    if (v == 0.0f && std::signbit(v)) return "-0.0";
-    return fmt::format("{}", v);
+    std::string text = fmt::format("{}", v);
+    if (text.find_first_of(".e") == std::string::npos) text += ".0";
+    return text;
 }
 
 // The record as one JSON object, members by name in file order.

@@ -82,8 +82,8 @@ TEST_F(SaveToolTest, DecodePrintsTheRecordOrSaysWhyNot) {
     ASSERT_EQ(good.exitCode, 0) << good.err;
     EXPECT_EQ(good.out,
               R"({"vsync":true,"occlusionCulling":true,"resolutionIndex":0,"fullscreen":true,"qualityIndex":2,)"
-              R"("sensitivity":0.35,"invertMouseXAxis":false,"invertMouseYAxis":false,"masterVolume":-80,)"
-              R"("musicVolume":"nan","sfxVolume":"-inf","ambianceVolume":0,"playerChosenLanguage":-1,)"
+              R"("sensitivity":0.35,"invertMouseXAxis":false,"invertMouseYAxis":false,"masterVolume":-80.0,)"
+              R"("musicVolume":"nan","sfxVolume":"-inf","ambianceVolume":0.0,"playerChosenLanguage":-1,)"
               R"("passedCinematicOnce":false,"finishedTheGame":false,"firstTry":false,"killRizevi":true,)"
               R"("scarecrow":false,"nukedEnding":false,"scapeEnding":false})"
               "\n");
