@@ -657,6 +657,7 @@ void Renderer::Draw(World& world, int width, int height) {
     const bool scaled = sceneW != width || sceneH != height;
     const bool cheap = quality.effectQuality <= 0;
     r.EnsureTargets(sceneW, sceneH, quality.msaa, scaled);
+    stats_.samples = r.targetSamples;
 
     Camera* cam = Camera::main();
     if (!cam) cam = world.FindObjectOfType<Camera>();

@@ -53,6 +53,7 @@ public:
         int particles = 0;
         int worldGlyphs = 0;
         int lines = 0;
+        int samples = 0;  // the scene target's multisampling: the level's, or the most the context has
     };
     const Stats& LastFrame() const { return stats_; }
 

@@ -3,6 +3,8 @@
 #include <epoxy/gl.h>
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "engine/core/GameObject.h"
 #include "engine/graphics/Graphics.h"
 #include "engine/render/Renderer.h"
@@ -318,3 +320,131 @@ TEST_F(RenderTest, OcclusionCullingSkipsWhatAWallHides) {
     Pixel p = AtWorld(behind + Vector3(0, 0, -0.5f));
     EXPECT_GT(p.r, p.g + 20);  // the red box shows
 }
+
+namespace {
+
+// One frame with every kind of piece the renderer draws: textured ground under the moon's
+// shadows, a lamp, the night sky with stars, fog, particles, a line, world text and screen
+// effects. The same frame is drawn on each OpenGL and target kind and compared.
+class SameFrameTest : public RenderTest {
+protected:
+    static void SetUpTestSuite() { window_ = OpenAs(render::GlApi::Desktop).release(); }
+
+    static std::unique_ptr<render::Window> OpenAs(render::GlApi api) {
+        render::WindowOptions o;
+        o.width = W, o.height = H, o.vsync = false, o.gl = api;
+        return render::OpenWindow(o);
+    }
+
+    void BuildScene() {
+        AddCamera({0, 2.5f, -7}, {0, 1, 3});
+        std::vector<std::uint8_t> checker;
+        for (int y = 0; y < 16; ++y)
+            for (int x = 0; x < 16; ++x) {
+                std::uint8_t v = ((x / 4 + y / 4) % 2) ? 230 : 90;
+                checker.insert(checker.end(), {v, static_cast<std::uint8_t>(v * 0.9f), static_cast<std::uint8_t>(v * 0.7f), 255});
+            }
+        GameObject* ground = AddBox({0, -0.1f, 5}, {30, 0.2f, 30}, Color(0.7f, 0.8f, 0.7f, 1));
+        Material* textured = ground->GetComponent<MeshRenderer>()->sharedMaterials[0].Get();
+        textured->mainTexture = Texture2D::Create("Checker", 16, 16, checker);
+        textured->textureScale = 0.5f;
+        AddBox({-2, 1, 2}, {1, 2, 1}, Color(0.8f, 0.3f, 0.2f, 1));
+        AddBox({2, 0.75f, 6}, {1.5f, 1.5f, 1.5f}, Color(0.3f, 0.5f, 0.9f, 1))->GetComponent<MeshRenderer>()
+            ->sharedMaterials[0]->smoothness = 0.8f;
+        AddLight(Light::Type::Directional, {}, glm::normalize(Vector3(0.6f, -0.7f, -0.4f)), 0.8f);
+        AddLight(Light::Type::Point, {1, 1.5f, 1}, {0, 0, 1}, 2.0f)->range = 5.0f;
+        settings().ambientLight = Color(0.08f, 0.08f, 0.12f, 1);
+        settings().sky = true;
+        settings().stars = 0.8f;
+        settings().moonSize = 6.0f;
+        settings().fog = true;
+        settings().fogDensity = 0.04f;
+        GameObject* wire = GameObject::Create("Wire");
+        auto* line = wire->AddComponent<LineRenderer>();
+        line->SetPositions({{-3, 0.5f, 0}, {3, 2.5f, 4}});
+        line->SetWidth(0.08f);
+        line->startColor = line->endColor = Color(1, 0.8f, 0.1f, 1);
+        GameObject* dust = GameObject::Create("Dust");
+        dust->transform()->SetPosition({0, 1.5f, 2});
+        auto* ps = dust->AddComponent<ParticleSystem>();
+        ps->loop = ps->playOnAwake = ps->additive = true;
+        ps->rate = 40;
+        ps->size = 0.2f;
+        GameObject* label = GameObject::Create("Label");
+        label->transform()->SetPosition({0, 3, 4});
+        label->transform()->SetLocalScale(Vector3(0.01f));
+        RectTransform::Of(label)->SetSizeDelta({300, 60});
+        auto* text = label->AddComponent<RichTextWorld>();
+        text->SetText("RADIO TOWER");
+        text->fontSize = 40;
+        PostProcessVolume* volume = GameObject::Create("Volume")->AddComponent<PostProcessVolume>();
+        volume->settings = {{"vignette.intensity", 0.5f}, {"grade.temperature", -0.4f}, {"grade.contrast", 0.15f}};
+    }
+
+    struct Frame {
+        std::vector<std::uint8_t> pixels;
+        int samples;
+    };
+    // The frame at each level, drawn by a new renderer on the open window with `gl`.
+    std::vector<Frame> Frames(const render::GlProfile& gl) {
+        std::vector<Frame> frames;
+        renderer_ = std::make_unique<render::Renderer>(gl);
+        for (int level : Levels) {
+            QualitySettings::SetQualityLevel(level);
+            Render();
+            frames.push_back({frame_, renderer_->LastFrame().samples});
+        }
+        return frames;
+    }
+
+    // Mean absolute difference of the colour channels, 0 to 255.
+    static double MeanDifference(const std::vector<std::uint8_t>& a, const std::vector<std::uint8_t>& b) {
+        double sum = 0;
+        for (std::size_t i = 0; i < a.size(); ++i)
+            if (i % 4 != 3) sum += std::abs(int(a[i]) - int(b[i]));
+        return sum / (a.size() / 4 * 3);
+    }
+    // How many distinct colours the frame has: a frame that lost its sky, texture or lights has few.
+    static std::size_t Colours(const std::vector<std::uint8_t>& f) {
+        std::set<std::uint32_t> seen;
+        for (std::size_t i = 0; i < f.size(); i += 4) seen.insert(f[i] << 16 | f[i + 1] << 8 | f[i + 2]);
+        return seen.size();
+    }
+
+    static constexpr int Levels[] = {0, 2, 3, 5};
+};
+
+TEST_F(SameFrameTest, TheEsPathDrawsWhatTheDesktopPathDraws) {
+    BuildScene();
+    auto desktop = Frames(window_->Gl());
+    renderer_.reset();
+    delete window_;
+    window_ = OpenAs(render::GlApi::Es).release();
+    auto es = Frames(window_->Gl());
+    for (std::size_t i = 0; i < desktop.size(); ++i) {
+        SCOPED_TRACE(testing::Message() << "quality " << Levels[i]);
+        EXPECT_GT(Colours(desktop[i].pixels), 2000u);
+        double d = MeanDifference(desktop[i].pixels, es[i].pixels);
+        RecordProperty("mean_difference_quality_" + std::to_string(Levels[i]), std::to_string(d));
+        EXPECT_LT(d, 0.5);
+        // Multisampling where the level asks for it, as far as the context goes.
+        EXPECT_EQ(es[i].samples, desktop[i].samples);
+        EXPECT_EQ(es[i].samples > 0, Levels[i] >= 3);
+    }
+}
+
+TEST_F(SameFrameTest, WithoutFloatTargetsTheFrameStaysClose) {
+    BuildScene();
+    auto floating = Frames(window_->Gl());
+    render::GlProfile eightBit = window_->Gl();
+    eightBit.floatTargets = false;
+    auto fallback = Frames(eightBit);
+    for (std::size_t i = 0; i < floating.size(); ++i) {
+        SCOPED_TRACE(testing::Message() << "quality " << Levels[i]);
+        double d = MeanDifference(floating[i].pixels, fallback[i].pixels);
+        RecordProperty("mean_difference_quality_" + std::to_string(Levels[i]), std::to_string(d));
+        EXPECT_LT(d, 1.5);
+    }
+}
+
+}  // namespace
