@@ -6,6 +6,7 @@
 #include "app/tool/NrbfCommands.h"
 #include "app/tool/HostCommands.h"
 #include "app/tool/I18nCommands.h"
+#include "app/tool/ImageCommands.h"
 #include "app/tool/PrefsCommands.h"
 #include "app/tool/SaveCommands.h"
 #include "app/tool/StoreCommands.h"
@@ -25,6 +26,7 @@ void RegisterAll(CLI::App& app, Context& context) {
     RegisterNrbfCommands(app, context);
     RegisterConvertCommands(app, context);
     RegisterI18nCommands(app, context);
+    RegisterImageCommands(app, context);
 }
 
 }  // namespace murel::tool

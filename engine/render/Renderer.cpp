@@ -230,11 +230,11 @@ struct Renderer::Impl {
         glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
         if (gl.api == GlApi::Es) {
             // On ES the colour and depth formats each have their own most samples (a float target
-            // may allow fewer than GL_MAX_SAMPLES); the first of the list is the largest.
+            // may allow fewer than GL_MAX_SAMPLES). The list comes largest first; a format without
+            // multisampling writes none. (WebGL2 answers GL_SAMPLES only, not the list's length.)
             for (GLenum format : {SceneFormat(), GLenum(GL_DEPTH_COMPONENT24)}) {
-                GLint count = 0, most = 0;
-                glGetInternalformativ(GL_RENDERBUFFER, format, GL_NUM_SAMPLE_COUNTS, 1, &count);
-                if (count > 0) glGetInternalformativ(GL_RENDERBUFFER, format, GL_SAMPLES, 1, &most);
+                GLint most = 0;
+                glGetInternalformativ(GL_RENDERBUFFER, format, GL_SAMPLES, 1, &most);
                 maxSamples = std::min(maxSamples, most);
             }
         }

@@ -433,17 +433,26 @@ TEST_F(SameFrameTest, TheEsPathDrawsWhatTheDesktopPathDraws) {
     }
 }
 
+// A phone without EXT_color_buffer_float: the scene goes into an 8-bit sRGB target instead.
 TEST_F(SameFrameTest, WithoutFloatTargetsTheFrameStaysClose) {
     BuildScene();
-    auto floating = Frames(window_->Gl());
-    render::GlProfile eightBit = window_->Gl();
-    eightBit.floatTargets = false;
-    auto fallback = Frames(eightBit);
-    for (std::size_t i = 0; i < floating.size(); ++i) {
-        SCOPED_TRACE(testing::Message() << "quality " << Levels[i]);
-        double d = MeanDifference(floating[i].pixels, fallback[i].pixels);
-        RecordProperty("mean_difference_quality_" + std::to_string(Levels[i]), std::to_string(d));
-        EXPECT_LT(d, 1.5);
+    for (render::GlApi api : {render::GlApi::Desktop, render::GlApi::Es}) {
+        const char* name = api == render::GlApi::Es ? "es" : "desktop";
+        SCOPED_TRACE(name);
+        renderer_.reset();
+        delete window_;
+        window_ = OpenAs(api).release();
+        auto floating = Frames(window_->Gl());
+        render::GlProfile eightBit = window_->Gl();
+        eightBit.floatTargets = false;
+        auto fallback = Frames(eightBit);
+        for (std::size_t i = 0; i < floating.size(); ++i) {
+            SCOPED_TRACE(testing::Message() << "quality " << Levels[i]);
+            double d = MeanDifference(floating[i].pixels, fallback[i].pixels);
+            RecordProperty(fmt::format("mean_difference_{}_quality_{}", name, Levels[i]), std::to_string(d));
+            EXPECT_LT(d, 1.5);
+            EXPECT_EQ(fallback[i].samples, floating[i].samples);
+        }
     }
 }
 
