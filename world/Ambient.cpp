@@ -1,5 +1,7 @@
 #include "world/Ambient.h"
 
+#include <cmath>
+
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/view/Camera.h"
@@ -113,3 +115,13 @@ void ForestShadowsManager::DestroyCurrentShadow() {
 // ---------------------------------------------------------------- birds
 
 void RotatingBirdsManager::Update() { transform()->Rotate(Vector3(0.0f, rotationSpeed * Time::DeltaTime(), 0.0f), true); }
+
+// ---------------------------------------------------------------- warning lights
+
+void BlinkingLight::Update() {
+    if (!thingToBlink || period <= 0.0f) return;
+    float t = std::fmod(Time::TimeSinceStart() + phase, period);
+    if (t < 0.0f) t += period;
+    bool on = t < onTime;
+    if (thingToBlink->activeSelf() != on) thingToBlink->SetActive(on);
+}

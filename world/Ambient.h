@@ -66,3 +66,16 @@ public:
 
     void Update() override;
 };
+
+// Switches its target on and off: a warning light that blinks. The target is shown for `onTime`
+// seconds of every `period`, `phase` seconds into the cycle at the scene's start, so lights on
+// one mast can blink in turn. It follows the scaled time: a paused game holds it as it is.
+class BlinkingLight : public engine::Behaviour {
+public:
+    engine::Ref<engine::GameObject> thingToBlink;
+    float period = 1.6f;
+    float onTime = 0.6f;
+    float phase = 0.0f;
+
+    void Update() override;
+};

@@ -313,6 +313,12 @@ void RegisterAmbient() {
     Reflect::Class<RotatingBirdsManager>("RotatingBirdsManager")
         .Base<Behaviour>()
         .Field("rotationSpeed", &RotatingBirdsManager::rotationSpeed);
+    Reflect::Class<BlinkingLight>("BlinkingLight")
+        .Base<Behaviour>()
+        .Field("thingToBlink", &BlinkingLight::thingToBlink)
+        .Field("period", &BlinkingLight::period)
+        .Field("onTime", &BlinkingLight::onTime)
+        .Field("phase", &BlinkingLight::phase);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <vector>
 
 #include "content/meshes/MeshBuilder.h"
 #include "engine/data/Mesh.h"
@@ -534,6 +535,93 @@ void BuildMonster(engine::Mesh& mesh) {
     b.Build(mesh);
 }
 
+
+// ---- way-finding ------------------------------------------------------------------------------
+
+// A ribbon of trodden earth lying on the ground along a line of points (x, z), `width` wide with
+// ragged edges, `lift` above the terrain so it never sinks into it. Faces up.
+void AddPathRibbon(MeshBuilder& b, const std::vector<Vector2>& points, float width, float lift, std::uint32_t seed) {
+    // Resample the line every half metre so the edges can wander.
+    std::vector<Vector2> line;
+    for (std::size_t i = 0; i + 1 < points.size(); ++i) {
+        Vector2 a = points[i], c = points[i + 1];
+        int steps = std::max(1, static_cast<int>(glm::length(c - a) / 0.5f));
+        for (int s = 0; s < steps; ++s) line.push_back(a + (c - a) * (static_cast<float>(s) / static_cast<float>(steps)));
+    }
+    line.push_back(points.back());
+    int previousLeft = -1, previousMiddle = -1, previousRight = -1;
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        Vector2 ahead = line[std::min(i + 1, line.size() - 1)] - line[i == 0 ? 0 : i - 1];
+        Vector2 f = glm::normalize(ahead), right(f.y, -f.x);
+        auto at = [&](Vector2 p) { return Vector3(p.x, TerrainHeight(p.x, p.y) + lift, p.y); };
+        float n = static_cast<float>(i) * 0.5f;
+        float leftHalf = width * (0.38f + 0.2f * ValueNoise(n * 0.7f, 1.0f, seed));
+        float rightHalf = width * (0.38f + 0.2f * ValueNoise(n * 0.7f, 5.0f, seed));
+        Vector2 centre = line[i] + right * (width * 0.12f * (ValueNoise(n * 0.3f, 9.0f, seed) - 0.5f));
+        Vector3 l = at(centre - right * leftHalf), m = at(centre), r = at(centre + right * rightHalf);
+        int il = b.Vertex(l, {l.x, l.z}), im = b.Vertex(m, {m.x, m.z}), ir = b.Vertex(r, {r.x, r.z});
+        if (previousLeft >= 0) {
+            b.Triangle(previousLeft, il, im);
+            b.Triangle(previousLeft, im, previousMiddle);
+            b.Triangle(previousMiddle, im, ir);
+            b.Triangle(previousMiddle, ir, previousRight);
+        }
+        previousLeft = il, previousMiddle = im, previousRight = ir;
+    }
+}
+
+// The trodden path of the forest, in the forest's own coordinates: from the south end past the
+// cabin's clearing (a side path to its door) and close by the scarecrow to the foot of the
+// tower's ladder. It only paints the ground: nothing collides with it.
+void BuildForestPath(engine::Mesh& mesh) {
+    MeshBuilder b;
+    AddPathRibbon(b,
+                  {{0.0f, -75.0f}, {0.3f, -60.0f}, {-0.4f, -45.0f}, {0.0f, -30.0f}, {0.6f, -15.0f}, {1.6f, 0.0f},
+                   {2.6f, 8.0f}, {2.4f, 14.0f}, {1.0f, 25.0f}, {-0.3f, 40.0f}, {0.2f, 52.0f}, {0.0f, 60.0f}, {0.0f, 64.0f}},
+                  1.9f, 0.03f, 71U);
+    AddPathRibbon(b, {{-0.5f, -30.8f}, {-4.0f, -30.4f}, {-8.0f, -30.1f}, {-10.2f, -30.0f}}, 1.3f, 0.02f, 72U);
+    b.Build(mesh);
+}
+
+// A warning lamp seen from afar: its globe, 1 m across (sub-mesh 0), inside two faint shells of glow
+// (sub-mesh 1, 2 and 3.2 m across) drawn blended, so a lamp a hundred metres off still shows as a
+// halo that fades outwards.
+// Scenes scale it.
+void BuildWarningLamp(engine::Mesh& mesh) {
+    MeshBuilder b(2);
+    b.Ellipsoid({0, 0, 0}, Vector3(0.5f), 1);
+    b.Use(1);
+    b.Ellipsoid({0, 0, 0}, Vector3(1.0f), 1);
+    b.Ellipsoid({0, 0, 0}, Vector3(1.6f), 1);
+    b.Build(mesh);
+}
+
+// A hanging storm lantern 0.4 m tall, its hook at the origin: sub-mesh 0 the metal cage, 1 the
+// glass that glows.
+void BuildLantern(engine::Mesh& mesh) {
+    MeshBuilder b(2);
+    b.Tube({0, 0, 0}, {0, -0.06f, 0}, 0.012f, 0.012f, 6);                 // hook
+    b.Tube({0, -0.06f, 0}, {0, -0.12f, 0}, 0.03f, 0.11f, 10);             // cap
+    b.Tube({0, -0.34f, 0}, {0, -0.38f, 0}, 0.1f, 0.1f, 10);               // base
+    for (int i = 0; i < 4; ++i) {
+        float a = Pi * 0.5f * static_cast<float>(i) + Pi * 0.25f;
+        Vector3 p(std::cos(a) * 0.085f, 0, std::sin(a) * 0.085f);
+        b.Tube(p + Vector3(0, -0.12f, 0), p + Vector3(0, -0.34f, 0), 0.008f, 0.008f, 4);
+    }
+    b.Use(1);
+    b.Tube({0, -0.12f, 0}, {0, -0.34f, 0}, 0.07f, 0.07f, 10);
+    b.Build(mesh);
+}
+
+// Striped posts that mark the foot of the tower's ladder: two 2.4 m posts 1.5 m apart (the
+// origin between their feet) with a striped board across their tops, high above a climber's head.
+void BuildLadderMarker(engine::Mesh& mesh) {
+    MeshBuilder b;
+    for (float x : {-0.75f, 0.75f}) b.Tube({x, 0, 0}, {x, 2.4f, 0}, 0.05f, 0.045f, 8);
+    b.Box({0, 2.5f, 0}, {1.7f, 0.25f, 0.04f});
+    b.Build(mesh);
+}
+
 }  // namespace
 
 float TerrainHeight(float x, float z) {
@@ -583,6 +671,10 @@ void AppendStoryMeshes(std::vector<MeshSource>& sources) {
     sources.push_back({"Meshes/CrowBody", BuildCrowBody});
     sources.push_back({"Meshes/CrowWingLeft", BuildCrowWingLeft});
     sources.push_back({"Meshes/CrowWingRight", BuildCrowWingRight});
+    sources.push_back({"Meshes/ForestPath", BuildForestPath});
+    sources.push_back({"Meshes/WarningLamp", BuildWarningLamp});
+    sources.push_back({"Meshes/Lantern", BuildLantern});
+    sources.push_back({"Meshes/LadderMarker", BuildLadderMarker});
 }
 
 }  // namespace content

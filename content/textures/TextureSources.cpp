@@ -209,6 +209,41 @@ TextureImage PaintedWall() {
     });
 }
 
+
+TextureImage TrodPath() {
+    return Paint([](float u, float v) {
+        // Packed earth, paler than the forest floor where feet have worn it bare.
+        float n = Fbm(u, v, 6, 6, 5, 91);
+        Rgb c = Mix(FromHex(0x4a3c2c), FromHex(0x7a6850), n);
+        // Grit and small stones pressed into it.
+        float id = 0;
+        float d = Cells(u, v, 36, 92, &id);
+        if (d < 0.22f && id > 0.55f) c = Mix(c, Mix(FromHex(0x6a645a), FromHex(0x9a9284), id), 0.7f * (1 - d / 0.22f));
+        // Boot prints: elongated hollows along the way, darker and damp.
+        float pid = 0, ox = 0, oy = 0;
+        Cells(u, v, 5, 93, &pid, &ox, &oy);
+        float print = std::hypot(ox / 0.16f, oy / 0.34f);
+        if (pid > 0.45f && print < 1.0f) c = Scale(c, 0.72f + 0.2f * print);
+        // A few leaves blown onto it.
+        float lid = 0;
+        float ld = Cells(u, v, 14, 94, &lid);
+        if (lid > 0.85f && ld < 0.25f) c = Mix(c, Mix(FromHex(0x5e3b1c), FromHex(0x7a5a24), lid), 0.8f);
+        return c;
+    }, 1.6f);
+}
+
+TextureImage HazardStripes() {
+    return Paint([](float u, float v) {
+        // Yellow and black bands at 45 degrees, four to a tile, the paint worn through to steel.
+        float band = std::fmod((u + v) * 4.0f, 1.0f);
+        Rgb paint = band < 0.5f ? FromHex(0xd8a818) : FromHex(0x1c1a16);
+        paint = Scale(paint, 0.85f + 0.2f * Fbm(u, v, 16, 16, 3, 101));
+        float wear = Fbm(u, v, 10, 10, 5, 102);
+        Rgb steel = Mix(FromHex(0x4a4844), FromHex(0x6e5a44), Fbm(u, v, 40, 40, 2, 103));
+        return wear > 0.68f ? steel : paint;
+    });
+}
+
 }  // namespace
 
 std::vector<TextureSource> AllTextureSources() {
@@ -221,6 +256,8 @@ std::vector<TextureSource> AllTextureSources() {
         {"Textures/Wood", Wood},
         {"Textures/RustedMetal", RustedMetal},
         {"Textures/PaintedWall", PaintedWall},
+        {"Textures/TrodPath", TrodPath},
+        {"Textures/HazardStripes", HazardStripes},
     };
 }
 

@@ -56,6 +56,9 @@ public:
     float smoothness = 0.1f;
     // Drawn blended with alpha and without writing depth (mist sheets, glass).
     bool transparent = false;
+    // false: the fog does not veil it, so it shows from any distance (warning lights meant to be
+    // found through the fog).
+    bool fog = true;
 };
 
 class MeshFilter : public Component {

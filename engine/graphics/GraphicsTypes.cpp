@@ -38,7 +38,8 @@ void RegisterGraphicsTypes() {
         .Field("triplanar", &Material::triplanar)
         .Field("normalStrength", &Material::normalStrength)
         .Field("smoothness", &Material::smoothness)
-        .Field("transparent", &Material::transparent);
+        .Field("transparent", &Material::transparent)
+        .Field("fog", &Material::fog);
     // Materials of the resource folder: "Materials/Bark" reads Resources/Materials/Bark.mat, a JSON
     // object of Material fields ({"color": [r, g, b, a], "mainTexture": {"asset": "Textures/Bark"}}).
     Resources::RegisterReader(".mat", [](const std::vector<std::uint8_t>& bytes, const std::string& path) {

@@ -819,6 +819,7 @@ void Renderer::Draw(World& world, int width, int height) {
         GLint uTexScale = glGetUniformLocation(mp, "uTexScale");
         GLint uBump = glGetUniformLocation(mp, "uBump");
         GLint uSmooth = glGetUniformLocation(mp, "uSmoothness");
+        GLint uFogAt = glGetUniformLocation(mp, "uFog");
         Frustum frustum(viewProj);
         struct Deferred {
             MeshRenderer* mr;
@@ -846,9 +847,12 @@ void Renderer::Draw(World& world, int width, int height) {
                 glUniform1i(uTexMode, 0);
             }
             glUniform1f(uSmooth, mat ? std::clamp(mat->smoothness, 0.0f, 1.0f) : 0.1f);
+            const bool fogless = mat && !mat->fog;
+            if (fogless) glUniform4f(uFogAt, fogLinear.x, fogLinear.y, fogLinear.z, 0.0f);
             glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(count), GL_UNSIGNED_INT,
                            reinterpret_cast<void*>(offset * sizeof(GLuint)));
             stats_.triangles += static_cast<int>(count / 3);
+            if (fogless) glUniform4f(uFogAt, fogLinear.x, fogLinear.y, fogLinear.z, fogDensity);
         };
         auto bindObject = [&](MeshRenderer* mr, Mesh* mesh) {
             Matrix4x4 model = mr->transform()->LocalToWorldMatrix();
@@ -862,6 +866,12 @@ void Renderer::Draw(World& world, int width, int height) {
             return mr->sharedMaterials[std::min<std::size_t>(s, mr->sharedMaterials.size() - 1)].Get();
         };
         auto blended = [](Material* mat) { return mat && (mat->transparent || mat->color.a < 1.0f); };
+        // A renderer with a material the fog does not veil is never lost in it.
+        auto seenThroughFog = [&](MeshRenderer* mr, Mesh* mesh) {
+            for (int sm = 0; sm < mesh->subMeshCount(); ++sm)
+                if (Material* mat = materialOf(mr, sm); mat && !mat->fog) return true;
+            return false;
+        };
         // Nearest surface first: the terrain, tower or room around the camera fills the depth buffer
         // before what stands behind it, which then fails the depth test before shading (and, with
         // occlusion culling, is not drawn at all the next frame).
@@ -893,7 +903,7 @@ void Renderer::Draw(World& world, int width, int height) {
                 continue;
             }
             float distance = std::max(glm::length(centre - cp) - radius, 0.0f);
-            if (distance > fogLimit) {
+            if (distance > fogLimit && !seenThroughFog(mr, mesh)) {
                 ++stats_.fogged;
                 continue;
             }

@@ -176,6 +176,30 @@ TEST_F(RenderTest, FogGrowsWithDistanceTowardsItsColour) {
     EXPECT_EQ(AtWorld({1.5f, 0, 19.5f}).Sum(), 0);
 }
 
+// A warning light whose material ignores the fog keeps its colour 120 m away, where the same light
+// under the fog is gone; the lowest levels, which skip objects lost in the fog, still draw it.
+TEST_F(RenderTest, AWarningLightShowsThroughTheFog) {
+    AddCamera({0, 0, 0}, {0, 0, 1});
+    settings().fog = true;
+    settings().fogColor = Color(0, 0, 0, 1);
+    settings().fogDensity = 0.05f;
+    auto lamp = [&](float x, bool fog) {
+        GameObject* box = AddBox({x, 0, 120}, {8, 8, 1}, Color(0, 0, 0, 1));
+        Material* m = box->GetComponent<MeshRenderer>()->sharedMaterials[0].Get();
+        m->emission = Color(1, 0.1f, 0.1f, 1);
+        m->fog = fog;
+    };
+    lamp(-6, false);
+    lamp(6, true);
+    for (int level : {0, 3}) {
+        QualitySettings::SetQualityLevel(level);
+        Render();
+        Pixel through = AtWorld({-6, 0, 119.5f}), veiled = AtWorld({6, 0, 119.5f});
+        EXPECT_GT(through.r, 150) << "quality " << level;
+        EXPECT_LT(veiled.r, 10) << "quality " << level;
+    }
+}
+
 TEST_F(RenderTest, TheNightSkyShowsTheMoonWhereTheLightComesFrom) {
     AddCamera({0, 0, 0}, {0, 0.5f, 1});
     AddLight(Light::Type::Directional, {}, glm::normalize(Vector3(0, -0.5f, -1)), 0.5f);

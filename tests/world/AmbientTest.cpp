@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 #include "engine/core/Random.h"
+#include "engine/core/Time.h"
 #include "tests/world/WorldFixture.h"
 #include "world/Ambient.h"
 
@@ -151,3 +153,34 @@ TEST_F(AmbientTest, BirdsCircleAtTheirRate) {
 }
 
 }  // namespace
+
+// Two lights on one mast, the second half a cycle later: over two cycles each is lit for its
+// share of the time and never at once with the other, and a paused game holds them as they are.
+TEST_F(AmbientTest, WarningLightsBlinkInTurn) {
+    GameObject* mast = Make("Mast");
+    std::vector<GameObject*> lamps;
+    for (float phase : {0.0f, 1.0f}) {
+        GameObject* lamp = Make("Lamp", mast);
+        auto* blink = mast->AddComponent<BlinkingLight>();
+        blink->thingToBlink = lamp;
+        blink->period = 2.0f;
+        blink->onTime = 0.5f;
+        blink->phase = phase;
+        lamps.push_back(lamp);
+    }
+    int lit[2] = {0, 0}, together = 0, frames = 0;
+    for (; frames < 200; ++frames) {
+        Step();
+        lit[0] += lamps[0]->activeSelf(), lit[1] += lamps[1]->activeSelf();
+        together += lamps[0]->activeSelf() && lamps[1]->activeSelf();
+    }
+    EXPECT_NEAR(lit[0], frames / 4, 2);
+    EXPECT_NEAR(lit[1], frames / 4, 2);
+    EXPECT_EQ(together, 0);
+    Step(12);  // into the first lamp's lit quarter
+    ASSERT_TRUE(lamps[0]->activeSelf());
+    Time::SetTimeScale(0.0f);
+    Step(100);
+    EXPECT_TRUE(lamps[0]->activeSelf());
+    Time::SetTimeScale(1.0f);
+}
