@@ -244,6 +244,22 @@ TextureImage HazardStripes() {
     });
 }
 
+
+TextureImage PaintedSteel() {
+    return Paint([](float u, float v) {
+        // Pale paint (materials tint it) flaking off rusty steel: the flakes' edges are lifted and
+        // catch a dark line, rust bleeds from them in runs down the sheet.
+        Rgb paint = Mix(FromHex(0xc8c4b8), FromHex(0xe4e0d4), Fbm(u, v, 12, 12, 3, 111));
+        float flake = Fbm(u, v, 6, 6, 5, 112);
+        Rgb rust = Mix(FromHex(0x4a2211), FromHex(0x8a4a20), Fbm(u, v, 40, 40, 2, 113));
+        Rgb c = flake > 0.64f ? rust : paint;
+        if (std::abs(flake - 0.64f) < 0.01f) c = Scale(paint, 0.45f);
+        float run = std::clamp((Fbm(u, v, 24, 2, 3, 114) - 0.58f) * 3.0f, 0.0f, 1.0f);
+        c = Mix(c, FromHex(0x6a3a1a), run * 0.25f);
+        return Scale(c, 0.9f + 0.1f * Fbm(u, v, 4, 4, 2, 115));
+    });
+}
+
 }  // namespace
 
 std::vector<TextureSource> AllTextureSources() {
@@ -258,6 +274,7 @@ std::vector<TextureSource> AllTextureSources() {
         {"Textures/PaintedWall", PaintedWall},
         {"Textures/TrodPath", TrodPath},
         {"Textures/HazardStripes", HazardStripes},
+        {"Textures/PaintedSteel", PaintedSteel},
     };
 }
 
