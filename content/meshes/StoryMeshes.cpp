@@ -583,16 +583,14 @@ void BuildForestPath(engine::Mesh& mesh) {
     b.Build(mesh);
 }
 
-// A warning lamp seen from afar: its globe, 1 m across (sub-mesh 0), inside two faint shells of glow
-// (sub-mesh 1, 2 and 3.2 m across) drawn blended, so a lamp a hundred metres off still shows as a
-// halo that fades outwards.
-// Scenes scale it.
+// A warning lamp seen from afar: its globe, 1 m across (sub-mesh 0), inside three faint shells
+// of glow (sub-mesh 1, 1.8 to 3.6 m across) drawn blended, so a lamp a hundred metres off still
+// shows as a halo that fades outwards. Scenes scale it.
 void BuildWarningLamp(engine::Mesh& mesh) {
     MeshBuilder b(2);
     b.Ellipsoid({0, 0, 0}, Vector3(0.5f), 1);
     b.Use(1);
-    b.Ellipsoid({0, 0, 0}, Vector3(1.0f), 1);
-    b.Ellipsoid({0, 0, 0}, Vector3(1.6f), 1);
+    for (float r : {0.9f, 1.3f, 1.8f}) b.Ellipsoid({0, 0, 0}, Vector3(r), 2);
     b.Build(mesh);
 }
 
