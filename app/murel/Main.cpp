@@ -122,8 +122,8 @@ int RunWindowed(const murel::GameOptions& options, const PlayOptions& play) {
     while (!world->QuitRequested()) {
         if (!window->PollEvents(*world)) world->RequestQuit();
         // The cursor state scripts wrote last frame: locked captures the mouse for looking around.
-        window->SetCursorState(Cursor::lockState == CursorLockMode::Locked, Cursor::lockState == CursorLockMode::Confined,
-                               Cursor::visible);
+        const Cursor::State cursor = Cursor::WindowState(touch);
+        window->SetCursorState(cursor.locked, cursor.confined, cursor.visible);
         engine::Screen::SetSize(window->Width(), window->Height());
         window->SetSwapInterval(engine::QualitySettings::vSyncCount());
         // A level asked for on the command line holds over the saved one.

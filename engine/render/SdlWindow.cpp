@@ -137,6 +137,9 @@ public:
                         focused_ = e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED;
                         // A window without focus gives the pointer back to the desktop.
                         ApplyCursor();
+                        // Its release may happen elsewhere: a button held into the switch lets go.
+                        if (!focused_)
+                            for (KeyCode b : {KeyCode::Mouse0, KeyCode::Mouse1, KeyCode::Mouse2}) world.SetKey(b, false);
                         if (onFocus) onFocus(focused_);
                     }
                     break;

@@ -8,6 +8,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
+#include "engine/view/ApplicationFocus.h"
 #include "engine/view/Camera.h"
 
 namespace engine {
@@ -59,16 +60,27 @@ EventSystem* EventSystem::current() {
 void EventSystem::OnEnable() {
     auto& list = EnabledSystems();
     if (std::none_of(list.begin(), list.end(), [&](auto& e) { return e.Get() == this; })) list.emplace_back(this);
+    focusHandler_ = ApplicationFocus::AddFocusHandler([self = Ref<EventSystem>(this)](bool focused) {
+        if (!focused && self) self->LetGoOfEveryPointer();
+    });
 }
 
 void EventSystem::OnDisable() {
     auto& list = EnabledSystems();
     list.erase(std::remove_if(list.begin(), list.end(), [&](auto& e) { return !e || e.Get() == this; }), list.end());
+    if (focusHandler_ >= 0) ApplicationFocus::RemoveFocusHandler(focusHandler_);
+    focusHandler_ = -1;
+    LetGoOfEveryPointer();
+}
+
+void EventSystem::LetGoOfEveryPointer() {
+    // Events already queued happen first, so a press queued just before is let go too.
+    Process();
     // Held pointers are let go: their objects get their release, nothing is clicked.
     for (auto& p : pointers_)
         if (p.pressed) queue_.push_back({Kind::Cancel, p.id, p.position, p.button});
-    // Turned off by one of its own handlers: the pass under way dispatches the releases.
-    if (!dispatching_) Process();
+    // Asked from inside a dispatch: the releases go out with the next pass.
+    Process();
 }
 
 void EventSystem::PointerDown(int pointerId, Vector2 position, PointerButton button) {

@@ -93,7 +93,10 @@ public:
     void PointerMove(int pointerId, Vector2 position);
     void PointerUp(int pointerId, Vector2 position);
     // The pointer is gone without a release over anything (touch cancelled, window left):
-    // the pressed object gets its release, nothing is clicked.
+    // the pressed object gets its release, nothing is clicked. Every pressed pointer is
+    // cancelled this way when the application loses the focus (the platform reports no release
+    // for a finger held while another program or a call took over) and when the dispatcher is
+    // disabled.
     void PointerCancel(int pointerId);
 
     // Dispatches the queued events now (Update does this).
@@ -140,6 +143,8 @@ private:
     };
 
     Pointer& PointerState(int id);
+    // Dispatches what is queued, then cancels every pointer still pressed.
+    void LetGoOfEveryPointer();
     void Dispatch(const Queued& q);
     void UpdateHover(Pointer& p, PointerEventData& e, GameObject* target);
     void Fill(PointerEventData& e, const Pointer& p) const;
@@ -149,6 +154,7 @@ private:
     std::vector<Pointer> pointers_;
     Ref<GameObject> selected_;
     bool dispatching_ = false;
+    int focusHandler_ = -1;
 };
 
 // Sends an event to every enabled handler of type I on `go`; true when one was there.

@@ -8,6 +8,8 @@
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/view/Camera.h"
+#include "engine/view/ApplicationFocus.h"
+#include "input/Cursor.h"
 #include "input/EventSystemCtrl.h"
 #include "input/InputButton.h"
 #include "input/InputCtrl.h"
@@ -427,4 +429,61 @@ TEST_F(ControlsTest, EventSystemCtrlKeepsOnlyOneDispatcherActive) {
     ctrl->SetEnabled(true);  // alone now: it stays
     // Inactive, it was not counted; the governed one is now the only one and comes back.
     EXPECT_TRUE(child->activeSelf());
+}
+
+// ---------------------------------------------------------------- focus and the cursor
+
+// Switching away with the controls held: the platform reports no release for a finger held
+// through the switch, so losing the focus lets go of every pointer. After it nothing moves and
+// no button stays held, however the control was held.
+TEST_F(ControlsTest, LosingTheFocusLetsGoOfEveryHeldControl) {
+    struct Row {
+        const char* name;
+        int pointer;
+        bool dispatched;  // the press reached the control before the focus went
+    } rows[] = {{"a finger", 0, true}, {"the mouse as a finger", -1, true}, {"a press queued in that frame", 1, false}};
+    auto* stick = NewJoystick({200, 200});
+    NewButton("Jump", {650, 200});
+    Reader* jump = NewReader("Jump");
+    Step();
+    for (const Row& r : rows) {
+        Down(r.pointer, {200, 250});       // the stick pushed half up
+        Down(r.pointer + 10, {650, 200});  // and Jump held by a second pointer
+        if (r.dispatched) {
+            Step(2);
+            ASSERT_EQ(InputCtrl::GetAxis2D("Move"), Vector2(0, 0.5f)) << r.name;
+            ASSERT_TRUE(InputCtrl::GetButton("Jump")) << r.name;
+        }
+        ApplicationFocus::SetFocused(false);
+        Step(2);
+        EXPECT_EQ(stick->Input(), Vector2(0, 0)) << r.name;
+        EXPECT_EQ(InputCtrl::GetAxis2D("Move"), Vector2(0, 0)) << r.name;
+        EXPECT_FALSE(InputCtrl::GetButton("Jump")) << r.name;
+        EXPECT_EQ(events->PressedPointerCount(), 0) << r.name;
+        ApplicationFocus::SetFocused(true);
+        Step();
+    }
+    EXPECT_EQ(jump->frames.back(), "---");
+}
+
+// On a touch screen (or the mouse standing in for a finger) the scripts' cursor requests leave
+// the pointer free: capturing it would freeze the one finger the mouse is.
+TEST(CursorTest, TheWindowCapturesThePointerOnlyWithoutATouchScreen) {
+    struct Row {
+        bool touch;
+        CursorLockMode mode;
+        bool visible;
+        Cursor::State expected;
+    } rows[] = {{false, CursorLockMode::Locked, false, {true, false, false}},
+                {false, CursorLockMode::Confined, true, {false, true, true}},
+                {false, CursorLockMode::None, true, {false, false, true}},
+                {true, CursorLockMode::Locked, false, {false, false, true}},
+                {true, CursorLockMode::Confined, true, {false, false, true}}};
+    for (const Row& r : rows) {
+        Cursor::lockState = r.mode;
+        Cursor::visible = r.visible;
+        EXPECT_EQ(Cursor::WindowState(r.touch), r.expected) << "touch " << r.touch << ", mode " << static_cast<int>(r.mode);
+    }
+    Cursor::lockState = CursorLockMode::None;
+    Cursor::visible = true;
 }
