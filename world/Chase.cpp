@@ -147,15 +147,20 @@ void MonsterInChaseManager::CheckAntennaHits() {
 
 void MonsterInChaseManager::ReachEndOfChase() {
     gotAtTheEndOfTheChase = true;
-    if (!FaildChaseSceneSingleton::Instance()) {
-        if (DataToSave* save = DataToSave::Instance()) {
-            save->firstTry = true;
-            save->SaveData();
-        } else {
-            Debug::LogWarning("MonsterInChaseManager: no settings holder to record the first-try milestone");
-        }
-    }
+    RecordFirstTry();
     Stun();
+    onFallAway.Invoke();
+}
+
+void MonsterInChaseManager::RecordFirstTry() {
+    if (recordedFirstTry_ || FaildChaseSceneSingleton::Instance()) return;
+    recordedFirstTry_ = true;
+    if (DataToSave* save = DataToSave::Instance()) {
+        save->firstTry = true;
+        save->SaveData();
+    } else {
+        Debug::LogWarning("MonsterInChaseManager: no settings holder to record the first-try milestone");
+    }
 }
 
 void MonsterInChaseManager::Stun() {
@@ -174,7 +179,12 @@ void MonsterInChaseManager::AddAntennaToFallingList(Transform* antenna) {
     if (antenna) fallingAntennas.emplace_back(antenna);
 }
 
-void MonsterInChaseManager::FinishChaseScene() { isChaseFinished = true; }
+void MonsterInChaseManager::FinishChaseScene() {
+    isChaseFinished = true;
+    // The player got off at the top: the chase is survived, wherever the monster is. The door
+    // to the control room is a step away, so the monster's own stop may never come.
+    if (!hasGrabbedPlayer) RecordFirstTry();
+}
 
 void MonsterInChaseManager::GrabPlayerFromLadder() {
     // Both hands may report the catch; one grab and one drop is all there is.

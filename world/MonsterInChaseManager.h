@@ -6,7 +6,11 @@
 // after a moment, drops them; if it reaches its stop height the chase is survived and it
 // sinks away. Every failed attempt (counted by FaildChaseSceneSingleton) makes it easier.
 //
-// Scene event lists call GrabPlayerFromLadder, AddAntennaToFallingList and FinishChaseScene.
+// Scene event lists call GrabPlayerFromLadder, AddAntennaToFallingList and FinishChaseScene
+// (the player is off the ladder at the top: the chase is survived). A first attempt survived,
+// by the monster reaching its stop or by the player reaching the top, sets the save's
+// firstTry. onFallAway runs once, when the monster has reached its stop and starts to fall
+// back (the place for the monster's fall trophy).
 // Delayed calls: "MonsterCamMoment", "TimeToResumePlayerMovment", "DropPlayer".
 #include <cstdint>
 #include <string>
@@ -17,6 +21,7 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/PerWorldRef.h"
+#include "engine/data/EventList.h"
 #include "engine/physics/Physics.h"
 #include "utilities/PlayRandomSoundFromList.h"
 
@@ -65,6 +70,7 @@ public:
     engine::Ref<engine::AudioSource> fallingWindSource;
     bool gotAtTheEndOfTheChase = false;
     float distanceToDestroyMonsterWhenGoingDownAfterFinishingChase = 110.0f;
+    engine::EventList onFallAway;
     std::int32_t currentDificultyLevel = 0;
     // DifficultyDecreserOnDead once
     float timeToBeStunnedForIfPlayerDiedOnce = 4.5f;
@@ -100,8 +106,10 @@ private:
     void Climb(float dt);
     void CheckAntennaHits();
     void ReachEndOfChase();
+    void RecordFirstTry();
     void Stun();
     void SetAnimationSpeed(float speed);
 
+    bool recordedFirstTry_ = false;
     static inline engine::PerWorldRef<MonsterInChaseManager> instance_;
 };

@@ -201,6 +201,7 @@ void RegisterChase() {
         .Field("fallingWindSource", &M::fallingWindSource)
         .Field("gotAtTheEndOfTheChase", &M::gotAtTheEndOfTheChase)
         .Field("distanceToDestroyMonsterWhenGoingDownAfterFinishingChase", &M::distanceToDestroyMonsterWhenGoingDownAfterFinishingChase)
+        .Field("onFallAway", &M::onFallAway)
         .Field("currentDificultyLevel", &M::currentDificultyLevel)
         .Field("timeToBeStunnedForIfPlayerDiedOnce", &M::timeToBeStunnedForIfPlayerDiedOnce, Header("DifficultyDecreserOnDead once"))
         .Field("speedToSlowTheMonsterDownToIfPlayerDiedOnce", &M::speedToSlowTheMonsterDownToIfPlayerDiedOnce)

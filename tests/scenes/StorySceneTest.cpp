@@ -24,6 +24,9 @@
 #include "player/InteractableObject.h"
 #include "world/WireBoxManager.h"
 #include "world/FaildChaseSceneSingleton.h"
+#include "world/MonsterInChaseManager.h"
+#include "utilities/TriggerColliderUtility.h"
+#include "engine/physics/Physics.h"
 #include "tests/scenes/GameWorldFixture.h"
 #include "tests/support/TestWorld.h"
 
@@ -358,3 +361,119 @@ TEST_P(PlayableSceneTest, PausesAndLeadsBackToTheMainMenu) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Story, PlayableSceneTest, ::testing::Values("ForestScene", "TowerScene", "ChaseScene", "LeverScene"));
+
+// What the story's scenes must not do to a player: trap them, strand them, forget or give a
+// milestone at the wrong moment, or lose an object whose calls still arrive. Each row plays
+// its scene as far as the fault needs, with the scene's own event lists.
+namespace {
+
+GameObject* FindInScene(World& world, std::string_view name) {
+    for (GameObject* root : world.ActiveScene()->RootGameObjects())
+        if (GameObject* found = FindNamed(root, name)) return found;
+    return nullptr;
+}
+
+struct StoryProbe {
+    const char* name;
+    const char* scene;
+    std::function<void(World&)> play;
+};
+
+void RunFor(World& world, float seconds) {
+    for (int i = 0; i < static_cast<int>(seconds * 60.0f); ++i) world.Step(1.0f / 60.0f);
+}
+
+// The walking body put down at a point (off a platform's edge, beside the world) and left to
+// fall: the death screen shows before the fall can end in a landing the player survives.
+void FallsToDeathFrom(World& world, Vector3 from) {
+    GameObject* player = GameObject::Find("Player");
+    ASSERT_NE(player, nullptr);
+    GameObject* walking = player->transform()->Find("Walking Body")->gameObject();
+    walking->transform()->SetPosition(from);
+    if (auto* body = walking->GetComponent<Rigidbody>()) body->SetVelocity(Vector3(0.0f));
+    auto* death = world.FindObjectOfType<PlayerFallingManager>();
+    ASSERT_NE(death, nullptr);
+    for (int i = 0; i < 60 * 15 && !death->deathScreenAlreadyShown; ++i) world.Step(1.0f / 60.0f);
+    EXPECT_TRUE(death->deathScreenAlreadyShown) << "the player fell from " << from.y << " m and landed at "
+                                                << walking->transform()->Position().y << " m, alive";
+}
+
+const StoryProbe StoryProbes[] = {
+    {"FallingOffTheTowersLowerPlatformIsFatal", "TowerScene",
+     [](World& world) { FallsToDeathFrom(world, Vector3(0.0f, 30.5f, -6.0f)); }},
+    {"FallingOffTheEquipmentRoomRoofIsFatal", "ChaseScene",
+     [](World& world) { FallsToDeathFrom(world, Vector3(4.5f, 90.5f, 2.0f)); }},
+    {"WalkingOffTheForestIsFatal", "ForestScene",
+     [](World& world) { FallsToDeathFrom(world, Vector3(0.0f, 1.0f, -150.0f)); }},
+    // The hatch ladder leads nowhere while the hatch is shut, and has no way off at its foot:
+    // it can be mounted only once the wire box has opened the hatch.
+    {"TheHatchLadderCanBeMountedOnlyOnceTheHatchIsOpen", "TowerScene",
+     [](World& world) {
+         GameObject* grip = FindInScene(world, "Hatch Ladder Grip");
+         ASSERT_NE(grip, nullptr);
+         EXPECT_FALSE(grip->activeInHierarchy()) << "the hatch ladder can be mounted under the shut hatch";
+         WireBoxManager* box = world.FindObjectOfType<WireBoxManager>();
+         ASSERT_NE(box, nullptr);
+         box->onFixAllWiresEvent.Invoke();
+         world.Step(1.0f / 60.0f);
+         EXPECT_TRUE(grip->activeInHierarchy());
+         GameObject* open = FindInScene(world, "Hatch Open");
+         ASSERT_NE(open, nullptr);
+         EXPECT_TRUE(open->activeInHierarchy());
+     }},
+    // Taking the screwdriver fires the grab trigger once; the screwdriver's own calls still
+    // reach their manager afterwards.
+    {"TheScrewdriverStaysUsableAfterItsGrabTriggerFired", "TowerScene",
+     [](World& world) {
+         GameObject* prop = FindInScene(world, "Screwdriver");
+         ASSERT_NE(prop, nullptr);
+         auto* take = prop->GetComponent<InteractableObject>();
+         ASSERT_NE(take, nullptr);
+         take->onInteractEvent.Invoke();
+         RunFor(world, 0.5f);
+         GameObject* watch = FindInScene(world, "Trapdoor Watch");
+         ASSERT_NE(watch, nullptr);
+         EXPECT_TRUE(watch->activeSelf()) << "the grab trigger did not fire";
+         take->onInteractEvent.Invoke();
+         world.Step(1.0f / 60.0f);
+     }},
+    // A first attempt survived by reaching the top counts, though the monster is still far
+    // below; the monster's fall trophy waits for it to fall.
+    {"SurvivingTheFirstChaseCountsAndTheFallTrophyWaitsForTheFall", "ChaseScene",
+     [](World& world) {
+         RunFor(world, 6.0f);  // past the cut-scene, the monster awake and climbing
+         MonsterInChaseManager* monster = world.FindObjectOfType<MonsterInChaseManager>();
+         ASSERT_NE(monster, nullptr);
+         GameObject* top = FindInScene(world, "Reach The Top");
+         ASSERT_NE(top, nullptr);
+         top->GetComponent<TriggerColliderUtility>()->onTrigerEnterEvent.Invoke();
+         RunFor(world, 0.5f);
+         EXPECT_LT(monster->transform()->Position().y, 112.0f);
+         EXPECT_TRUE(DataToSave::Instance()->firstTry);
+         EXPECT_FALSE(DataToSave::Instance()->killRizevi) << "the fall trophy came while the monster climbs";
+         // The monster comes up to its stop under the landing, and falls away.
+         monster->transform()->SetPosition(Vector3(0.0f, 138.0f, 0.3f));
+         for (int i = 0; i < 60 * 30 && !DataToSave::Instance()->killRizevi; ++i) world.Step(1.0f / 60.0f);
+         EXPECT_TRUE(DataToSave::Instance()->killRizevi);
+         EXPECT_TRUE(DataToSave::Instance()->firstTry);
+     }},
+};
+
+void PrintTo(const StoryProbe& probe, std::ostream* os) { *os << probe.name; }
+
+class StoryProbeTest : public GameWorldTest, public ::testing::WithParamInterface<StoryProbe> {};
+
+TEST_P(StoryProbeTest, LeavesThePlayerAWayOnAndTheRightMilestones) {
+    const StoryProbe& probe = GetParam();
+    world_->LoadSceneNow(world_->BuildIndexOf(probe.scene));
+    ASSERT_EQ(world_->ActiveScene()->Name(), probe.scene);
+    RunFor(*world_, 0.5f);
+    log_->Clear();
+    probe.play(*world_);
+    EXPECT_EQ(Problems(), std::vector<std::string>{});
+}
+
+INSTANTIATE_TEST_SUITE_P(Story, StoryProbeTest, ::testing::ValuesIn(StoryProbes),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
