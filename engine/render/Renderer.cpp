@@ -313,8 +313,9 @@ struct Renderer::Impl {
     // curve; else 8-bit sRGB, whose steps follow the eye's and keep the night's dark tones smooth.
     GLenum SceneFormat() const { return gl.floatTargets ? GL_RGBA16F : GL_SRGB8_ALPHA8; }
 
-    // Desktop OpenGL writes linear colour into an sRGB target only with this switch on; ES always
-    // does. Only the world's drawing into the scene target turns it on.
+    // Desktop OpenGL writes linear colour into an sRGB target (and resolves its samples as linear
+    // light) only with this switch on; ES always does. Only the world's drawing into the scene
+    // target and its resolve turn it on.
     void SceneSrgbWrites(bool on) const {
         if (gl.api == GlApi::Desktop && !gl.floatTargets) {
             if (on) glEnable(GL_FRAMEBUFFER_SRGB);
@@ -1138,11 +1139,12 @@ void Renderer::Draw(World& world, int width, int height) {
     }
 
     // ---- resolve, then grade and screen effects into the window
-    r.SceneSrgbWrites(false);
     glBindSampler(0, 0);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, r.sceneFbo);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, r.resolveFbo);
+    // (Still with sRGB writes on: an 8-bit target's samples are then averaged as linear light.)
     glBlitFramebuffer(0, 0, sceneW, sceneH, 0, 0, sceneW, sceneH, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    r.SceneSrgbWrites(false);
     glBindFramebuffer(GL_FRAMEBUFFER, scaled ? r.postFbo : 0);
     glViewport(0, 0, sceneW, sceneH);
     glDisable(GL_DEPTH_TEST);
