@@ -27,6 +27,8 @@
 #include "world/MonsterInChaseManager.h"
 #include "utilities/TriggerColliderUtility.h"
 #include "engine/physics/Physics.h"
+#include "engine/view/Camera.h"
+#include "engine/view/Screen.h"
 #include "tests/scenes/GameWorldFixture.h"
 #include "tests/support/TestWorld.h"
 
@@ -477,3 +479,40 @@ INSTANTIATE_TEST_SUITE_P(Story, StoryProbeTest, ::testing::ValuesIn(StoryProbes)
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
+
+// The wire box shows its colours plainly from anywhere it can be played: seen from as far as
+// the player's hands reach (3 m, straight on, the player's 60-degree view on a 1280 x 720
+// screen), every socket's colour covers a patch of at least 16 pixels each way.
+TEST_F(GameWorldTest, WireBoxColoursCanBeToldApartFromAsFarAsThePlayerReaches) {
+    world_->LoadSceneNow(world_->BuildIndexOf("TowerScene"));
+    world_->Step(1.0f / 60.0f);
+    Screen::SetSize(1280, 720);
+    WireBoxManager* box = world_->FindObjectOfType<WireBoxManager>();
+    ASSERT_NE(box, nullptr);
+    Transform* front = box->transform();
+    // The sockets stand out of the box towards its local -z: that is where the player stands.
+    const Vector3 facing = glm::normalize(front->TransformPoint(Vector3(0, 0, -1)) - front->Position());
+    GameObject* eye = GameObject::Create("Far Eye");
+    auto* camera = eye->AddComponent<Camera>();
+    camera->fieldOfView = 60.0f;
+    eye->transform()->SetPosition(front->Position() + facing * 3.0f);
+    eye->transform()->LookAt(front->Position());
+    std::vector<Transform*> sockets;
+    for (auto& s : box->colorPositionsInOrder) sockets.push_back(s.Get());
+    for (auto& s : box->endColorTransforms) sockets.push_back(s.Get());
+    ASSERT_EQ(sockets.size(), 8u);
+    for (Transform* socket : sockets) {
+        ASSERT_NE(socket, nullptr);
+        Transform* tip = socket->Find("Tip");
+        ASSERT_NE(tip, nullptr) << socket->gameObject()->Name();
+        Vector2 lo(1e9f), hi(-1e9f);
+        for (int corner = 0; corner < 8; ++corner) {
+            const Vector3 local((corner & 1) ? 0.5f : -0.5f, (corner & 2) ? 0.5f : -0.5f, (corner & 4) ? 0.5f : -0.5f);
+            const Vector3 p = camera->WorldToScreenPoint(tip->TransformPoint(local));
+            lo = glm::min(lo, Vector2(p.x, p.y));
+            hi = glm::max(hi, Vector2(p.x, p.y));
+        }
+        EXPECT_GE(hi.x - lo.x, 16.0f) << socket->gameObject()->Name() << " is too narrow to see";
+        EXPECT_GE(hi.y - lo.y, 16.0f) << socket->gameObject()->Name() << " is too low to see";
+    }
+}
