@@ -6,6 +6,13 @@
 //
 // `scene_frame_bench --trace-allocations [SCENE...]` runs no timing: it steps 300 frames of each
 // scene (all story scenes when none is named) and prints the call stacks of what they allocate.
+//
+// `scene_frame_bench --story [--check] [--trace]` plays the whole story as the scripted player does
+// (desktop and touch, both endings) and prints, per scene of each run, the CPU time of a frame
+// (median and 99th percentile, in microseconds of the main thread), the allocations per frame and
+// the frames that allocated, counting every frame after a scene's first 120 (loading, first
+// sounds and first calls settle there). With --check it exits 1 when any of those frames
+// allocated; --trace prints the call stacks of those allocations.
 #include <benchmark/benchmark.h>
 
 #include "bench/AllocationCounter.h"
@@ -22,7 +29,10 @@
 
 #include <unistd.h>
 
+#include <time.h>
+
 #include "app/common/Game.h"
+#include "app/murel/StoryBot.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 
@@ -138,12 +148,136 @@ int TraceAllocations(const std::vector<std::string>& named) {
     return 0;
 }
 
+double ThreadCpuMicros() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e6 + static_cast<double>(t.tv_nsec) / 1e3;
+}
+
+// Frames after a scene's first SettleFrames count.
+constexpr int SettleFrames = 120;
+
+struct SceneFigures {
+    std::string scene;
+    std::vector<double> micros;
+    long allocated = 0, allocatingFrames = 0;
+    std::vector<int> firstAllocatingFrames;  // the first few, to name in a failure
+};
+
+class CountingWatch final : public murel::StoryFrameWatch {
+public:
+    explicit CountingWatch(bool trace) : trace_(trace) { scenes.reserve(16); }
+    void BeforeStep() override {
+        before_ = allocations.load(std::memory_order_relaxed);
+        if (trace_ && counting_) murel::bench::StartTracing();
+        start_ = ThreadCpuMicros();
+    }
+    void AfterStep(const std::string& scene, int framesInScene) override {
+        double spent = ThreadCpuMicros() - start_;
+        if (trace_ && counting_) murel::bench::StopTracing();
+        long made = allocations.load(std::memory_order_relaxed) - before_;
+        // Whether the next frame counts: this one was the scene's SettleFrames-th or later.
+        bool counted = counting_;
+        counting_ = framesInScene >= SettleFrames;
+        if (!counted || framesInScene <= SettleFrames) return;
+        if (scenes.empty() || scenes.back().scene != scene) scenes.push_back({scene, {}, 0, 0, {}});
+        SceneFigures& f = scenes.back();
+        f.micros.push_back(spent);
+        f.allocated += made;
+        if (made > 0) {
+            ++f.allocatingFrames;
+            if (f.firstAllocatingFrames.size() < 5) f.firstAllocatingFrames.push_back(framesInScene);
+        }
+    }
+    std::vector<SceneFigures> scenes;
+
+private:
+    bool trace_;
+    bool counting_ = false;
+    long before_ = 0;
+    double start_ = 0;
+};
+
+int StoryRuns(bool check, bool trace) {
+    struct Run {
+        const char* name;
+        murel::Ending ending;
+        bool touch;
+    };
+    const Run runs[] = {{"desktop, disrupt", murel::Ending::Disrupt, false},
+                        {"desktop, restore", murel::Ending::Restore, false},
+                        {"touch, disrupt", murel::Ending::Disrupt, true},
+                        {"touch, restore", murel::Ending::Restore, true}};
+    std::string table = "| run | scene | frames | median µs | p99 µs | allocations per frame | frames that allocated |\n"
+                        "|---|---|---|---|---|---|---|\n";
+    bool clean = true;
+    int failedRuns = 0;
+    for (const Run& run : runs) {
+        fs::path dir = fs::temp_directory_path() / ("murel-story-frames-" + std::to_string(getpid()));
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        murel::GameOptions options;
+        options.assets = murel::FindAssets(program);
+        options.prefsFile = (dir / "prefs.db").string();
+        murel::StoryBot::Options bot;
+        bot.ending = run.ending;
+        bot.touch = run.touch;
+        if (run.touch) {
+            bot.screen = {2340, 1080};
+            bot.safeArea = {132, 0, 0, 63};
+        }
+        CountingWatch watch(trace);
+        if (trace) murel::bench::StartTracing(), murel::bench::StopTracing();  // buffer made before the run
+        int rc = murel::RunStory(options, bot, Frame, 1200.0f, {}, {}, &watch);
+        fs::remove_all(dir);
+        if (rc != 0) ++failedRuns;
+        for (SceneFigures& f : watch.scenes) {
+            std::sort(f.micros.begin(), f.micros.end());
+            auto at = [&](double q) {
+                return f.micros[std::min(f.micros.size() - 1, static_cast<std::size_t>(q * f.micros.size()))];
+            };
+            std::string frames;
+            for (int n : f.firstAllocatingFrames) frames += (frames.empty() ? "" : ", ") + std::to_string(n);
+            char row[512];
+            std::snprintf(row, sizeof row, "| %s | %s | %zu | %.0f | %.0f | %.3f | %ld%s%s%s |\n", run.name,
+                          f.scene.c_str(), f.micros.size(), at(0.5), at(0.99),
+                          static_cast<double>(f.allocated) / static_cast<double>(f.micros.size()), f.allocatingFrames,
+                          frames.empty() ? "" : " (frames ", frames.c_str(), frames.empty() ? "" : ")");
+            table += row;
+            if (f.allocatingFrames > 0) clean = false;
+        }
+        if (trace) murel::bench::PrintTrace(1);
+    }
+    std::printf("\nFrames of the scripted player's story after each scene's first %d:\n\n%s", SettleFrames,
+                table.c_str());
+    if (failedRuns) {
+        std::printf("scene_frame_bench: %d story run(s) failed\n", failedRuns);
+        return 1;
+    }
+    if (check && !clean) {
+        std::printf("scene_frame_bench: frames of the story allocated (see the table; --trace names the calls)\n");
+        return 1;
+    }
+    if (check) std::printf("scene_frame_bench: no frame of the story allocated after its scene's first %d\n", SettleFrames);
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     program = argv[0];
     engine::Debug::SetTerminalEnabled(false);
     setenv("MUREL_AUDIO", "loopback", 0);
+    if (argc > 1 && std::string(argv[1]) == "--story") {
+        bool check = false, trace = false;
+        for (int i = 2; i < argc; ++i) {
+            check |= std::string(argv[i]) == "--check";
+            trace |= std::string(argv[i]) == "--trace";
+        }
+        int status = StoryRuns(check, trace);
+        Storage().Close();
+        return status;
+    }
     if (argc > 1 && std::string(argv[1]) == "--trace-allocations") {
         int status = TraceAllocations(std::vector<std::string>(argv + 2, argv + argc));
         Storage().Close();

@@ -576,7 +576,7 @@ struct Tour {
 }  // namespace
 
 int RunStory(const GameOptions& options, StoryBot::Options botOptions, float frameTime, float limitSeconds,
-             const std::string& tourFolder, const std::string& fromScene) {
+             const std::string& tourFolder, const std::string& fromScene, StoryFrameWatch* watch) {
     std::unique_ptr<Tour> tour;
     if (!tourFolder.empty()) {
         tour = std::make_unique<Tour>();
@@ -624,13 +624,23 @@ int RunStory(const GameOptions& options, StoryBot::Options botOptions, float fra
     const char* ending = botOptions.ending == Ending::Disrupt ? "disrupt" : "restore";
     std::printf("murel: the scripted player plays the story to the %s ending at %.4f s a frame%s\n", ending, frameTime,
                 botOptions.touch ? " on a touch screen" : "");
+    int watchedScene = 0, framesInScene = 0;
     while (!world->QuitRequested() && !bot.Finished() && !bot.Failed()) {
         if (world->Time().unscaledTime > limitSeconds) {
             bot.Fail("the story took longer than " + std::to_string(static_cast<int>(limitSeconds)) + " s");
             break;
         }
         bot.BeforeFrame();
+        if (watch) watch->BeforeStep();
         world->Step(frameTime);
+        if (watch) {
+            engine::Scene* active = world->ActiveScene();
+            int handle = active ? active->Handle() : 0;
+            framesInScene = handle == watchedScene ? framesInScene + 1 : 1;
+            watchedScene = handle;
+            static const std::string none;
+            watch->AfterStep(active ? active->Name() : none, framesInScene);
+        }
         bot.AfterFrame();
         if (tour) tour->Take(*world);
     }

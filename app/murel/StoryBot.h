@@ -157,12 +157,24 @@ private:
     float unstickUntil_ = -1.0f;
 };
 
+// Sees each frame of a story run from outside the game: the frame benchmark counts what each
+// frame allocates and how long it takes.
+class StoryFrameWatch {
+public:
+    virtual ~StoryFrameWatch() = default;
+    virtual void BeforeStep() = 0;
+    // Right after the frame: the active scene and how many frames it has run since it loaded
+    // (1 for its first).
+    virtual void AfterStep(const std::string& scene, int framesInScene) = 0;
+};
+
 // Plays the story headless to the chosen ending; prints the milestones and the final save, and
 // returns non-zero naming the step when the run fails.
 // With `tourFolder`, an offscreen window is opened too and a picture of the game is written
 // there a second after each milestone (NN-milestone.png), for the screenshot tour.
 struct GameOptions;
 int RunStory(const GameOptions& options, StoryBot::Options botOptions, float frameTime, float limitSeconds,
-             const std::string& tourFolder = {}, const std::string& fromScene = {});
+             const std::string& tourFolder = {}, const std::string& fromScene = {},
+             StoryFrameWatch* watch = nullptr);
 
 }  // namespace murel
