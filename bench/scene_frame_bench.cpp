@@ -169,7 +169,11 @@ public:
     explicit CountingWatch(bool trace) : trace_(trace) { scenes.reserve(16); }
     void BeforeStep() override {
         before_ = allocations.load(std::memory_order_relaxed);
-        if (trace_ && counting_) murel::bench::StartTracing();
+        if (trace_ && counting_) {
+            traced_ = murel::bench::trace ? murel::bench::trace->count.load() : 0;
+            murel::bench::StartTracing();
+            murel::bench::trace->count = traced_;
+        }
         start_ = ThreadCpuMicros();
     }
     void AfterStep(const std::string& scene, int framesInScene) override {
@@ -179,7 +183,11 @@ public:
         // Whether the next frame counts: this one was the scene's SettleFrames-th or later.
         bool counted = counting_;
         counting_ = framesInScene >= SettleFrames;
-        if (!counted || framesInScene <= SettleFrames) return;
+        if (!counted || framesInScene <= SettleFrames) {
+            // A frame that loaded the next scene: its allocations are the load's, not a played frame's.
+            if (trace_ && counted) murel::bench::trace->count = traced_;
+            return;
+        }
         if (scenes.empty() || scenes.back().scene != scene) scenes.push_back({scene, {}, 0, 0, {}});
         SceneFigures& f = scenes.back();
         f.micros.push_back(spent);
@@ -195,6 +203,7 @@ private:
     bool trace_;
     bool counting_ = false;
     long before_ = 0;
+    int traced_ = 0;
     double start_ = 0;
 };
 
@@ -227,7 +236,11 @@ int StoryRuns(bool check, bool trace) {
             bot.safeArea = {132, 0, 0, 63};
         }
         CountingWatch watch(trace);
-        if (trace) murel::bench::StartTracing(), murel::bench::StopTracing();  // buffer made before the run
+        if (trace) {  // the buffer is made before the run, and emptied for each
+            murel::bench::StartTracing();
+            murel::bench::StopTracing();
+            murel::bench::trace->count = 0;
+        }
         int rc = murel::RunStory(options, bot, Frame, 1200.0f, {}, {}, &watch);
         fs::remove_all(dir);
         if (rc != 0) ++failedRuns;

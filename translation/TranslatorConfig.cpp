@@ -170,12 +170,14 @@ void TranslatorConfig::CheckToken(const engine::TypeInfo* type, std::string_view
     if (current != TextType()) throw engine::Error("不合规范的 " + std::string(tokenPath));
 }
 
-std::vector<TranslatorConfig::Pair> TranslatorConfig::FilterWith(const engine::TypeInfo* type) const {
+const std::vector<TranslatorConfig::Pair>& TranslatorConfig::FilterWith(const engine::TypeInfo* type) const {
     if (!type) throw engine::Error("type is not null");
-    std::vector<Pair> out;
+    for (const auto& [known, pairs] : filtered_)
+        if (known == type) return *pairs;
+    auto out = std::make_unique<std::vector<Pair>>();
     for (const Pair& p : type2TokenPath_)
-        if (p.first && p.first->IsA(type)) out.push_back(p);
-    return out;
+        if (p.first && p.first->IsA(type)) out->push_back(p);
+    return *filtered_.emplace_back(type, std::move(out)).second;
 }
 
 }  // namespace ZoZaraderezu

@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <memory>
 #include <vector>
 
 #include "engine/reflect/Type.h"
@@ -31,10 +32,11 @@ public:
     static const std::vector<const engine::TypeInfo*>& InvalidTypes();
 
     // The pairs whose type is `type` or derives from it, in configuration order. Throws
-    // engine::Error "type is not null" for a null type.
-    std::vector<Pair> FilterWith(const engine::TypeInfo* type) const;
+    // engine::Error "type is not null" for a null type. Worked out once per type and kept (every
+    // object switched on is translated through it); valid as long as the configuration is.
+    const std::vector<Pair>& FilterWith(const engine::TypeInfo* type) const;
     template <typename T>
-    std::vector<Pair> FilterWith() const {
+    const std::vector<Pair>& FilterWith() const {
         return FilterWith(engine::TypeOf<T>());
     }
 
@@ -56,6 +58,8 @@ private:
 
     std::vector<Pair> type2TokenPath_;
     LanguageFileType type_;
+    // FilterWith's answers by type; each list lives in its own node, so references stay valid.
+    mutable std::vector<std::pair<const engine::TypeInfo*, std::unique_ptr<std::vector<Pair>>>> filtered_;
 };
 
 // Text forms used in the check messages: a type by its full name, a member as

@@ -81,8 +81,14 @@ void FireEvents(Behaviour& owner, const AnimationClip& clip, float from, float t
     GameObject* go = owner.gameObject();
     auto fire = [&](const AnimationEvent& e) {
         bool any = false;
-        for (Behaviour* b : go->GetComponents<Behaviour>())
-            if (!b->IsDestroyed() && CallEvent(*b, e)) any = true;
+        // The components of the moment, walked in place (every footstep fires an event): one
+        // that an event adds hears the next event, not this one. Destruction is deferred, so
+        // none goes away under the walk.
+        const auto& components = go->Components();
+        for (std::size_t i = 0, n = components.size(); i < n && i < components.size(); ++i) {
+            Component* c = components[i].get();
+            if (c->IsA<Behaviour>() && !c->IsDestroyed() && CallEvent(*static_cast<Behaviour*>(c), e)) any = true;
+        }
         if (!any)
             Debug::LogError(fmt::format("'{}' AnimationEvent '{}' on animation '{}' has no receiver!", go->Name(),
                                         e.functionName, clip.Name()));

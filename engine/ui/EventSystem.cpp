@@ -146,6 +146,17 @@ int EventSystem::PressedPointerCount() const {
 EventSystem::Pointer& EventSystem::PointerState(int id) {
     for (auto& p : pointers_)
         if (p.id == id) return p;
+    // A lifted finger's record is taken again, with its enter chain's buffer: a touch screen's
+    // presses allocate nothing once the first few fingers have come down.
+    for (auto& p : pointers_)
+        if (p.id == FreePointer) {
+            std::vector<Ref<GameObject>> hovered = std::move(p.hovered);
+            hovered.clear();
+            p = Pointer{};
+            p.id = id;
+            p.hovered = std::move(hovered);
+            return p;
+        }
     pointers_.emplace_back();
     pointers_.back().id = id;
     return pointers_.back();
@@ -250,9 +261,8 @@ void EventSystem::Dispatch(const Queued& q) {
             e.pointerPress = nullptr;
             e.pointerDrag = nullptr;
             UpdateHover(p, e, nullptr);
-            int id = q.pointerId;
-            pointers_.erase(std::remove_if(pointers_.begin(), pointers_.end(), [&](auto& x) { return x.id == id; }),
-                            pointers_.end());
+            p.id = FreePointer;
+            p.known = p.pressed = false;
         } else {
             UpdateHover(p, e, hit);
         }

@@ -22,6 +22,7 @@
 //    new hovered object, on every event; a touch exits when it lifts, the mouse stays.
 // A press selects the nearest interactable Selectable above the hit (or clears the selection).
 #include <string>
+#include <limits>
 #include <vector>
 
 #include "engine/core/ExecutionOrder.h"
@@ -142,6 +143,8 @@ private:
         std::vector<Ref<GameObject>> hovered;  // the enter chain, nearest first
     };
 
+    // The id of a lifted finger's record, kept to be taken by the next new pointer.
+    static constexpr int FreePointer = std::numeric_limits<int>::min();
     Pointer& PointerState(int id);
     // Dispatches what is queued, then cancels every pointer still pressed.
     void LetGoOfEveryPointer();
