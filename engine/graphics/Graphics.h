@@ -50,7 +50,10 @@ public:
     // Projects the texture along the world axes instead of the mesh's UVs, so scaled boxes keep
     // square texels.
     bool triplanar = true;
-    // Relief taken from the texture's brightness, 0 (flat) to about 2.
+    // A tangent-space normal map that gives the surface its relief, sampled like the main texture.
+    // Without one the relief comes from the main texture's brightness.
+    Ref<Texture2D> normalMap;
+    // How deep the relief is, 0 (flat) to about 2.
     float normalStrength = 0.6f;
     // 0 matte to 1 glossy (wet stone, metal).
     float smoothness = 0.1f;

@@ -34,6 +34,7 @@ void RegisterGraphicsTypes() {
         .Field("color", &Material::color)
         .Field("emission", &Material::emission)
         .Field("mainTexture", &Material::mainTexture)
+        .Field("normalMap", &Material::normalMap)
         .Field("textureScale", &Material::textureScale)
         .Field("triplanar", &Material::triplanar)
         .Field("normalStrength", &Material::normalStrength)

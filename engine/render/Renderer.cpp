@@ -449,16 +449,17 @@ struct Renderer::Impl {
     }
 
     // The texture's GPU copy with mipmaps; levels larger than `maxSize` are skipped.
-    GLuint TextureFor(Texture2D& tex, int maxSize) {
-        GpuTexture& g = textures[tex.GetInstanceID()];
+    // `data`: the texels are values (a normal map), not colours, and are not converted from sRGB.
+    GLuint TextureFor(Texture2D& tex, int maxSize, bool data = false) {
+        GpuTexture& g = textures[static_cast<std::int64_t>(tex.GetInstanceID()) * 2 + (data ? 1 : 0)];
         if (!g.id) {
             g.source = &tex;
             glGenTextures(1, &g.id);
             glBindTexture(GL_TEXTURE_2D, g.id);
             glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
             // Rows arrive top first; the sampling direction does not matter for repeating surfaces.
-            glTexImage2D(GL_TEXTURE_2D, 0, GL_SRGB8_ALPHA8, tex.width(), tex.height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                         tex.Pixels().data());
+            glTexImage2D(GL_TEXTURE_2D, 0, data ? GL_RGBA8 : GL_SRGB8_ALPHA8, tex.width(), tex.height(), 0, GL_RGBA,
+                         GL_UNSIGNED_BYTE, tex.Pixels().data());
             glGenerateMipmap(GL_TEXTURE_2D);
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
@@ -812,6 +813,7 @@ void Renderer::Draw(World& world, int width, int height) {
         glBindTexture(GL_TEXTURE_2D, r.shadowTex);
         SetInt(mp, "uShadowMap", 1);
         SetInt(mp, "uAlbedo", 0);
+        SetInt(mp, "uNormalMap", 2);
         GLint uModel = glGetUniformLocation(mp, "uModel");
         GLint uNormal = glGetUniformLocation(mp, "uNormalMatrix");
         GLint uColor = glGetUniformLocation(mp, "uColor");
@@ -821,6 +823,7 @@ void Renderer::Draw(World& world, int width, int height) {
         GLint uBump = glGetUniformLocation(mp, "uBump");
         GLint uSmooth = glGetUniformLocation(mp, "uSmoothness");
         GLint uFogAt = glGetUniformLocation(mp, "uFog");
+        GLint uHasNormalMap = glGetUniformLocation(mp, "uHasNormalMap");
         Frustum frustum(viewProj);
         struct Deferred {
             MeshRenderer* mr;
@@ -843,6 +846,13 @@ void Renderer::Draw(World& world, int width, int height) {
                 glUniform1i(uTexMode, mat->triplanar || !hasUv ? 2 : 1);
                 glUniform1f(uTexScale, mat->textureScale);
                 glUniform1f(uBump, mat->normalStrength);
+                Texture2D* normalMap = mat->normalMap.Get();
+                glUniform1i(uHasNormalMap, normalMap ? 1 : 0);
+                if (normalMap) {
+                    glActiveTexture(GL_TEXTURE2);
+                    glBindTexture(GL_TEXTURE_2D, r.TextureFor(*normalMap, quality.maxTextureSize, true));
+                    glActiveTexture(GL_TEXTURE0);
+                }
             } else {
                 glBindTexture(GL_TEXTURE_2D, r.whiteTexture);
                 glUniform1i(uTexMode, 0);

@@ -63,6 +63,8 @@ uniform int uTexMode;         // 0 plain, 1 mesh UVs, 2 world-axis projection
 uniform float uTexScale;
 uniform float uBump;
 uniform float uSmoothness;
+uniform sampler2D uNormalMap;
+uniform int uHasNormalMap;    // 1: the relief comes from uNormalMap, else from the texture's brightness
 out vec4 outColor;
 
 vec4 Albedo(vec3 n, out float height) {
@@ -84,6 +86,35 @@ vec4 Albedo(vec3 n, out float height) {
     height = dot(t.rgb, vec3(0.3333));
     return t;
 }
+
+#ifndef CHEAP
+// The surface normal bent by the normal map, sampled the way the main texture is. Mesh UVs take
+// their tangent frame from the screen-space change of position and UV (no stored tangents);
+// the world-axis projection adds each projection's slopes along its own two axes.
+vec3 MappedNormal(vec3 n) {
+    if (uTexMode == 1) {
+        vec2 uv = vUv * uTexScale;
+        vec3 t = texture(uNormalMap, uv).xyz * 2.0 - 1.0;
+        vec3 dp1 = dFdx(vWorld), dp2 = dFdy(vWorld);
+        vec2 duv1 = dFdx(uv), duv2 = dFdy(uv);
+        vec3 dp2perp = cross(dp2, n), dp1perp = cross(n, dp1);
+        vec3 T = dp2perp * duv1.x + dp1perp * duv2.x;
+        vec3 B = dp2perp * duv1.y + dp1perp * duv2.y;
+        float m = max(dot(T, T), dot(B, B));
+        if (m < 1e-20) return n;
+        float s = inversesqrt(m);
+        return normalize((T * t.x + B * t.y) * s * uBump + n * t.z);
+    }
+    vec3 p = vWorld * uTexScale;
+    vec3 w = pow(abs(n), vec3(4.0));
+    w /= (w.x + w.y + w.z);
+    vec2 tx = texture(uNormalMap, p.zy).xy * 2.0 - 1.0;
+    vec2 ty = texture(uNormalMap, p.xz).xy * 2.0 - 1.0;
+    vec2 tz = texture(uNormalMap, p.xy).xy * 2.0 - 1.0;
+    vec3 d = vec3(0.0, tx.y, tx.x) * w.x + vec3(ty.x, 0.0, ty.y) * w.y + vec3(tz.x, tz.y, 0.0) * w.z;
+    return normalize(n + d * uBump);
+}
+#endif
 
 float Shadow(vec3 n) {
     vec3 p = vWorld + n * uShadowTexel * 1.5;
@@ -110,7 +141,9 @@ void main() {
     float height;
     vec4 tex = Albedo(n, height);
 #ifndef CHEAP
-    if (uTexMode != 0 && uBump > 0.0) {
+    if (uTexMode != 0 && uBump > 0.0 && uHasNormalMap == 1) {
+        n = MappedNormal(n);
+    } else if (uTexMode != 0 && uBump > 0.0) {
         // Relief from the texture's brightness: perturb the normal along the height gradient.
         vec3 dpdx = dFdx(vWorld), dpdy = dFdy(vWorld);
         float dhdx = dFdx(height), dhdy = dFdy(height);

@@ -50,8 +50,41 @@ TEST(GeneratedTexturesTest, EveryTextureLoadsAndTilesWithoutASeam) {
         Material* m = Resources::Load<Material>("Materials/" + name);
         ASSERT_NE(m, nullptr);
         EXPECT_EQ(m->mainTexture.Get(), t);
+        // Its normal map tiles too, has relief, and mostly faces out of the surface.
+        Texture2D* n = Resources::Load<Texture2D>(source.NormalPath());
+        ASSERT_NE(n, nullptr);
+        EXPECT_EQ(m->normalMap.Get(), n);
+        EXPECT_LT(ColumnDifference(*n, w - 1, 0), ColumnDifference(*n, 0, 1) * 2.5f + 4.0f);
+        double outwards = 0, tilted = 0, texels = static_cast<double>(n->Pixels().size() / 4);
+        for (std::size_t i = 0; i < n->Pixels().size(); i += 4) {
+            outwards += n->Pixels()[i + 2];
+            tilted += std::abs(n->Pixels()[i] - 128) + std::abs(n->Pixels()[i + 1] - 128) > 6;
+        }
+        EXPECT_GT(outwards / texels, 200.0);
+        EXPECT_GT(tilted / texels, 0.05) << "too little relief";
     }
     EXPECT_TRUE(tw.Errors().empty());
+}
+
+// A ramp rising to the right, flat down the columns: its normals lean left (x below the middle),
+// not up or down, and the step where the ramp wraps round leans the other way, as the tile
+// repeats.
+TEST(GeneratedTexturesTest, NormalMapsLeanAwayFromRisingGround) {
+    const int w = 8, h = 4;
+    std::vector<float> heights(w * h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) heights[y * w + x] = x / 8.0f;
+    content::TextureImage flat = content::NormalMapFromHeights(std::vector<float>(w * h, 0.5f), w, h, 4.0f);
+    content::TextureImage ramp = content::NormalMapFromHeights(heights, w, h, 4.0f);
+    auto px = [](const content::TextureImage& img, int x, int y, int c) { return int(img.rgba[(y * img.width + x) * 4 + c]); };
+    EXPECT_EQ(px(flat, 3, 1, 0), 128);
+    EXPECT_EQ(px(flat, 3, 1, 1), 128);
+    EXPECT_EQ(px(flat, 3, 1, 2), 255);
+    EXPECT_LT(px(ramp, 3, 1, 0), 100);
+    EXPECT_EQ(px(ramp, 3, 1, 1), 128);
+    EXPECT_GT(px(ramp, 3, 1, 2), 128);
+    EXPECT_GT(px(ramp, 0, 1, 0), 160);  // the drop from 7/8 back to 0 across the edge
+    EXPECT_GT(px(ramp, w - 1, 2, 0), 160);
 }
 
 TEST(GeneratedTexturesTest, BadMaterialsAndImagesAreRefusedByName) {

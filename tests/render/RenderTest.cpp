@@ -200,6 +200,38 @@ TEST_F(RenderTest, AWarningLightShowsThroughTheFog) {
     }
 }
 
+// Two white floors under a low light from +x: one's normal map leans every texel towards the
+// light, the other's lies flat. The leaning one is lit brighter, except at the lowest level,
+// whose cheap shading ignores relief.
+TEST_F(RenderTest, ANormalMapBendsTheLight) {
+    AddCamera({0, 6, -0.01f}, {0, 0, 0});
+    auto solid = [](const char* name, std::uint8_t r, std::uint8_t g, std::uint8_t b) {
+        std::vector<std::uint8_t> px;
+        for (int i = 0; i < 16; ++i) px.insert(px.end(), {r, g, b, 255});
+        return Texture2D::Create(name, 4, 4, px);
+    };
+    Texture2D* white = solid("White", 255, 255, 255);
+    auto floor = [&](float x, Texture2D* normals) {
+        Material* m = AddBox({x, -0.1f, 0}, {2.5f, 0.2f, 4}, Color(0.8f, 0.8f, 0.8f, 1))
+                          ->GetComponent<MeshRenderer>()->sharedMaterials[0].Get();
+        m->mainTexture = white;
+        m->normalMap = normals;
+        m->normalStrength = 1.0f;
+    };
+    floor(-1.5f, solid("Flat", 128, 128, 255));
+    floor(1.5f, solid("Leaning", 230, 128, 200));
+    AddLight(Light::Type::Directional, {}, glm::normalize(Vector3(-1, -0.4f, 0)), 1.0f)->shadows = false;
+    for (int level : {0, 3}) {
+        QualitySettings::SetQualityLevel(level);
+        Render();
+        int flat = AtWorld({-1.5f, 0, 0}).Sum(), leaning = AtWorld({1.5f, 0, 0}).Sum();
+        if (level == 0)
+            EXPECT_NEAR(leaning, flat, 6);
+        else
+            EXPECT_GT(leaning, flat + 60) << "flat " << flat;
+    }
+}
+
 TEST_F(RenderTest, TheNightSkyShowsTheMoonWhereTheLightComesFrom) {
     AddCamera({0, 0, 0}, {0, 0.5f, 1});
     AddLight(Light::Type::Directional, {}, glm::normalize(Vector3(0, -0.5f, -1)), 0.5f);
