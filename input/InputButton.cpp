@@ -32,10 +32,16 @@ void InputButton::OnPointerUp(engine::PointerEventData& e) {
 void InputButton::Update() {
     if (ptrId_ != InvalidPtrId) UpdateValue(true);
     ConsumeValue();
+    ShowHeld();
 }
 
 void InputButton::Release() {
     ptrId_ = InvalidPtrId;
     UpdateValue(false);
     ConsumeValue();
+    ShowHeld();
+}
+
+void InputButton::ShowHeld() {
+    if (engine::Graphic* g = target_.Get()) g->tint = IsHeld() ? heldTint : engine::Color::White();
 }

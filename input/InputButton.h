@@ -24,11 +24,15 @@ public:
     std::string key = "Button";
     // While false, pending values are consumed but not posted.
     bool interactable = true;
+    // Multiplies the target graphic's colour while a pointer holds the button, so a touch can
+    // be seen to register: lighter, warmer and more opaque.
+    engine::Color heldTint{1.0f, 0.85f, 0.55f, 3.0f};
 
     const std::string& InputKey() const override { return key; }
     void SetInputKey(std::string k) override { key = std::move(k); }
     bool Interactable() const { return interactable; }
     void SetInteractable(bool v) { interactable = v; }
+    bool IsHeld() const { return ptrId_ != InvalidPtrId; }
     // The graphic on the same object, taken on creation.
     engine::Graphic* Target() const { return target_.Get(); }
     int PtrId() const { return ptrId_; }
@@ -47,6 +51,7 @@ protected:
     void Release() override;
 
 private:
+    void ShowHeld();
     engine::Ref<engine::Graphic> target_;
     int ptrId_ = InvalidPtrId;
     bool updateValue_ = false;

@@ -51,6 +51,7 @@ void RegisterInputTypes() {
         .ExecutionOrder(InputButton::Order)
         .Field("key", &InputButton::key)
         .Field("interactable", &InputButton::interactable)
+        .Field("heldTint", &InputButton::heldTint)
         .Property("Interactable", &InputButton::Interactable, &InputButton::SetInteractable);
 
     Reflect::Enum<AxisOptions>("AxisOptions")

@@ -88,6 +88,11 @@ struct UiVertexData {
     float x, y, u, v, r, g, b, a;
 };
 
+// A point of a UI shape's outline in pixels and its outward direction.
+struct EdgePoint {
+    Vector2 p, n;
+};
+
 struct WorldVertexData {
     float x, y, z, u, v, r, g, b, a;
 };
@@ -196,8 +201,10 @@ struct Renderer::Impl {
     std::unordered_map<std::uint64_t, Glyph> glyphs;  // (size << 32) | code point
     FT_Library ft = nullptr;
     FT_Face face = nullptr;
+    // The screen canvases' triangles in drawing order: shapes (u < 0) and glyphs alike, so that
+    // a later panel covers an earlier label.
     std::vector<UiVertexData> quads;
-    std::vector<UiVertexData> textQuads;
+    std::vector<EdgePoint> edge;
     std::vector<WorldVertexData> worldVerts;
 
     // The scene is drawn into a (multisampled) floating-point target, resolved into a texture
@@ -529,6 +536,74 @@ struct Renderer::Impl {
         UiVertexData a{x0, y0, u0, v1, c.r, c.g, c.b, c.a}, b{x1, y0, u1, v1, c.r, c.g, c.b, c.a},
             cc{x1, y1, u1, v0, c.r, c.g, c.b, c.a}, d{x0, y1, u0, v0, c.r, c.g, c.b, c.a};
         out.insert(out.end(), {a, b, cc, a, cc, d});
+    }
+
+    // The outline of a rectangle with corners rounded by `radius` pixels (0: sharp), or of the
+    // ellipse inside it, counter-clockwise.
+    static void Outline(std::vector<EdgePoint>& out, float x0, float y0, float x1, float y1, bool ellipse,
+                        float radius) {
+        out.clear();
+        const float cx = (x0 + x1) * 0.5f, cy = (y0 + y1) * 0.5f, hw = (x1 - x0) * 0.5f, hh = (y1 - y0) * 0.5f;
+        if (ellipse) {
+            const int n = std::clamp(static_cast<int>(std::max(hw, hh) * 0.6f), 16, 96);
+            for (int i = 0; i < n; ++i) {
+                const float t = 6.2831853f * static_cast<float>(i) / static_cast<float>(n);
+                const float c = std::cos(t), s = std::sin(t);
+                Vector2 normal{c * hh, s * hw};
+                const float len = glm::length(normal);
+                out.push_back({{cx + c * hw, cy + s * hh}, len > 0 ? normal / len : Vector2(c, s)});
+            }
+            return;
+        }
+        radius = std::clamp(radius, 0.0f, std::min(hw, hh));
+        const int steps = radius < 1.0f ? 0 : std::clamp(static_cast<int>(radius * 0.5f), 3, 16);
+        const Vector2 centres[4] = {{x1 - radius, y0 + radius}, {x1 - radius, y1 - radius}, {x0 + radius, y1 - radius},
+                                    {x0 + radius, y0 + radius}};
+        for (int corner = 0; corner < 4; ++corner) {
+            const float start = -1.5707963f + 1.5707963f * static_cast<float>(corner);
+            for (int i = 0; i <= steps; ++i) {
+                const float t = start + 1.5707963f * (steps ? static_cast<float>(i) / static_cast<float>(steps) : 0.5f);
+                const Vector2 n{std::cos(t), std::sin(t)};
+                if (steps == 0) {
+                    // A sharp corner: its point, pointing out along the diagonal.
+                    out.push_back({centres[corner], glm::normalize(Vector2(n.x < 0 ? -1 : 1, n.y < 0 ? -1 : 1))});
+                    break;
+                }
+                out.push_back({centres[corner] + n * radius, n});
+            }
+        }
+    }
+
+    // Fills the outline (a ring of `ring` pixels along it when ring > 0), with edges faded over
+    // one pixel so that round shapes do not show steps.
+    static void FillOutline(std::vector<UiVertexData>& out, const std::vector<EdgePoint>& edge, float ring,
+                            const Color& c) {
+        const std::size_t n = edge.size();
+        if (n < 3) return;
+        auto v = [&](Vector2 p, float a) { return UiVertexData{p.x, p.y, -1, -1, c.r, c.g, c.b, c.a * a}; };
+        auto strip = [&](float inner, float outer, float innerAlpha, float outerAlpha) {
+            for (std::size_t i = 0; i < n; ++i) {
+                const EdgePoint& a = edge[i];
+                const EdgePoint& b = edge[(i + 1) % n];
+                const UiVertexData ai = v(a.p + a.n * inner, innerAlpha), ao = v(a.p + a.n * outer, outerAlpha);
+                const UiVertexData bi = v(b.p + b.n * inner, innerAlpha), bo = v(b.p + b.n * outer, outerAlpha);
+                out.insert(out.end(), {ai, bi, bo, ai, bo, ao});
+            }
+        };
+        strip(-0.5f, 0.5f, 1, 0);
+        if (ring > 0.0f) {
+            strip(-ring + 0.5f, -0.5f, 1, 1);
+            strip(-ring - 0.5f, -ring + 0.5f, 0, 1);
+            return;
+        }
+        Vector2 centre{0, 0};
+        for (const EdgePoint& e : edge) centre += e.p;
+        centre /= static_cast<float>(n);
+        for (std::size_t i = 0; i < n; ++i) {
+            const EdgePoint& a = edge[i];
+            const EdgePoint& b = edge[(i + 1) % n];
+            out.insert(out.end(), {v(centre, 1), v(a.p - a.n * 0.5f, 1), v(b.p - b.n * 0.5f, 1)});
+        }
     }
 
     // Lays out text inside a rectangle, wrapping at its width, into glyph quads of `out`.
@@ -1178,6 +1253,7 @@ void Renderer::Draw(World& world, int width, int height) {
     SetFloat(pp, "uGrain", quality.effectQuality >= 1 ? PostProcessVolume::Blend("grain.intensity", 0.0f) : 0.0f);
     SetFloat(pp, "uTemperature", PostProcessVolume::Blend("grade.temperature", 0.0f));
     SetFloat(pp, "uContrast", PostProcessVolume::Blend("grade.contrast", 0.0f));
+    SetFloat(pp, "uDisplayGamma", Screen::displayGamma());
     glBindVertexArray(r.emptyVao);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     if (scaled) {
@@ -1190,13 +1266,13 @@ void Renderer::Draw(World& world, int width, int height) {
 
     // ---- screen canvases on top
     r.quads.clear();
-    r.textQuads.clear();
     std::vector<Canvas*> canvases;
     for (auto& c : Canvas::Enabled())
         if (c && c->isRootCanvas() && c->isActiveAndEnabled() && c->renderMode() != RenderMode::WorldSpace)
             canvases.push_back(c.Get());
     std::stable_sort(canvases.begin(), canvases.end(), [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
     for (Canvas* canvas : canvases) {
+        const float units = canvas->scaleFactor();
         std::vector<Transform*> stack{canvas->transform()};
         while (!stack.empty()) {
             Transform* t = stack.back();
@@ -1211,46 +1287,60 @@ void Renderer::Draw(World& world, int width, int height) {
                 Camera* ec = canvas->EventCamera();
                 Vector2 a = RectTransformUtility::WorldToScreenPoint(ec, corners[0]);
                 Vector2 b = RectTransformUtility::WorldToScreenPoint(ec, corners[2]);
-                Color c = g->color;
-                c.a = g->EffectiveAlpha();
+                Color c{g->color.r * g->tint.r, g->color.g * g->tint.g, g->color.b * g->tint.b, g->color.a};
+                c.a = std::min(1.0f, g->EffectiveAlpha() * g->tint.a);
+                if (g->followsBrightness) {
+                    const float k = Screen::displayGamma();
+                    c.r = std::pow(std::max(c.r, 0.0f), k), c.g = std::pow(std::max(c.g, 0.0f), k), c.b = std::pow(std::max(c.b, 0.0f), k);
+                }
+                if (g->outline > 0.0f && c.a > 0.0f) {
+                    // The focus frame: a rounded ring just outside the graphic.
+                    const float w = g->outline * units, gap = 2.0f * units;
+                    r.Outline(r.edge, a.x - gap - w, a.y - gap - w, b.x + gap + w, b.y + gap + w, false, 14.0f * units);
+                    Color oc = g->outlineColor;
+                    oc.a *= g->EffectiveAlpha() / std::max(1e-6f, g->color.a);
+                    r.FillOutline(r.quads, r.edge, w, oc);
+                }
                 if (c.a <= 0.0f) continue;
                 if (auto* img = dynamic_cast<Image*>(g)) {
                     float x1 = img->type == Image::Type::Filled ? a.x + (b.x - a.x) * math::Clamp01(img->fillAmount) : b.x;
-                    r.Quad(r.quads, a.x, a.y, x1, b.y, 0, 0, 0, 0, c);
+                    if (img->shape == Image::Shape::Rectangle) {
+                        r.Quad(r.quads, a.x, a.y, x1, b.y, -1, -1, -1, -1, c);
+                    } else {
+                        const bool ellipse = img->shape == Image::Shape::Ellipse || img->shape == Image::Shape::Ring;
+                        r.Outline(r.edge, a.x, a.y, x1, b.y, ellipse, img->cornerRadius * units);
+                        r.FillOutline(r.quads, r.edge, img->shape == Image::Shape::Ring ? img->ringWidth * units : 0.0f, c);
+                    }
+                    ++stats_.uiQuads;
+                } else if (auto* vec = dynamic_cast<VectorGraphic*>(g)) {
+                    for (const Vector2& p : vec->triangles)
+                        r.quads.push_back({a.x + (b.x - a.x) * p.x, a.y + (b.y - a.y) * p.y, -1, -1, c.r, c.g, c.b, c.a});
                     ++stats_.uiQuads;
                 } else if (auto* txt = dynamic_cast<engine::Text*>(g)) {
-                    stats_.glyphs += r.Text(r.textQuads, txt->text(),
-                                            static_cast<int>(txt->fontSize * canvas->scaleFactor()), txt->alignment,
-                                            a.x, a.y, b.x, b.y, c);
+                    stats_.glyphs += r.Text(r.quads, txt->text(), static_cast<int>(txt->fontSize * units),
+                                            txt->alignment, a.x, a.y, b.x, b.y, c);
                 } else if (auto* rich = dynamic_cast<RichText*>(g)) {
-                    stats_.glyphs += r.Text(r.textQuads, rich->text(),
-                                            static_cast<int>(rich->fontSize * canvas->scaleFactor()), rich->alignment,
-                                            a.x, a.y, b.x, b.y, c);
+                    stats_.glyphs += r.Text(r.quads, rich->text(), static_cast<int>(rich->fontSize * units),
+                                            rich->alignment, a.x, a.y, b.x, b.y, c);
                 }
             }
             auto& ch = t->Children();
             for (auto it = ch.rbegin(); it != ch.rend(); ++it) stack.push_back(*it);
         }
     }
-    if (!r.quads.empty() || !r.textQuads.empty()) {
+    if (!r.quads.empty()) {
         glEnable(GL_BLEND);
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
         glUseProgram(r.uiProgram);
         glUniform2f(glGetUniformLocation(r.uiProgram, "uScreen"), static_cast<float>(width), static_cast<float>(height));
         glBindVertexArray(r.uiVao);
         glBindBuffer(GL_ARRAY_BUFFER, r.uiVbo);
-        auto draw = [&](const std::vector<UiVertexData>& v, int textured) {
-            if (v.empty()) return;
-            glUniform1i(glGetUniformLocation(r.uiProgram, "uTextured"), textured);
-            glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(v.size() * sizeof(UiVertexData)), v.data(),
-                         GL_STREAM_DRAW);
-            glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(v.size()));
-        };
         glActiveTexture(GL_TEXTURE0);
         glBindTexture(GL_TEXTURE_2D, r.atlas);
         glUniform1i(glGetUniformLocation(r.uiProgram, "uGlyphs"), 0);
-        draw(r.quads, 0);
-        draw(r.textQuads, 1);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(r.quads.size() * sizeof(UiVertexData)), r.quads.data(),
+                     GL_STREAM_DRAW);
+        glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(r.quads.size()));
     }
 }
 

@@ -277,6 +277,7 @@ uniform float uFadeWhite;
 uniform float uGrain;
 uniform float uTemperature;
 uniform float uContrast;
+uniform float uDisplayGamma;
 out vec4 outColor;
 float Hash(vec2 p) { return fract(sin(dot(p, vec2(12.9898, 78.233))) * 43758.5453); }
 void main() {
@@ -298,7 +299,9 @@ void main() {
     if (uGrain > 0.0) c += (Hash(gl_FragCoord.xy + fract(uTime) * 97.0) - 0.5) * uGrain * 0.2;
     c = mix(c, vec3(0.0), clamp(uFadeBlack, 0.0, 1.0));
     c = mix(c, vec3(1.0), clamp(uFadeWhite, 0.0, 1.0));
-    outColor = vec4(clamp(c, 0.0, 1.0), 1.0);
+    // The player's brightness.
+    c = pow(clamp(c, 0.0, 1.0), vec3(uDisplayGamma));
+    outColor = vec4(c, 1.0);
 }
 )";
 
@@ -352,10 +355,10 @@ void main() {
 inline const char* UiFragment = R"(in vec2 vUv;
 in vec4 vColor;
 uniform sampler2D uGlyphs;
-uniform int uTextured;
 out vec4 outColor;
 void main() {
-    float a = uTextured == 1 ? texture(uGlyphs, vUv).r : 1.0;
+    // Shapes carry u < 0; glyphs read their coverage from the atlas.
+    float a = vUv.x < -0.5 ? 1.0 : texture(uGlyphs, vUv).r;
     outColor = vec4(vColor.rgb, vColor.a * a);
 }
 )";

@@ -4,8 +4,11 @@
 // list whose `m_Options` holds the options, each with its text `m_Text`: the translator walks
 // exactly that path ("m_Options.m_Options.[].m_Text").
 //
-// A click opens the option list: one item per option below the widget on the root canvas,
-// over a full-screen blocker; clicking an item selects it, clicking elsewhere closes the list.
+// A click (or Enter) opens the option list: one item per option below the widget on the root
+// canvas, over a full-screen blocker; clicking an item selects it, clicking elsewhere closes the
+// list. The list is a dark panel with light labels, its items at least `itemHeight` tall, and it
+// opens upwards, or slides, when it would leave the screen's safe area. While it is open the
+// keyboard focus moves among its items.
 #include <string>
 #include <vector>
 
@@ -34,6 +37,10 @@ class DropdownBase : public Selectable, public IPointerClickHandler {
 public:
     OptionDataList m_Options;
     UIEvent<int> onValueChanged;
+    // The open list's item height in canvas units; the widget's own height when larger.
+    float itemHeight = 0.0f;
+    // The labels' type size in canvas units.
+    float itemFontSize = 30.0f;
 
     std::vector<OptionData>& options() { return m_Options.m_Options; }
     const std::vector<OptionData>& options() const { return m_Options.m_Options; }
@@ -56,13 +63,14 @@ public:
     GameObject* ListObject() const { return list_.Get(); }
 
     void OnPointerClick(PointerEventData& e) override;
+    void Submit() override;
     void Start() override;
     void OnDisable() override;
 
 protected:
     virtual void ShowCaption(const std::string& text) = 0;
     // Adds the text component of an item's label.
-    virtual void AddItemLabel(GameObject* label, const std::string& text) = 0;
+    virtual void AddItemLabel(GameObject* label, const std::string& text, float fontSize, Color color) = 0;
 
 private:
     friend void RegisterUITypes();
@@ -81,7 +89,7 @@ public:
 
 protected:
     void ShowCaption(const std::string& text) override;
-    void AddItemLabel(GameObject* label, const std::string& text) override;
+    void AddItemLabel(GameObject* label, const std::string& text, float fontSize, Color color) override;
 };
 
 class RichDropdown final : public DropdownBase {
@@ -90,15 +98,16 @@ public:
 
 protected:
     void ShowCaption(const std::string& text) override;
-    void AddItemLabel(GameObject* label, const std::string& text) override;
+    void AddItemLabel(GameObject* label, const std::string& text, float fontSize, Color color) override;
 };
 
-// One item of an open option list.
-class DropdownItem : public UIBehaviour, public IPointerClickHandler {
+// One item of an open option list; Enter on it chooses it too.
+class DropdownItem : public Selectable, public IPointerClickHandler {
 public:
     Ref<DropdownBase> owner;
     int index = 0;
     void OnPointerClick(PointerEventData& e) override;
+    void Submit() override;
 };
 
 // The full-screen layer under an open option list: a click on it closes the list.

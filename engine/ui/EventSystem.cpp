@@ -7,7 +7,9 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Dropdown.h"
 #include "engine/ui/Selectable.h"
+#include "engine/core/Input.h"
 #include "engine/view/ApplicationFocus.h"
 #include "engine/view/Camera.h"
 
@@ -96,7 +98,68 @@ void EventSystem::PointerCancel(int pointerId) {
     queue_.push_back({Kind::Cancel, pointerId, {0, 0}, PointerButton::Left});
 }
 
-void EventSystem::Update() { Process(); }
+void EventSystem::Update() {
+    Process();
+    Navigate();
+}
+
+namespace {
+Vector2 CentreOf(Selectable* s) {
+    Vector3 c[4];
+    s->rectTransform()->GetWorldCorners(c);
+    return {(c[0].x + c[2].x) * 0.5f, (c[0].y + c[2].y) * 0.5f};
+}
+
+// A widget the keyboard can reach now: active, interactable and not hidden by a faded group.
+bool Reachable(Selectable* s) {
+    if (!s->IsActive() || !s->IsInteractable() || s->IsDestroyed()) return false;
+    Graphic* g = s->targetGraphic.Get();
+    return !g || g->EffectiveAlpha() > 0.01f || dynamic_cast<Toggle*>(s);
+}
+}  // namespace
+
+void EventSystem::Navigate() {
+    Vector2 dir{0, 0};
+    if (Input::GetKeyDown(KeyCode::UpArrow)) dir = {0, 1};
+    else if (Input::GetKeyDown(KeyCode::DownArrow)) dir = {0, -1};
+    else if (Input::GetKeyDown(KeyCode::LeftArrow)) dir = {-1, 0};
+    else if (Input::GetKeyDown(KeyCode::RightArrow)) dir = {1, 0};
+    const bool submit = Input::GetKeyDown(KeyCode::Return);
+    if (dir == Vector2(0, 0) && !submit) return;
+
+    // An open drop-down list keeps the focus among its items.
+    Transform* openList = nullptr;
+    for (Selectable* s : Selectable::AllEnabled())
+        if (auto* d = dynamic_cast<DropdownBase*>(s); d && d->IsExpanded()) openList = d->ListObject()->transform();
+    auto inScope = [&](Selectable* s) {
+        return Reachable(s) && (!openList || s->transform()->IsChildOf(openList));
+    };
+
+    GameObject* selectedGo = selected_.Get();
+    Selectable* current = selectedGo ? selectedGo->GetComponent<Selectable>() : nullptr;
+    if (current && !inScope(current)) current = nullptr;
+    if (submit) {
+        if (current) current->Submit();
+        return;
+    }
+    if (current && dir.y == 0 && current->StepValue(static_cast<int>(dir.x))) return;
+
+    // The nearest widget ahead: distance along the direction, sideways offset counted twice.
+    const Vector2 from = current ? CentreOf(current) : Vector2(0, 0);
+    Selectable* best = nullptr;
+    float bestScore = 0;
+    for (Selectable* s : Selectable::AllEnabled()) {
+        if (s == current || !inScope(s)) continue;
+        const Vector2 d = CentreOf(s) - from;
+        const float along = d.x * dir.x + d.y * dir.y;
+        if (current && along <= 1.0f) continue;
+        const float side = std::abs(d.x * dir.y - d.y * dir.x);
+        // Without a selection the first widget is the one furthest against the direction.
+        const float score = current ? along + 2.0f * side : -along + 0.001f * side;
+        if (!best || score < bestScore) best = s, bestScore = score;
+    }
+    if (best) selected_ = best->gameObject();
+}
 
 void EventSystem::Process() {
     if (queue_.empty() || dispatching_) return;

@@ -21,6 +21,11 @@
 //  - entered / exited: OnPointerEnter / OnPointerExit along the hierarchy between the old and the
 //    new hovered object, on every event; a touch exits when it lifts, the mouse stays.
 // A press selects the nearest interactable Selectable above the hit (or clears the selection).
+//
+// The keyboard drives the same widgets: the arrow keys move the selection to the nearest
+// interactable widget in that direction (left and right first step a slider's value), Enter
+// submits the selected widget (a click on a button, a flip of a switch, opening a drop-down
+// list or choosing its item). While a drop-down list is open only its items are reached.
 #include <string>
 #include <limits>
 #include <vector>
@@ -114,6 +119,8 @@ public:
     int PressedPointerCount() const;
 
     void Update() override;
+    // One frame of keyboard driving (Update does this after the pointer events).
+    void Navigate();
     void OnEnable() override;
     void OnDisable() override;
 

@@ -1,5 +1,6 @@
 #include "engine/ui/Selectable.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/GameObject.h"
@@ -39,13 +40,50 @@ void Selectable::OnPointerUp(PointerEventData& e) {
 void Selectable::OnPointerEnter(PointerEventData&) { pointerInside_ = true; }
 void Selectable::OnPointerExit(PointerEventData&) { pointerInside_ = false; }
 
+namespace {
+std::vector<Selectable*>& EnabledSelectables() {
+    static std::vector<Selectable*> list;
+    return list;
+}
+}  // namespace
+
+const std::vector<Selectable*>& Selectable::AllEnabled() { return EnabledSelectables(); }
+
 void Selectable::Awake() {
     if (!targetGraphic) targetGraphic = GetComponent<Graphic>();
+}
+
+void Selectable::OnEnable() {
+    auto& list = EnabledSelectables();
+    if (std::find(list.begin(), list.end(), this) == list.end()) list.push_back(this);
 }
 
 void Selectable::OnDisable() {
     pointerDown_ = false;
     pointerInside_ = false;
+    auto& list = EnabledSelectables();
+    list.erase(std::remove(list.begin(), list.end(), this), list.end());
+    if (Graphic* g = targetGraphic.Get()) {
+        g->tint = Color::White();
+        g->outline = 0.0f;
+    }
+}
+
+void Selectable::LateUpdate() {
+    Graphic* g = targetGraphic.Get();
+    if (!g) return;
+    const SelectionState state = currentSelectionState();
+    switch (state) {
+        case SelectionState::Pressed: g->tint = {0.7f, 0.7f, 0.7f, 1.0f}; break;
+        case SelectionState::Disabled: g->tint = {0.8f, 0.8f, 0.8f, 0.5f}; break;
+        case SelectionState::Highlighted: g->tint = {1.15f, 1.15f, 1.15f, 1.0f}; break;
+        default: g->tint = Color::White(); break;
+    }
+    // The focus frame, in the menus' accent colour.
+    const bool focused = state == SelectionState::Selected || (state == SelectionState::Pressed && EventSystem::current() &&
+                                                                EventSystem::current()->currentSelectedGameObject() == gameObject());
+    g->outline = focused ? 4.0f : 0.0f;
+    g->outlineColor = {1.0f, 0.78f, 0.42f, 1.0f};
 }
 
 // ---------------------------------------------------------------- Button
@@ -75,6 +113,10 @@ void Toggle::Set(bool value, bool notify) {
     isOn_ = value;
     ShowState();
     if (notify) onValueChanged.Invoke(isOn_);
+}
+
+void Toggle::Submit() {
+    if (IsActive() && IsInteractable()) SetIsOn(!isOn_);
 }
 
 void Toggle::ShowState() {
@@ -178,6 +220,14 @@ void Slider::UpdateDrag(const PointerEventData& e) {
     float n = math::Clamp01((local[axis] - r.min()[axis]) / extent);
     if (direction == Direction::RightToLeft || direction == Direction::TopToBottom) n = 1.0f - n;
     SetNormalizedValue(n);
+}
+
+bool Slider::StepValue(int direction) {
+    if (!IsActive() || !IsInteractable() || direction == 0) return false;
+    const bool reversed = this->direction == Direction::RightToLeft || this->direction == Direction::TopToBottom;
+    const float step = wholeNumbers_ ? 1.0f : (maxValue_ - minValue_) * 0.1f;
+    SetValue(value_ + step * static_cast<float>(reversed ? -direction : direction));
+    return true;
 }
 
 void Slider::OnPointerDown(PointerEventData& e) {

@@ -3,6 +3,8 @@
 // A widget reacts only while it is interactable and every canvas group over it allows
 // interaction. Changing a value from code raises the change event exactly as a pointer does
 // (the *WithoutNotify setters exist for showing a value silently).
+#include <vector>
+
 #include "engine/core/Object.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Graphic.h"
@@ -35,13 +37,26 @@ public:
     // Makes this the selected object of the current dispatcher.
     void Select();
 
+    // Keyboard driving (the dispatcher calls these for the selected widget): Enter acts as a
+    // click; left and right step a value (true when the widget took the step, so that the focus
+    // stays on it).
+    virtual void Submit() {}
+    virtual bool StepValue(int direction) { return false; }
+
+    // Every enabled widget, for keyboard navigation.
+    static const std::vector<Selectable*>& AllEnabled();
+
     void OnPointerDown(PointerEventData& e) override;
     void OnPointerUp(PointerEventData& e) override;
     void OnPointerEnter(PointerEventData& e) override;
     void OnPointerExit(PointerEventData& e) override;
 
     void Awake() override;
+    void OnEnable() override;
     void OnDisable() override;
+    // Shows the state on the target graphic: darker while pressed, faded while not
+    // interactable, framed while it has the focus.
+    void LateUpdate() override;
 
 private:
     friend void RegisterUITypes();
@@ -55,6 +70,7 @@ public:
     UIEvent<> onClick;
     // Clicks the button from code (keyboard submit, tests): runs onClick when active and interactable.
     void Press();
+    void Submit() override { Press(); }
     void OnPointerClick(PointerEventData& e) override;
 };
 
@@ -68,6 +84,7 @@ public:
     // Raises onValueChanged when the value changes.
     void SetIsOn(bool value);
     void SetIsOnWithoutNotify(bool value);
+    void Submit() override;
 
     void OnPointerClick(PointerEventData& e) override;
     void Awake() override;
@@ -109,6 +126,8 @@ public:
     void OnPointerDown(PointerEventData& e) override;
     void OnDrag(PointerEventData& e) override;
     void Awake() override;
+    // A tenth of the range per step (one when whole numbers).
+    bool StepValue(int direction) override;
 
 private:
     friend void RegisterUITypes();

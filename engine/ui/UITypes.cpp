@@ -52,7 +52,14 @@ void RegisterUITypes() {
         .Module("engine")
         .Base<UIBehaviour>()
         .Field("color", &Graphic::color)
-        .Field("raycastTarget", &Graphic::raycastTarget);
+        .Field("raycastTarget", &Graphic::raycastTarget)
+        .Field("followsBrightness", &Graphic::followsBrightness);
+    Reflect::Enum<Image::Shape>("engine.Image.Shape")
+        .Module("engine")
+        .Constant("Rectangle", Image::Shape::Rectangle)
+        .Constant("Rounded", Image::Shape::Rounded)
+        .Constant("Ellipse", Image::Shape::Ellipse)
+        .Constant("Ring", Image::Shape::Ring);
     Reflect::Enum<Image::Type>("engine.Image.Type")
         .Module("engine")
         .Constant("Simple", Image::Type::Simple)
@@ -65,7 +72,11 @@ void RegisterUITypes() {
         .Field("sprite", &Image::sprite)
         .Field("type", &Image::type)
         .Field("fillAmount", &Image::fillAmount)
-        .Field("preserveAspect", &Image::preserveAspect);
+        .Field("preserveAspect", &Image::preserveAspect)
+        .Field("shape", &Image::shape)
+        .Field("cornerRadius", &Image::cornerRadius)
+        .Field("ringWidth", &Image::ringWidth);
+    Reflect::Class<VectorGraphic>("engine.VectorGraphic").Module("engine").Base<Graphic>();
 
     Reflect::Enum<TextAnchor>("engine.TextAnchor")
         .Module("engine")
@@ -168,6 +179,8 @@ void RegisterUITypes() {
         .Abstract()
         .Field("m_Options", &DropdownBase::m_Options)
         .Field("value", &DropdownBase::value_)
+        .Field("itemHeight", &DropdownBase::itemHeight)
+        .Field("itemFontSize", &DropdownBase::itemFontSize)
         .Field("onValueChanged", &DropdownBase::onValueChanged)
         .Method("SetValue", &DropdownBase::SetValue)
         .Method("SetValueWithoutNotify", &DropdownBase::SetValueWithoutNotify)

@@ -8,7 +8,12 @@ namespace {
 int screenWidth = 1920;
 int screenHeight = 1080;
 float insetLeft = 0, insetRight = 0, insetTop = 0, insetBottom = 0;
+float gammaValue = 1.0f;
 }  // namespace
+
+float Screen::displayGamma() { return gammaValue; }
+
+void Screen::SetDisplayGamma(float gamma) { gammaValue = gamma == gamma ? std::clamp(gamma, 0.2f, 5.0f) : 1.0f; }
 
 int Screen::width() { return screenWidth; }
 int Screen::height() { return screenHeight; }

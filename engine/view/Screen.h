@@ -21,6 +21,13 @@ public:
     static Rect safeArea();
     // Insets from each edge in pixels (negative ones read as 0); they hold across size changes.
     static void SetSafeAreaInsets(float left, float right, float top, float bottom);
+
+    // The player's brightness as a display gamma: each shown colour c (0..1) becomes
+    // c ^ displayGamma, so values below 1 lift the dark. The world's post pass applies it, and
+    // the UI graphics marked to follow it. Values outside 0.2..5 (and NaN) are clamped to that
+    // range (NaN to 1).
+    static float displayGamma();
+    static void SetDisplayGamma(float gamma);
 };
 
 }  // namespace engine
