@@ -7,6 +7,8 @@
 #include "menus/HudLayout.h"
 #include "menus/MainMenuManager.h"
 #include "menus/MenuButtonsSoundsManager.h"
+#include "menus/Brightness.h"
+#include "menus/MenuIcons.h"
 #include "menus/MenuKeySwitches.h"
 #include "menus/MenuWidgetVisuals.h"
 #include "menus/OnscreenSubtitlesManager.h"
@@ -56,6 +58,18 @@ void RegisterMenuScreens() {
         .Base<Behaviour>()
         .Field("allCanvasGroup", &HideMenuManager::allCanvasGroup);
     Reflect::Class<IngameHudManager>("IngameHudManager").Base<Behaviour>();
+    Reflect::Class<MenuIcon>("MenuIcon").Base<VectorGraphic>().Field("icon", &MenuIcon::icon);
+    Reflect::Class<TrophySlot>("TrophySlot")
+        .Base<Behaviour>()
+        .Field("trophy", &TrophySlot::trophy)
+        .Field("locked", &TrophySlot::locked);
+    Reflect::Class<BrightnessCalibration>("BrightnessCalibration")
+        .Base<Behaviour>()
+        .Field("mainPage", &BrightnessCalibration::mainPage)
+        .Field("slider", &BrightnessCalibration::slider)
+        .Field("firstSelected", &BrightnessCalibration::firstSelected)
+        .Method("Done", &BrightnessCalibration::Done);
+    Reflect::Class<HideUnderMenus>("HideUnderMenus").Base<Behaviour>().Field("menus", &HideUnderMenus::menus);
     Reflect::Class<DebugCanvasManager>("DebugCanvasManager")
         .Base<Behaviour>()
         .Field("debugHolder", &DebugCanvasManager::debugHolder);
@@ -191,6 +205,8 @@ void RegisterMenusTypes() {
         .Field("occlusionCullingToggle", &M::occlusionCullingToggle)
         .Field("qualityDropdown", &M::qualityDropdown)
         .Field("languageDropdown", &M::languageDropdown, Header("Localization"))
+        .Field("brightnessSlider", &M::brightnessSlider)
+        .Method("SetBrightness", &M::SetBrightness)
         .StaticProperty("Instance", [] { return Ref<M>(M::Instance()); })
         .Method("ToggleVsync", &M::ToggleVsync)
         .Method("ToggleOcclusionCulling", &M::ToggleOcclusionCulling)

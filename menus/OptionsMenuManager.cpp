@@ -10,6 +10,7 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/view/Camera.h"
 #include "engine/view/QualitySettings.h"
+#include "menus/Brightness.h"
 #include "player/PlayerStatsManager.h"
 
 using namespace engine;
@@ -53,13 +54,20 @@ void OptionsMenuManager::BindControls() {
     if (qualityDropdown) qualityDropdown->onValueChanged.AddListener(call(&OptionsMenuManager::SetQualityLevel));
     if (languageDropdown)
         languageDropdown->onValueChanged.AddListener(call(&OptionsMenuManager::ChangeLanguageFromDropdown));
+    if (brightnessSlider) brightnessSlider->onValueChanged.AddListener(call(&OptionsMenuManager::SetBrightness));
 }
+
+void OptionsMenuManager::SetBrightness(float value) { brightness::Store(value); }
 
 void OptionsMenuManager::OnEnable() {
     if (EventSystem* events = EventSystem::current()) events->SetSelectedGameObject(firstSelectedButtonOnStart.Get());
 }
 
 void OptionsMenuManager::Start() {
+    // The brightness lives beside the save: shown without storing it again.
+    const float shown = brightness::Load();
+    brightness::Apply(shown);
+    if (brightnessSlider) brightnessSlider->SetValueWithoutNotify(shown);
     SetSlidersValuesToSavedData();
     InicializeLanguageDropdown();
 }

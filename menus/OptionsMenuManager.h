@@ -37,6 +37,8 @@ public:
     engine::Ref<engine::Toggle> occlusionCullingToggle;
     engine::Ref<engine::DropdownBase> qualityDropdown;
     engine::Ref<engine::DropdownBase> languageDropdown;
+    // The brightness (menus/Brightness.h): stored under its own key, not in the save.
+    engine::Ref<engine::Slider> brightnessSlider;
 
     // The first active options menu of the loaded scenes, kept once found.
     static OptionsMenuManager* Instance();
@@ -51,6 +53,8 @@ public:
     void OnChangeSensitivity(float value);
     void ToggleInvertMouseXAxis(bool value);
     void ToggleInvertMouseYAxis(bool value);
+    // Stores and applies the brightness, 0..1.
+    void SetBrightness(float value);
     // Stores the language index only.
     void ChangeLanguageFromDropdown(int index);
     // Each reads its slider, sets the mixer parameter in decibels (20 log10 v), stores and saves.

@@ -164,7 +164,8 @@ int RunWindowed(const murel::GameOptions& options, const PlayOptions& play) {
                 engine::timeline::Add("first frame's step and draw", stepStart, Clock::now());
                 firstFrameMs = engine::timeline::SinceProcessStartMs();
             }
-            bool interactive = murel::ButtonTakesPresses("Play");
+            // The first start's brightness screen comes before the menu: its Done counts too.
+            bool interactive = murel::ButtonTakesPresses("Play") || murel::ButtonTakesPresses("Done");
             if (interactive || last_frame) {
                 murel::PrintStartupTimings(firstFrameMs, interactive ? frame : 0, engine::timeline::SinceProcessStartMs());
                 timingsPrinted = true;

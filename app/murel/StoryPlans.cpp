@@ -67,6 +67,10 @@ Plan TrophyShelfPlan() {
 
 Plan MenuPlan() {
     Plan plan;
+    // The first start asks for the brightness; the player keeps what it shows.
+    Add(plan, WaitFor("set the brightness", 20.0f, [](StoryBot& b) {
+            return b.Find("Play") || (b.StepTime() > 0.6f && b.Click("Brightness Page/Done"));
+        }));
     // A look at the options and the trophy shelf first: every page shows its texts.
     Add(plan, WaitFor("see the main menu", 20.0f, [](StoryBot& b) { return b.StepTime() > 1.0f && b.Find("Play"); }));
     Add(plan, Press("Options"));

@@ -15,6 +15,9 @@
 #include "menus/OptionsMenuManager.h"
 #include "menus/PauseMenuManager.h"
 #include "menus/TrophyAchivementsManager.h"
+#include "menus/Brightness.h"
+#include "engine/prefs/PlayerPrefs.h"
+#include "engine/view/Screen.h"
 #include "platform/PlatformTypes.h"
 #include "translation/TranslationTypes.h"
 #include "tests/menus/SaveFixture.h"
@@ -74,6 +77,20 @@ TEST_F(MenuScenesTest, TheMainMenuOpensFirstAndPlayLeadsToTheNextScene) {
     ASSERT_NE(menu, nullptr);
     ASSERT_EQ(menu->allAudioSourcesToDampDownWithBackout.size(), 1u);
     EXPECT_EQ(menu->allAudioSourcesToDampDownWithBackout[0]->outputGroupName, "Music");
+
+    // The first start asks for the brightness before the menu shows; Done keeps the chosen value
+    // under its own key and opens the main page, and the next start goes straight to the menu.
+    EXPECT_EQ(GameObject::Find("Play"), nullptr);
+    GameObject* calibration = GameObject::Find("Brightness Page");
+    ASSERT_NE(calibration, nullptr);
+    GameObject::Find("Calibration Slider")->GetComponent<Slider>()->SetValue(0.75f);
+    EXPECT_LT(Screen::displayGamma(), 1.0f) << "the slider shows its brightness at once";
+    EXPECT_FALSE(PlayerPrefs::HasKey(brightness::PrefsKey)) << "only Done keeps it";
+    GameObject::Find("Done")->GetComponent<Button>()->Press();
+    Step();
+    EXPECT_FALSE(calibration->activeSelf());
+    ASSERT_NE(GameObject::Find("Play"), nullptr);
+    EXPECT_FLOAT_EQ(PlayerPrefs::GetFloat(brightness::PrefsKey), 0.75f);
 
     // Play glides the camera to the cabin's door while the screen darkens: full black after about
     // 1.3 s, the next scene a quarter of a second later; the menu's music fades meanwhile.
