@@ -148,7 +148,7 @@ void MenuIcon::Awake() {
 
 // ---------------------------------------------------------------- TrophySlot
 
-void TrophySlot::Start() { Apply(); }
+void TrophySlot::OnEnable() { Apply(); }
 void TrophySlot::LateUpdate() { Apply(); }
 
 void TrophySlot::Apply() {

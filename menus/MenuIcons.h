@@ -35,7 +35,7 @@ class TrophySlot : public engine::Behaviour {
 public:
     engine::Ref<engine::GameObject> trophy;
     engine::Ref<engine::GameObject> locked;
-    void Start() override;
+    void OnEnable() override;
     void LateUpdate() override;
 
 private:

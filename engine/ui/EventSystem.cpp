@@ -155,7 +155,7 @@ void EventSystem::Navigate() {
         if (current && along <= 1.0f) continue;
         const float side = std::abs(d.x * dir.y - d.y * dir.x);
         // Without a selection the first widget is the one furthest against the direction.
-        const float score = current ? along + 2.0f * side : -along + 0.001f * side;
+        const float score = current ? along + 2.0f * side : along + 0.001f * side;
         if (!best || score < bestScore) best = s, bestScore = score;
     }
     if (best) selected_ = best->gameObject();

@@ -41,13 +41,21 @@ void Selectable::OnPointerEnter(PointerEventData&) { pointerInside_ = true; }
 void Selectable::OnPointerExit(PointerEventData&) { pointerInside_ = false; }
 
 namespace {
-std::vector<Selectable*>& EnabledSelectables() {
-    static std::vector<Selectable*> list;
+// Weak references: a World torn down takes its widgets without disabling them.
+std::vector<Ref<Selectable>>& EnabledSelectables() {
+    static std::vector<Ref<Selectable>> list;
     return list;
 }
 }  // namespace
 
-const std::vector<Selectable*>& Selectable::AllEnabled() { return EnabledSelectables(); }
+std::vector<Selectable*> Selectable::AllEnabled() {
+    auto& list = EnabledSelectables();
+    std::erase_if(list, [](const Ref<Selectable>& s) { return !s; });
+    std::vector<Selectable*> out;
+    out.reserve(list.size());
+    for (auto& s : list) out.push_back(s.Get());
+    return out;
+}
 
 void Selectable::Awake() {
     if (!targetGraphic) targetGraphic = GetComponent<Graphic>();
@@ -55,14 +63,14 @@ void Selectable::Awake() {
 
 void Selectable::OnEnable() {
     auto& list = EnabledSelectables();
-    if (std::find(list.begin(), list.end(), this) == list.end()) list.push_back(this);
+    if (std::none_of(list.begin(), list.end(), [&](const Ref<Selectable>& s) { return s.Get() == this; }))
+        list.emplace_back(this);
 }
 
 void Selectable::OnDisable() {
     pointerDown_ = false;
     pointerInside_ = false;
-    auto& list = EnabledSelectables();
-    list.erase(std::remove(list.begin(), list.end(), this), list.end());
+    std::erase_if(EnabledSelectables(), [&](const Ref<Selectable>& s) { return !s || s.Get() == this; });
     if (Graphic* g = targetGraphic.Get()) {
         g->tint = Color::White();
         g->outline = 0.0f;

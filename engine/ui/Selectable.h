@@ -44,7 +44,7 @@ public:
     virtual bool StepValue(int direction) { return false; }
 
     // Every enabled widget, for keyboard navigation.
-    static const std::vector<Selectable*>& AllEnabled();
+    static std::vector<Selectable*> AllEnabled();
 
     void OnPointerDown(PointerEventData& e) override;
     void OnPointerUp(PointerEventData& e) override;

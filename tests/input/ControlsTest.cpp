@@ -146,6 +146,29 @@ TEST_F(ControlsTest, AFingerSlidingOffKeepsTheButtonUntilItLifts) {
     EXPECT_EQ(r->Joined(), "hd- h-- h-- --u ---");
 }
 
+// A held button is drawn lighter and more opaque, so a finger can see its touch register; it
+// looks idle again once let go, also when it is hidden while held.
+TEST_F(ControlsTest, AHeldButtonLooksPressedUntilItIsLetGo) {
+    InputButton* b = NewButton("Jump", {400, 300});
+    b->Target()->color = Color(1, 1, 1, 0.16f);
+    auto drawnAlpha = [&] { return b->Target()->color.a * b->Target()->tint.a; };
+    Step();
+    const float idle = drawnAlpha();
+    Down(1, {400, 300});
+    Step();
+    EXPECT_GT(drawnAlpha(), idle * 2) << "held";
+    Move(1, {700, 100});
+    Step();
+    EXPECT_GT(drawnAlpha(), idle * 2) << "held while the finger slides off";
+    Up(1, {700, 100});
+    Step();
+    EXPECT_FLOAT_EQ(drawnAlpha(), idle) << "let go";
+    Down(1, {400, 300});
+    Step();
+    b->gameObject()->SetActive(false);
+    EXPECT_EQ(b->Target()->tint, Color::White()) << "hidden while held";
+}
+
 TEST_F(ControlsTest, OnlyTheHoldingPointerReleasesAndASecondPointerTakesOver) {
     InputButton* b = NewButton("Interact", {400, 300});
     Reader* r = NewReader("Interact");

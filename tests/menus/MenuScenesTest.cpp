@@ -16,6 +16,8 @@
 #include "menus/PauseMenuManager.h"
 #include "menus/TrophyAchivementsManager.h"
 #include "menus/Brightness.h"
+#include "menus/MenuIcons.h"
+#include <set>
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/view/Screen.h"
 #include "platform/PlatformTypes.h"
@@ -143,4 +145,33 @@ TEST_F(MenuScenesTest, ThePlaygroundPausesThroughTheOverlayTemplate) {
     Step();
     EXPECT_EQ(SceneManager::GetActiveScene()->Name(), "MenuScene");
     EXPECT_EQ(Time::TimeScale(), 1.0f);
+}
+
+// The trophy shelf of the main menu: a slot shows a padlock until its milestone is saved, then
+// the trophy with its own mark alone.
+TEST_F(MenuScenesTest, AnEarnedTrophyShowsItsOwnMarkInsteadOfThePadlock) {
+    BootGame();
+    Step();
+    auto* shelf = world().FindObjectOfType<TrophyAchivementsManager>();
+    ASSERT_NE(shelf, nullptr);
+    Holder().nukedEnding = Holder().scarecrow = true;
+    shelf->recalculateTrophys = true;
+    Step();
+    // The shelf's page opens.
+    shelf->trophysToTunOn[0]->transform()->Parent()->Parent()->gameObject()->SetActive(true);
+    const bool earned[] = {true, false, false, true, false};
+    std::set<std::string> marks;
+    for (int i = 0; i < 5; ++i) {
+        SCOPED_TRACE(i);
+        Transform* trophy = shelf->trophysToTunOn[i]->transform();
+        Transform* slot = trophy->Parent();
+        GameObject* locked = slot->Find("Locked")->gameObject();
+        EXPECT_EQ(trophy->gameObject()->activeSelf(), earned[i]);
+        EXPECT_EQ(locked->activeSelf(), !earned[i]) << "the padlock shows only while the trophy is not earned";
+        auto* mark = trophy->Find("Mark")->gameObject()->GetComponent<MenuIcon>();
+        ASSERT_NE(mark, nullptr);
+        EXPECT_FALSE(MenuIcon::Shape(mark->icon).empty()) << mark->icon;
+        marks.insert(mark->icon);
+    }
+    EXPECT_EQ(marks.size(), 5u) << "each trophy has a mark of its own";
 }

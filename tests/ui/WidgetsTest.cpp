@@ -168,3 +168,105 @@ TEST(UIEventTest, ListenersMayRemoveThemselvesAndFailuresAreLogged) {
     EXPECT_EQ(ev.ListenerCount(), 2);
     EXPECT_TRUE(tw.Log().Contains(LogLevel::Exception, "listener failed"));
 }
+
+namespace {
+float Luma(const Color& c) { return 0.2126f * c.r + 0.7152f * c.g + 0.0722f * c.b; }
+
+// The screen rectangle of a UI object, in pixels.
+engine::Rect ScreenRect(GameObject* go) {
+    Vector3 c[4];
+    go->GetComponent<RectTransform>()->GetWorldCorners(c);
+    return {c[0].x, c[0].y, c[2].x - c[0].x, c[2].y - c[0].y};
+}
+}  // namespace
+
+// An open list is a dark panel whose labels stand out from their items, its items are as tall as
+// asked, and it stays on the screen: below the widget when it fits, above it otherwise, and
+// slid up from the bottom edge when neither fits.
+TYPED_TEST(DropdownTest, TheOpenListIsReadableAndStaysOnTheScreen) {
+    struct Case {
+        const char* where;
+        float y;  // the widget's centre, canvas units from the screen's centre (600 high)
+        int options;
+    };
+    const Case cases[] = {{"at the top", 250, 3}, {"at the bottom", -250, 3}, {"in the middle, a long list", 0, 6}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.where);
+        GameObject* go = this->ImageRect("d", this->canvas->gameObject(), {0, c.y}, {200, 40});
+        auto* d = go->template AddComponent<TypeParam>();
+        d->itemHeight = 90;
+        for (int i = 0; i < c.options; ++i) d->AddOptions({"Option " + std::to_string(i)});
+        this->Step();
+        d->Show();
+        ASSERT_TRUE(d->IsExpanded());
+        GameObject* list = d->ListObject();
+        const engine::Rect r = ScreenRect(list);
+        EXPECT_GE(r.y, -0.5f);
+        EXPECT_LE(r.y + r.height, 600.5f);
+        EXPECT_NEAR(r.height, 90.0f * c.options, 0.5f);
+        for (int i = 0; i < c.options; ++i) {
+            GameObject* item = list->transform()->GetChild(i)->gameObject();
+            const Color back = item->GetComponent<Image>()->color;
+            Graphic* label = item->transform()->GetChild(0)->gameObject()->GetComponent<Graphic>();
+            ASSERT_NE(label, nullptr);
+            EXPECT_LT(Luma(back), 0.4f) << "item " << i;
+            EXPECT_GT(Luma(label->color) - Luma(back), 0.5f) << "item " << i << ": the label must stand out";
+        }
+        if (c.y > 0) EXPECT_LE(r.y + r.height, ScreenRect(go).y + 0.5f) << "opens below the widget";
+        if (c.y < 0 && c.options == 3) EXPECT_GE(r.y, ScreenRect(go).y + ScreenRect(go).height - 0.5f) << "opens above it";
+        d->Hide();
+        Object::DestroyImmediate(go);
+    }
+}
+
+// The arrow keys move the focus to the nearest widget that way, left and right step a slider,
+// and Enter clicks a button, flips a switch and opens a list, whose items then take the focus.
+TEST_F(UiTest, ArrowKeysAndEnterDriveTheWidgets) {
+    GameObject* top = ImageRect("top", canvas->gameObject(), {0, 200}, {200, 60});
+    GameObject* left = ImageRect("left", canvas->gameObject(), {-200, 0}, {200, 60});
+    GameObject* right = ImageRect("right", canvas->gameObject(), {200, 0}, {200, 60});
+    GameObject* bottom = ImageRect("bottom", canvas->gameObject(), {0, -200}, {200, 60});
+    int clicks = 0;
+    auto* button = top->AddComponent<Button>();
+    button->onClick.AddListener([&] { ++clicks; });
+    auto* toggle = left->AddComponent<Toggle>();
+    toggle->SetIsOnWithoutNotify(false);
+    auto* slider = right->AddComponent<Slider>();
+    auto* list = bottom->AddComponent<Dropdown>();
+    list->AddOptions({"A", "B", "C"});
+    Step();
+    auto press = [&](KeyCode key) {
+        world().SetKey(key, true);
+        Step();
+        world().SetKey(key, false);
+        Step();
+    };
+    auto selected = [&] { return events->currentSelectedGameObject(); };
+
+    press(KeyCode::DownArrow);
+    EXPECT_EQ(selected(), top) << "nothing selected: the first widget from the top";
+    press(KeyCode::Return);
+    EXPECT_EQ(clicks, 1);
+    press(KeyCode::DownArrow);
+    EXPECT_EQ(selected(), bottom) << "straight below comes before the sides";
+    events->SetSelectedGameObject(left);
+    press(KeyCode::Return);
+    EXPECT_TRUE(toggle->isOn());
+    press(KeyCode::RightArrow);
+    EXPECT_EQ(selected(), right);
+    press(KeyCode::RightArrow);
+    EXPECT_NEAR(slider->value(), 0.1f, 1e-5f) << "a tenth of the range";
+    EXPECT_EQ(selected(), right);
+    press(KeyCode::DownArrow);
+    EXPECT_EQ(selected(), bottom);
+    press(KeyCode::Return);
+    ASSERT_TRUE(list->IsExpanded());
+    EXPECT_TRUE(selected()->transform()->IsChildOf(list->ListObject()->transform())) << "the chosen item has the focus";
+    press(KeyCode::DownArrow);
+    press(KeyCode::Return);
+    EXPECT_FALSE(list->IsExpanded());
+    EXPECT_EQ(list->value(), 1);
+    EXPECT_EQ(selected(), bottom) << "the focus comes back to the list";
+    EXPECT_EQ(button->targetGraphic->outline, 0.0f);
+    EXPECT_GT(list->targetGraphic->outline, 0.0f) << "the focused widget is framed";
+}
