@@ -1,8 +1,10 @@
 # The two commands of the README:
 #   make run    builds and starts the game (a window when a display exists, else the headless demo)
 #   make test   builds everything and runs every test
+# JOBS=N sets how many compiles and tests run at once (default: one per core).
 PRESET ?= default
 BUILD_DIR := build/$(PRESET)
+JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
 .PHONY: all bootstrap configure build run test bench asan clean fuzz fuzz-replay web-deps
 
@@ -15,14 +17,14 @@ configure: bootstrap
 	@cmake --preset $(PRESET) >/dev/null
 
 build: configure
-	@cmake --build --preset $(PRESET)
+	@cmake --build --preset $(PRESET) --parallel $(JOBS)
 	@ln -sf $(BUILD_DIR)/compile_commands.json compile_commands.json
 
 run: build
 	@$(BUILD_DIR)/app/murel $(ARGS)
 
 test: build
-	@ctest --preset $(PRESET)
+	@ctest --preset $(PRESET) --parallel $(JOBS)
 
 # Every benchmark program, then one table of all their ratios (median of CPU times, with spread).
 bench: build

@@ -29,8 +29,30 @@ namespace murel {
 
 namespace fs = std::filesystem;
 
+fs::path ProgramPath(const char* argv0) {
+    std::error_code ec;
+    fs::path self = fs::read_symlink("/proc/self/exe", ec);
+    return ec || self.empty() ? fs::path(argv0 ? argv0 : "") : self;
+}
+
+fs::path InstalledDataFolder(const fs::path& executable) {
+    std::error_code ec;
+    const fs::path program = fs::weakly_canonical(executable, ec);
+    if (ec || program.parent_path().filename() != "bin") return {};
+    const fs::path data = program.parent_path().parent_path() / "share" / "murel";
+    return fs::exists(data / "assets" / "Scenes", ec) ? data : fs::path();
+}
+
+std::string InstalledFont(const fs::path& executable) {
+    const fs::path data = InstalledDataFolder(executable);
+    std::error_code ec;
+    if (data.empty() || !fs::exists(data / "fonts" / "wqy-microhei.ttc", ec)) return {};
+    return (data / "fonts" / "wqy-microhei.ttc").string();
+}
+
 fs::path FindAssets(const fs::path& executable) {
     if (const char* env = std::getenv("MUREL_ASSETS"); env && *env) return env;
+    if (fs::path data = InstalledDataFolder(executable); !data.empty()) return data / "assets";
     std::error_code ec;
     fs::path dir = fs::weakly_canonical(executable, ec).parent_path();
     for (int up = 0; up < 4 && !dir.empty(); ++up) {

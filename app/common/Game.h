@@ -12,11 +12,22 @@ struct GameOptions {
     std::filesystem::path assets;  // empty: found next to the executable
     std::string prefsFile;         // empty: MUREL_PREFS or the user's data directory
     std::string executable;        // the program's path, to find files beside it
+    std::string font;              // empty: the renderer's default font
     bool startHost = true;         // start the host application's Java side
 };
 
-// The folder of the game's content: MUREL_ASSETS, else "assets" beside or above the executable.
+// The running program's own file: /proc/self/exe where the system has it, since argv[0] is only
+// a name when the program was found through PATH; else `argv0`.
+std::filesystem::path ProgramPath(const char* argv0);
+// The folder of the game's content: MUREL_ASSETS, else the installed content (see
+// InstalledDataFolder), else "assets" beside or above the executable (a build folder).
 std::filesystem::path FindAssets(const std::filesystem::path& executable);
+// Where an installed program's shared files are: PREFIX/share/murel for PREFIX/bin/PROGRAM, found
+// from the program's own location so a moved prefix still works. Empty when the program does
+// not run from an install (no assets there).
+std::filesystem::path InstalledDataFolder(const std::filesystem::path& executable);
+// The font installed beside the content, or empty when the program does not run from an install.
+std::string InstalledFont(const std::filesystem::path& executable);
 // The preference store's file: the option, else MUREL_PREFS, else $XDG_DATA_HOME/murel/prefs.db
 // (~/.local/share/murel/prefs.db).
 std::string ResolvePrefsFile(const std::string& option);

@@ -6,6 +6,8 @@
 #include <unistd.h>
 
 #include "app/common/Game.h"
+#include "app/common/ManPage.h"
+#include "app/common/Version.h"
 #include "app/murel/AutoPlay.h"
 #include "app/murel/InputRecording.h"
 #include "app/murel/StartupTimings.h"
@@ -65,7 +67,7 @@ int RunWindowed(const murel::GameOptions& options, const PlayOptions& play) {
         return murel::CreateGameWorld(options);
     }();
     engine::render::Window* w = window.get();
-    engine::render::Renderer renderer(window->Gl());
+    engine::render::Renderer renderer(window->Gl(), options.font);
     std::unique_ptr<murel::InputRecorder> recorder;
     murel::Recording header;
     header.width = window->Width();
@@ -228,6 +230,7 @@ int main(int argc, char** argv) {
     CLI::App app{"Murel: a short first-person horror adventure.\n"
                  "With no command: a window when a display exists, otherwise the headless demo."};
     app.require_subcommand(0, 1);
+    app.set_version_flag("--version", std::string("murel ") + murel::Version);
     murel::GameOptions options;
     std::string assets;
     app.add_option("--assets", assets, "folder of the game's content (default: next to the program)");
@@ -300,6 +303,21 @@ int main(int argc, char** argv) {
     play->add_option("--width", playOptions.window.width, "window width in pixels");
     play->add_option("--height", playOptions.window.height, "window height in pixels");
 
+    murel::AddManPageFlag(app, {"murel", 6, "a short first-person horror adventure", murel::Version, {
+        {"Exit status", "0: the game or the run ended normally.\n\n"
+                        "1: a file given on the command line could not be read or written (a recording, a picture).\n\n"
+                        "2: the scripted player could not finish the story (the message names the scene and the step).\n\n"
+                        "Other values: the command line was not understood; the message says why."},
+        {"Environment", "MUREL_ASSETS: the folder of the game's content.\n\n"
+                        "MUREL_PREFS: the preference store file (the settings and the save).\n\n"
+                        "MUREL_AUDIO: loopback renders the sound into memory, silent turns it off.\n\n"
+                        "MUREL_FONT: the font file for the game's texts.\n\n"
+                        "MUREL_HOST_CLASSPATH, MUREL_JVM: the host application's classes and the JVM library.\n\n"
+                        "SDL_VIDEODRIVER=offscreen: render without a display."},
+        {"Files", "~/.local/share/murel/prefs.db: the preference store, with the settings and the save.\n\n"
+                  "PREFIX/share/murel/: the game's content, the host classes and the font, found from the "
+                  "program's own location."},
+        {"See also", "murel-tool(1)"}}});
     CLI11_PARSE(app, argc, argv);
     if (playOptions.timings) {
         engine::timeline::Enable();
@@ -307,9 +325,11 @@ int main(int argc, char** argv) {
     }
 
     engine::Debug::SetTerminalEnabled(true);
-    options.assets = assets.empty() ? murel::FindAssets(argv[0]) : std::filesystem::path(assets);
+    const std::filesystem::path program = murel::ProgramPath(argv[0]);
+    options.assets = assets.empty() ? murel::FindAssets(program) : std::filesystem::path(assets);
     options.prefsFile = murel::ResolvePrefsFile(options.prefsFile);
-    options.executable = argv[0];
+    options.executable = program.string();
+    options.font = murel::InstalledFont(program);
     const engine::render::GlApi gl =
         glName.empty() ? engine::render::GlApiFromEnvironment() : *engine::render::ParseGlApi(glName);
     playOptions.window.gl = gl;

@@ -592,7 +592,7 @@ int RunStory(const GameOptions& options, StoryBot::Options botOptions, float fra
                          e.what());
             return 1;
         }
-        tour->renderer = std::make_unique<engine::render::Renderer>(tour->window->Gl());
+        tour->renderer = std::make_unique<engine::render::Renderer>(tour->window->Gl(), options.font);
     }
     auto world = CreateGameWorld(options);
     engine::Screen::SetSize(tour ? tour->window->Width() : botOptions.screen.first,

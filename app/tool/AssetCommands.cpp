@@ -272,7 +272,9 @@ void RegisterAssetCommands(CLI::App& app, Context& context) {
     info->callback([&context, file] { Run(context, [&] { MeshInfo(context, *file); }); });
     auto* gunzip = asset->add_subcommand("gunzip", "print the unpacked bytes of a text record");
     gunzip->add_option("FILE", *file, "gzip bytes or a text record document, - for stdin")->required();
-    gunzip->callback([&context, file] { Run(context, [&] { Gunzip(*file); }); });
+    gunzip->callback([&context, file] {
+        if (RefuseJson(context, "asset gunzip", "it writes the unpacked bytes as they are")) return;
+        Run(context, [&] { Gunzip(*file); }); });
     auto* ls = asset->add_subcommand("ls", "list the records of a resource folder: path, type, stored and restored sizes, ratio "
                                            "(exit 1 when a record of the database has no file)");
     ls->add_option("DIR", *file, "the resource folder (or the folder above it)")->required();
@@ -281,7 +283,9 @@ void RegisterAssetCommands(CLI::App& app, Context& context) {
     auto* unpack = asset->add_subcommand("unpack", "write what a record restores to: a mesh as OBJ, a text as its bytes");
     unpack->add_option("RECORD", *file, "the record (.asset JSON or .cbor)")->required();
     unpack->add_option("OUT", *out, "the file to write, - for stdout")->required();
-    unpack->callback([&context, file, out] { Run(context, [&] { Unpack(*file, *out); }); });
+    unpack->callback([&context, file, out] {
+        if (*out == "-" && RefuseJson(context, "asset unpack", "it writes what the record restores to as it is")) return;
+        Run(context, [&] { Unpack(*file, *out); }); });
 }
 
 }  // namespace murel::tool

@@ -134,7 +134,7 @@ struct Packed {
 
 class Packer {
 public:
-    Packer(fs::path src, fs::path dest) : src_(std::move(src)), dest_(std::move(dest)) {}
+    Packer(fs::path src, fs::path dest, bool json) : src_(std::move(src)), dest_(std::move(dest)), json_(json) {}
 
     void Run() {
         if (!fs::is_directory(src_)) throw engine::IOError(fmt::format("'{}' is not a folder", src_.string()));
@@ -173,12 +173,20 @@ public:
         Singleton<Fix::AssetCompressor::GOAssets>("GOAssets");
         Singleton<Fix::AssetCompressor::SOAssets>("SOAssets");
         Write();
-        std::printf("packed %zu mesh record(s) and %zu text record(s) into %s\n", meshes_, texts_,
-                    (dest_ / "Resources").string().c_str());
+        if (json_)
+            std::printf("%s\n", engine::Json({{"meshes", meshes_}, {"texts", texts_}, {"resources", (dest_ / "Resources").string()},
+                                              {"removed", removed_}})
+                                    .dump(-1, ' ', false, engine::Json::error_handler_t::replace)
+                                    .c_str());
+        else
+            std::printf("packed %zu mesh record(s) and %zu text record(s) into %s\n", meshes_, texts_,
+                        (dest_ / "Resources").string().c_str());
     }
 
 private:
     fs::path src_, dest_;
+    bool json_ = false;
+    std::vector<std::string> removed_;  // copies of record sources taken out of the resource folder
     std::vector<Packed> out_;
     std::vector<fs::path> sourceFiles_;  // every source file, relative to SRC/Source
     std::size_t meshes_ = 0, texts_ = 0;
@@ -316,8 +324,10 @@ private:
             fs::path copy = (resources / rel).lexically_normal();
             if (written.count(copy) || !fs::is_regular_file(copy, ec) || fs::exists(src_ / "Resources" / rel, ec)) continue;
             fs::remove(copy, ec);
-            std::printf("removed %s: a copy of the record source %s\n", copy.generic_string().c_str(),
-                        (SourceRoot() / rel).generic_string().c_str());
+            removed_.push_back(copy.generic_string());
+            if (!json_)
+                std::printf("removed %s: a copy of the record source %s\n", copy.generic_string().c_str(),
+                            (SourceRoot() / rel).generic_string().c_str());
             for (fs::path dir = copy.parent_path(); dir != resources.lexically_normal() && fs::is_empty(dir, ec);
                  dir = dir.parent_path())
                 fs::remove(dir, ec);
@@ -344,7 +354,7 @@ void RegisterAssetPackCommand(CLI::App& app, Context& context) {
         try {
             engine::World world;
             RegisterCompressionTypes();
-            Packer(*src, *dest).Run();
+            Packer(*src, *dest, context.json).Run();
         } catch (const std::exception& e) {
             std::fprintf(stderr, "murel-tool asset pack: %s\n", e.what());
             context.exitCode = 1;

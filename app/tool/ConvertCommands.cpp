@@ -11,6 +11,7 @@
 #include <vector>
 
 #include <fmt/format.h>
+#include <nlohmann/json.hpp>
 
 #include "compression/ACUtils.h"
 #include "compression/HalfPrecision.h"
@@ -51,7 +52,7 @@ void RegisterConvertCommands(CLI::App& app, Context& context) {
     encode->callback([&context, bits] {
         std::optional<std::uint32_t> v = Hex(*bits, 32);
         if (!v) return Fail(context, "half", fmt::format("'{}' is not 0x and up to eight hex digits", *bits));
-        std::printf("0x%04x\n", HalfPrecision::FloatToHalfPrecision(std::bit_cast<float>(*v)));
+        PrintLine(context, fmt::format("0x{:04x}", HalfPrecision::FloatToHalfPrecision(std::bit_cast<float>(*v))));
     });
     auto* decode = half->add_subcommand(
         "decode", "a half (0x and up to four hex digits) to float32: prints its bits as 0x and eight hex digits, "
@@ -61,7 +62,11 @@ void RegisterConvertCommands(CLI::App& app, Context& context) {
         std::optional<std::uint32_t> v = Hex(*bits, 16);
         if (!v) return Fail(context, "half", fmt::format("'{}' is not 0x and up to four hex digits", *bits));
         float f = HalfPrecision::HalfPrecisionToFloat(static_cast<std::uint16_t>(*v));
-        std::printf("0x%08x %s\n", std::bit_cast<std::uint32_t>(f), fmt::format("{}", f).c_str());
+        const std::string bits = fmt::format("0x{:08x}", std::bit_cast<std::uint32_t>(f));
+        if (context.json)
+            std::printf("%s\n", nlohmann::json({{"bits", bits}, {"value", fmt::format("{}", f)}}).dump().c_str());
+        else
+            std::printf("%s %s\n", bits.c_str(), fmt::format("{}", f).c_str());
     });
 
     auto names = std::make_shared<std::vector<std::string>>();
@@ -81,6 +86,7 @@ void RegisterConvertCommands(CLI::App& app, Context& context) {
                   "is damaged (exit 1)");
     gunzip->add_option("FILE", *file, "the gzip file")->required();
     gunzip->callback([&context, file] {
+        if (RefuseJson(context, "gzip decode", "it writes the unpacked bytes as they are")) return;
         std::ifstream in(*file, std::ios::binary);
         if (!in) return Fail(context, "gzip", fmt::format("cannot read '{}'", *file));
         std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());

@@ -221,10 +221,10 @@ void RegisterHostCommands(CLI::App& app, Context& context) {
         "args", "print the argument text the host bridge writes into its failure messages (each argument and ';', "
                 "or 空 for none)");
     argsCommand->add_option("ARGS", args->words, "the arguments, as text");
-    argsCommand->callback([args] {
+    argsCommand->callback([&context, args] {
         engine::ValueList list;
         for (const std::string& w : args->words) list.push_back(engine::Value(w));
-        std::printf("%s\n", PublicComponentCenter::PlatformHarmony::GetArgsStr(list).c_str());
+        PrintLine(context, PublicComponentCenter::PlatformHarmony::GetArgsStr(list));
     });
 }
 

@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 
+#include "app/tool/ToolSupport.h"
 #include "engine/prefs/PreferenceStore.h"
 
 namespace murel::tool {
@@ -20,13 +21,15 @@ struct PrefsArgs {
 };
 
 // Opens the store, runs `body`, flushes; any failure prints one line and sets exit code 1.
+// A reading command (`readOnly`) fails on a missing store file instead of creating it, and commits
+// nothing.
 template <typename Body>
-void WithStore(Context& context, const PrefsArgs& args, Body body) {
-    std::string file = engine::ResolvePreferenceFile(args.file);
+void WithStore(Context& context, const PrefsArgs& args, Body body, bool readOnly = false) {
     try {
+        const std::string file = readOnly ? ExistingStoreFile(args.file) : engine::ResolvePreferenceFile(args.file);
         auto store = engine::OpenSqlitePreferenceStore(file);
         context.exitCode = body(*store);
-        store->Flush();
+        if (!readOnly) store->Flush();
     } catch (const std::exception& e) {
         std::fprintf(stderr, "murel-tool prefs: %s\n", e.what());
         context.exitCode = 1;
@@ -54,19 +57,20 @@ void RegisterPrefsCommands(CLI::App& app, Context& context) {
             else
                 for (auto& key : keys) std::printf("%s\n", key.c_str());
             return 0;
-        });
+        }, true);
     });
 
     auto* get = prefs->add_subcommand("get", "print the value of KEY exactly as stored");
     get->add_option("KEY", args->key, "the key")->required();
     get->callback([&context, args] {
+        if (RefuseJson(context, "prefs get", "it writes the stored value as it is")) return;
         WithStore(context, *args, [&](engine::PreferenceStore& store) {
             if (!store.HasKey(args->key)) return MissingKey(args->key, store);
             std::string value = store.GetString(args->key);
             std::fwrite(value.data(), 1, value.size(), stdout);
             std::fflush(stdout);
             return 0;
-        });
+        }, true);
     });
 
     auto* set = prefs->add_subcommand("set", "store VALUE under KEY");

@@ -33,10 +33,10 @@ struct SaveArgs {
     std::string input;                     // save decode
 };
 
-// One save operation through the real storage start-up.
+// One save operation through the real storage start-up; one that only reads writes nothing.
 template <typename Body>
-void RunSave(Context& context, const SaveArgs& args, Body body) {
-    RunInVirtualStore(context, args.file, "save", body);
+void RunSave(Context& context, const SaveArgs& args, Body body, StoreAccess access = StoreAccess::Write) {
+    RunInVirtualStore(context, args.file, "save", body, {}, true, access);
 }
 
 void RequireSaveFile() {
@@ -204,7 +204,7 @@ void RegisterSaveCommands(CLI::App& app, Context& context) {
     save->require_subcommand(1);
 
     save->add_subcommand("show", "print the twenty members of the record, NAME = VALUE one per line")
-        ->callback([&context, args] { RunSave(context, *args, [&] { Show(LoadRecord(), context.json); }); });
+        ->callback([&context, args] { RunSave(context, *args, [&] { Show(LoadRecord(), context.json); }, StoreAccess::Read); });
 
     auto* set = save->add_subcommand(
         "set", "write members of the record (NAME=VALUE ..., or NAME VALUE), keeping the others; without a save "
@@ -231,7 +231,7 @@ void RegisterSaveCommands(CLI::App& app, Context& context) {
     });
 
     save->add_subcommand("path", "print the save file's path in the virtual file store")->callback([&context, args] {
-        RunSave(context, *args, [&] { std::printf("%s\n", SaveSystem::path().c_str()); });
+        RunSave(context, *args, [&] { PrintLine(context, SaveSystem::path()); }, StoreAccess::ReadIfPresent);
     });
 
     auto* decode = save->add_subcommand(

@@ -24,6 +24,7 @@ namespace murel::tool {
 namespace {
 
 struct StoreArgs {
+    std::string command;  // the store command being run: "cp"
     std::string file;
     std::string path, second;
     std::string source = "-";
@@ -48,10 +49,45 @@ std::string Describe(const std::exception& e) {
     return text;
 }
 
+// The store's own messages are the game's (Chinese, kept as they are); a second line says in
+// English what went wrong, with the path, and what to do about it. Empty for other messages.
+std::string EnglishHint(const StoreArgs& args, const std::string& message) {
+    const std::string& target = args.second.empty() ? args.path : args.second;
+    if (message == "文件已存在")
+        return args.command == "cp" ? fmt::format("'{}' exists already; add --overwrite to replace it.", target)
+                                    : fmt::format("'{}' exists already.", target);
+    if (message == "文件夹不为空")
+        return fmt::format("the directory '{}' is not empty; add --recursive to remove it with everything below.",
+                           args.path);
+    if (message == "文件不存在" || message == "文件" + args.path)
+        return fmt::format("there is no file '{}'; 'murel-tool store ls DIR' lists the files of a directory.", args.path);
+    if (message == "文件夹不存在" || message == "文件夹 " + args.path + " 不存在")
+        return fmt::format("there is no directory '{}'; 'murel-tool store ls --dirs --recursive /idbfs' lists them.",
+                           args.path);
+    if (message == "路径的文件夹不存在")
+        return fmt::format("the directory that would hold '{}' does not exist; make it with 'murel-tool store mkdir'.",
+                           target);
+    return {};
+}
+
+std::string DescribeWithHint(const StoreArgs& args, const std::exception& e) {
+    std::string text = Describe(e);
+    if (std::string hint = EnglishHint(args, e.what()); !hint.empty()) text += "\nmurel-tool store " + args.command + ": " + hint;
+    return text;
+}
+
 // One store operation through the real start-up; failures print with their causes.
 template <typename Body>
 void RunStore(Context& context, const StoreArgs& args, Body body, bool needsTree = true) {
-    RunInVirtualStore(context, args.file, "store", body, Describe, needsTree);
+    RunInVirtualStore(context, args.file, "store", body, [&args](const std::exception& e) { return DescribeWithHint(args, e); },
+                      needsTree);
+}
+
+// A store operation that only reads: a missing store file is an error, and nothing is written.
+template <typename Body>
+void ReadStore(Context& context, const StoreArgs& args, Body body, bool needsTree = true) {
+    RunInVirtualStore(context, args.file, "store", body, [&args](const std::exception& e) { return DescribeWithHint(args, e); },
+                      needsTree, StoreAccess::Read);
 }
 
 void PrintLines(const LazySequence<std::string>& paths, bool json) {
@@ -81,7 +117,11 @@ void RegisterStoreCommands(CLI::App& app, Context& context) {
     store->add_option("--prefs", args->file, "the store file (default: MUREL_PREFS, then the user's data folder)");
     store->require_subcommand(1);
 
-    auto command = [&](const char* name, const char* help) { return store->add_subcommand(name, help); };
+    auto command = [&](const char* name, const char* help) {
+        CLI::App* c = store->add_subcommand(name, help);
+        c->preparse_callback([args, name](std::size_t) { args->command = name; });
+        return c;
+    };
     auto path = [&](CLI::App* c, const char* name = "PATH") { c->add_option(name, args->path, "a path")->required(); };
     auto two = [&](CLI::App* c) {
         c->add_option("SRC", args->path, "the source")->required();
@@ -91,12 +131,12 @@ void RegisterStoreCommands(CLI::App& app, Context& context) {
     auto* key = command("key", "print the content key of PATH (needs no store)");
     key->add_option("PATH", args->path, "the path, spelt as the game spells it")->required();
     key->callback([&context, args] {
-        std::printf("%s\n", InnerCore::ReformatKey(args->path).c_str());
+        PrintLine(context, InnerCore::ReformatKey(args->path));
         context.exitCode = 0;
     });
 
     command("tree", "print the text listing of the tree")->callback([&context, args] {
-        RunStore(context, *args, [&] {
+        ReadStore(context, *args, [&] {
             if (context.json)
                 std::printf("%s\n", InnerCore::ToJson(InnerCore::Computer()).c_str());
             else
@@ -110,7 +150,7 @@ void RegisterStoreCommands(CLI::App& app, Context& context) {
     ls->add_option("--pattern", args->pattern, "wildcard pattern of names (* and ?; default *)");
     ls->add_flag("--dirs", args->dirs, "list directories instead of files");
     ls->callback([&context, args] {
-        RunStore(context, *args, [&] {
+        ReadStore(context, *args, [&] {
             auto option = args->recursive ? SearchOption::AllDirectories : SearchOption::TopDirectoryOnly;
             PrintLines(args->dirs ? DirectoryWebGL::EnumerateDirectories(args->path, args->pattern, option)
                                   : DirectoryWebGL::EnumerateFiles(args->path, args->pattern, option),
@@ -121,7 +161,8 @@ void RegisterStoreCommands(CLI::App& app, Context& context) {
     auto* cat = command("cat", "write the bytes of PATH to stdout");
     path(cat);
     cat->callback([&context, args] {
-        RunStore(context, *args, [&] {
+        if (RefuseJson(context, "store cat", "it writes the file's bytes as they are")) return;
+        ReadStore(context, *args, [&] {
             auto bytes = FileWebGL::ReadAllBytes(args->path);
             std::fwrite(bytes.data(), 1, bytes.size(), stdout);
             std::fflush(stdout);
@@ -147,13 +188,13 @@ void RegisterStoreCommands(CLI::App& app, Context& context) {
     auto* exists = command("exists", "print true when PATH is a file with content, else false");
     path(exists);
     exists->callback([&context, args] {
-        RunStore(context, *args, [&] { std::printf("%s\n", FileWebGL::Exists(args->path) ? "true" : "false"); });
+        ReadStore(context, *args, [&] { std::printf("%s\n", FileWebGL::Exists(args->path) ? "true" : "false"); });
     });
 
     auto* isdir = command("isdir", "print true when PATH is a directory, else false");
     path(isdir);
     isdir->callback([&context, args] {
-        RunStore(context, *args, [&] { std::printf("%s\n", DirectoryWebGL::Exists(args->path) ? "true" : "false"); });
+        ReadStore(context, *args, [&] { std::printf("%s\n", DirectoryWebGL::Exists(args->path) ? "true" : "false"); });
     });
 
     auto* rm = command("rm", "remove the file PATH");
@@ -191,7 +232,8 @@ void RegisterStoreCommands(CLI::App& app, Context& context) {
     auto* raw = command("raw", "print the preference value under KEY exactly as stored");
     raw->add_option("KEY", args->path, "the preference key")->required();
     raw->callback([&context, args] {
-        RunStore(context, *args, [&] {
+        if (RefuseJson(context, "store raw", "it writes the stored value as it is")) return;
+        ReadStore(context, *args, [&] {
             if (!engine::PlayerPrefs::HasKey(args->path))
                 throw engine::Error(fmt::format("There is no key '{}' in the store.", args->path));
             std::string value = engine::PlayerPrefs::GetString(args->path);

@@ -1,6 +1,7 @@
 // Running one operation against the virtual file store (declared in ToolSupport.h); kept apart
 // so that commands without the store link without it.
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <optional>
 
@@ -25,12 +26,20 @@ void Finish(const std::shared_ptr<StderrProblemsSink>& sink) {
 
 void RunInVirtualStore(Context& context, const std::string& prefsOption, const std::string& command,
                        const std::function<void()>& body,
-                       const std::function<std::string(const std::exception&)>& describe, bool needsTree) {
+                       const std::function<std::string(const std::exception&)>& describe, bool needsTree,
+                       StoreAccess access) {
+    const bool readOnly = access != StoreAccess::Write;
     auto sink = std::make_shared<StderrProblemsSink>(command);
     engine::Debug::SetTerminalEnabled(false);
     engine::Debug::AddSink(sink);
     try {
-        engine::PlayerPrefs::SetCurrent(engine::OpenSqlitePreferenceStore(engine::ResolvePreferenceFile(prefsOption)));
+        const std::string file = engine::ResolvePreferenceFile(prefsOption);
+        std::error_code ec;
+        if (access == StoreAccess::ReadIfPresent && !std::filesystem::exists(file, ec))
+            engine::PlayerPrefs::SetCurrent(engine::CreateMemoryPreferenceStore());
+        else
+            engine::PlayerPrefs::SetCurrent(engine::OpenSqlitePreferenceStore(
+                access == StoreAccess::Read ? ExistingStoreFile(prefsOption) : file));
         // The game's start-up would set an unreadable tree aside and start an empty one; a tool
         // only reports it and leaves the store as it is. A command that does not need the tree
         // then runs without the World, so that nothing is written either.
@@ -59,11 +68,12 @@ void RunInVirtualStore(Context& context, const std::string& prefsOption, const s
             body();
         } catch (...) {
             world.Quit();
-            engine::PlayerPrefs::Save();
+            if (!readOnly) engine::PlayerPrefs::Save();
             throw;
         }
         world.Quit();
-        engine::PlayerPrefs::Save();
+        // The start-up makes the data folders in the tree; a reading command leaves them unwritten.
+        if (!readOnly) engine::PlayerPrefs::Save();
         context.exitCode = 0;
     } catch (const std::exception& e) {
         std::fprintf(stderr, "murel-tool %s: %s\n", command.c_str(), describe ? describe(e).c_str() : e.what());

@@ -14,9 +14,7 @@
 namespace murel::tool {
 
 void RegisterAll(CLI::App& app, Context& context) {
-    app.add_flag("--json", context.json, "print results as JSON");
-    auto* version = app.add_subcommand("version", "print the tool's version");
-    version->callback([] { std::printf("murel-tool 0.1\n"); });
+    RegisterRootOptions(app, context);
     RegisterPrefsCommands(app, context);
     RegisterStoreCommands(app, context);
     RegisterHostCommands(app, context);

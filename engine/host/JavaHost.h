@@ -42,7 +42,8 @@ std::unique_ptr<JavaHost> SetCurrentHost(std::unique_ptr<JavaHost> host);
 
 struct JvmOptions {
     // Class path with the host classes (murel-host.jar). Empty: MUREL_HOST_CLASSPATH, else
-    // host-java/murel-host.jar beside or above `executable`.
+    // host-java/murel-host.jar (or, installed, share/murel/host-java/murel-host.jar) beside or
+    // above `executable`.
     std::string classPath;
     std::string executable;
     // The activity class to create and publish (its static start() method is called).

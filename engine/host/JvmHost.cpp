@@ -29,6 +29,9 @@ std::string FindClassPath(const JvmOptions& o) {
     for (int up = 0; up < 4 && !dir.empty(); ++up) {
         fs::path jar = dir / "host-java" / "murel-host.jar";
         if (fs::exists(jar, ec)) return jar.string();
+        // An installed program: PREFIX/bin/murel with PREFIX/share/murel/host-java/.
+        jar = dir / "share" / "murel" / "host-java" / "murel-host.jar";
+        if (fs::exists(jar, ec)) return jar.string();
         dir = dir.parent_path();
     }
     return {};

@@ -78,7 +78,8 @@ TEST_F(StoreCommandsTest, TreeOperationsAndListings) {
     EXPECT_EQ(Store({"ls", "/a", "--recursive"}, {}, /*json=*/true).out, "[\"a/x.txt\",\"a/b/y\",\"a/b/z.txt\"]\n");
     EXPECT_EQ(Store({"tree"}, {}, /*json=*/true).out.substr(0, 24), "{\"dirs\":[{\"name\":\"idbfs\"");
 
-    EXPECT_EQ(Store({"cp", "/a/x.txt", "/a/b/y"}).err, "murel-tool store: 文件已存在\n");
+    EXPECT_EQ(Store({"cp", "/a/x.txt", "/a/b/y"}).err,
+              "murel-tool store: 文件已存在\nmurel-tool store cp: '/a/b/y' exists already; add --overwrite to replace it.\n");
     EXPECT_EQ(Store({"cp", "/a/x.txt", "/a/b/y", "--overwrite"}).exitCode, 0);
     EXPECT_EQ(Store({"cat", "/a/b/y"}).out, "x");
     EXPECT_EQ(Store({"mv", "/a/b/y", "/a/moved"}).exitCode, 0);
@@ -86,7 +87,9 @@ TEST_F(StoreCommandsTest, TreeOperationsAndListings) {
     EXPECT_EQ(Store({"mvdir", "/a", "/c"}).exitCode, 0);
     EXPECT_EQ(Store({"cat", "/c/moved"}).out, "x") << "contents follow a moved directory";
 
-    EXPECT_EQ(Store({"rmdir", "/c"}).err, "murel-tool store: 文件夹不为空\n");
+    EXPECT_EQ(Store({"rmdir", "/c"}).err,
+              "murel-tool store: 文件夹不为空\nmurel-tool store rmdir: the directory '/c' is not empty; add --recursive to "
+              "remove it with everything below.\n");
     EXPECT_EQ(Store({"rmdir", "/c", "--recursive"}).exitCode, 0);
     EXPECT_EQ(Store({"isdir", "/c"}).out, "false\n");
 }
@@ -98,13 +101,25 @@ TEST_F(StoreCommandsTest, FailuresExitWithOneAndTheStoresMessage) {
         const char* err;
     };
     const Case cases[] = {
-        {{"cat", "/idbfs/murel/none"}, "murel-tool store: 文件不存在\n"},
+        {{"cat", "/idbfs/murel/none"},
+         "murel-tool store: 文件不存在\nmurel-tool store cat: there is no file '/idbfs/murel/none'; 'murel-tool store ls "
+         "DIR' lists the files of a directory.\n"},
         {{"cat", "/idbfs/murel/empty"}, "murel-tool store: (error without a message)\n"},
-        {{"rm", "/idbfs/murel/none"}, "murel-tool store: 文件不存在\n"},
-        {{"rmdir", "/none"}, "murel-tool store: 文件夹不存在\n"},
-        {{"mvdir", "/none", "/x"}, "murel-tool store: 文件夹 /none 不存在\n"},
-        {{"mv", "/idbfs/none", "/x/y"}, "murel-tool store: 文件/idbfs/none\n"},
-        {{"put", "/none/f", HostFile("f", "f")}, "murel-tool store: 路径的文件夹不存在\n"},
+        {{"rm", "/idbfs/murel/none"},
+         "murel-tool store: 文件不存在\nmurel-tool store rm: there is no file '/idbfs/murel/none'; 'murel-tool store ls "
+         "DIR' lists the files of a directory.\n"},
+        {{"rmdir", "/none"},
+         "murel-tool store: 文件夹不存在\nmurel-tool store rmdir: there is no directory '/none'; 'murel-tool store ls "
+         "--dirs --recursive /idbfs' lists them.\n"},
+        {{"mvdir", "/none", "/x"},
+         "murel-tool store: 文件夹 /none 不存在\nmurel-tool store mvdir: there is no directory '/none'; 'murel-tool store "
+         "ls --dirs --recursive /idbfs' lists them.\n"},
+        {{"mv", "/idbfs/none", "/x/y"},
+         "murel-tool store: 文件/idbfs/none\nmurel-tool store mv: there is no file '/idbfs/none'; 'murel-tool store ls "
+         "DIR' lists the files of a directory.\n"},
+        {{"put", "/none/f", HostFile("f", "f")},
+         "murel-tool store: 路径的文件夹不存在\nmurel-tool store put: the directory that would hold '/none/f' does not "
+         "exist; make it with 'murel-tool store mkdir'.\n"},
         {{"raw", "no.such.key"}, "murel-tool store: There is no key 'no.such.key' in the store.\n"},
     };
     for (auto& c : cases) {
