@@ -1191,6 +1191,9 @@ void Renderer::Draw(World& world, int width, int height) {
         glDepthMask(GL_TRUE);
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
         glActiveTexture(GL_TEXTURE0);
+        // The glyph atlas has no mipmaps: sampled through the cheap mipmapping sampler of the
+        // low quality levels it would be incomplete, and world text would not show at all.
+        glBindSampler(0, 0);
         glBindTexture(GL_TEXTURE_2D, r.atlas);
         // Text of world-space canvases and free-standing world text, on its rectangle.
         auto worldTextOf = [&](Graphic* g) {

@@ -343,6 +343,27 @@ TEST_F(WorldPiecesTest, LinesParticlesAndWorldTextAreDrawn) {
     EXPECT_EQ(renderer_->LastFrame().lines, 0);
 }
 
+// A label in the world reads at every quality level: the cheap texture sampling of the low
+// levels must not reach the glyphs, which have no mipmaps.
+TEST_F(WorldPiecesTest, WorldTextShowsAtEveryQualityLevel) {
+    AddCamera({0, 0, -5}, {0, 0, 0});
+    AddBox({0, 0, 3}, {8, 8, 0.2f}, Color(0.2f, 0.2f, 0.2f, 1));  // a wall behind: meshes are drawn first
+    GameObject* label = GameObject::Create("Label");
+    label->transform()->SetLocalScale(Vector3(0.01f));
+    auto* text = label->AddComponent<RichTextWorld>();
+    RectTransform::Of(label)->SetSizeDelta({300, 60});
+    text->SetText("RESTORE");
+    text->fontSize = 40;
+    for (int level = 0; level < static_cast<int>(QualitySettings::names().size()); ++level) {
+        QualitySettings::SetQualityLevel(level);
+        Render();
+        int lit = 0;
+        for (int y = 0; y < H; ++y)
+            for (int x = 0; x < W; ++x) lit += At(x, y).Sum() > 450;
+        EXPECT_GT(lit, 50) << "quality level " << level << " drew " << renderer_->LastFrame().worldGlyphs << " glyphs unseen";
+    }
+}
+
 }  // namespace
 
 // A box behind a wall: skipped with occlusion culling once the wall has hidden it for a frame,
