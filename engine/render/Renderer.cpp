@@ -190,6 +190,7 @@ struct Renderer::Impl {
     GLuint uiVao = 0, uiVbo = 0, worldVao = 0, worldVbo = 0, emptyVao = 0;
     GLuint atlas = 0;
     GLuint whiteTexture = 0;
+    GLuint noShadowTexture = 0;
     GLuint cheapSampler = 0;
     static constexpr int AtlasSize = 2048;
     int penX = 0, penY = 0, rowHeight = 0;
@@ -293,6 +294,10 @@ struct Renderer::Impl {
         glBindTexture(GL_TEXTURE_2D, whiteTexture);
         const unsigned char white[4] = {255, 255, 255, 255};
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
+        // Bound for the shadow sampler when no shadow map is drawn: WebGL2 refuses a draw whose
+        // shadow sampler meets a texture without depth comparison, even one the shader skips.
+        const GLuint far = 0xffffffffu;
+        noShadowTexture = ShadowTexture(1, &far);
         std::string font = FindFont(fontFile);
         if (FT_Init_FreeType(&ft) != 0 || FT_New_Face(ft, font.c_str(), 0, &face) != 0) {
             Debug::LogWarning(fmt::format("the font '{}' cannot be opened; text is not drawn", font));
@@ -312,6 +317,7 @@ struct Renderer::Impl {
         for (GLuint b : {uiVbo, worldVbo, boxVbo, boxEbo}) glDeleteBuffers(1, &b);
         glDeleteTextures(1, &atlas);
         glDeleteTextures(1, &whiteTexture);
+        glDeleteTextures(1, &noShadowTexture);
         if (face) FT_Done_Face(face);
         if (ft) FT_Done_FreeType(ft);
     }
@@ -393,19 +399,26 @@ struct Renderer::Impl {
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
     }
 
-    void EnsureShadow(int size) {
-        if (size == shadowSize && shadowFbo) return;
-        ReleaseShadow();
-        shadowSize = size;
-        glGenTextures(1, &shadowTex);
-        glBindTexture(GL_TEXTURE_2D, shadowTex);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+    // A depth texture the mesh program's shadow sampler can compare against.
+    static GLuint ShadowTexture(int size, const GLuint* depth) {
+        GLuint t = 0;
+        glGenTextures(1, &t);
+        glBindTexture(GL_TEXTURE_2D, t);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, depth);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+        return t;
+    }
+
+    void EnsureShadow(int size) {
+        if (size == shadowSize && shadowFbo) return;
+        ReleaseShadow();
+        shadowSize = size;
+        shadowTex = ShadowTexture(size, nullptr);
         glGenFramebuffers(1, &shadowFbo);
         glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
         glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTex, 0);
@@ -885,7 +898,7 @@ void Renderer::Draw(World& world, int width, int height) {
         SetFloat(mp, "uShadowTexel", shadowTexel);
         SetInt(mp, "uShadowTaps", quality.effectQuality >= 2 ? 3 : 1);
         glActiveTexture(GL_TEXTURE1);
-        glBindTexture(GL_TEXTURE_2D, r.shadowTex);
+        glBindTexture(GL_TEXTURE_2D, shadowLight >= 0 ? r.shadowTex : r.noShadowTexture);
         SetInt(mp, "uShadowMap", 1);
         SetInt(mp, "uAlbedo", 0);
         SetInt(mp, "uNormalMap", 2);
