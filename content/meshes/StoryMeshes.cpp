@@ -168,6 +168,59 @@ void BuildCabinDoor(engine::Mesh& mesh) {
     b.Build(mesh);
 }
 
+// The cabin's furniture, in the cabin's own space (the door in the front wall at -z): a bed under
+// the left window, a table with a chair by the right wall, a shelf on the back wall with jars,
+// tins and books, and a rug. Sub-meshes: 0 wood, 1 cloth, 2 tins and jars.
+void BuildCabinFurniture(engine::Mesh& mesh) {
+    MeshBuilder b(3);
+    const float floor = 0.1f;
+    // The bed: a frame on four posts, a headboard at the back, mattress, pillow and a blanket.
+    b.BoxBetween({-2.32f, floor + 0.25f, -0.15f}, {-1.38f, floor + 0.35f, 1.82f});
+    for (float x : {-2.27f, -1.43f})
+        for (float z : {-0.1f, 1.77f}) b.BoxBetween({x - 0.04f, floor, z - 0.04f}, {x + 0.04f, floor + (z > 1 ? 0.9f : 0.5f), z + 0.04f});
+    b.BoxBetween({-2.27f, floor + 0.5f, 1.75f}, {-1.43f, floor + 0.85f, 1.79f});
+    b.Use(1);
+    b.Box({-1.85f, floor + 0.42f, 0.83f}, {0.86f, 0.14f, 1.86f});
+    b.Ellipsoid({-1.85f, floor + 0.55f, 1.55f}, {0.3f, 0.07f, 0.16f}, 1, 0.15f, 51U);
+    b.Box({-1.84f, floor + 0.5f, 0.45f}, {0.92f, 0.05f, 1.1f}, Turn(0, 0, 2));
+    b.Box({-1.39f, floor + 0.33f, 0.45f}, {0.04f, 0.3f, 1.1f});  // its edge hanging over the side
+    // The rug in the middle of the floor.
+    b.Box({0.1f, floor + 0.006f, -0.2f}, {1.4f, 0.012f, 0.9f}, Turn(8));
+    b.Use(0);
+    // The table, its top overhanging four legs, and a chair drawn up to it.
+    const Vector3 table(1.45f, floor, 0.95f);
+    b.Box(table + Vector3(0, 0.74f, 0), {0.75f, 0.05f, 1.1f});
+    for (float x : {-0.3f, 0.3f})
+        for (float z : {-0.48f, 0.48f}) b.Box(table + Vector3(x, 0.36f, z), {0.06f, 0.72f, 0.06f});
+    b.Box(table + Vector3(0, 0.62f, 0), {0.62f, 0.08f, 0.03f});
+    const Vector3 chair(1.35f, floor, 0.05f);
+    b.Box(chair + Vector3(0, 0.44f, 0), {0.42f, 0.04f, 0.42f}, Turn(-8));
+    for (float x : {-0.18f, 0.18f})
+        for (float z : {-0.18f, 0.18f}) b.Box(chair + Vector3(x, 0.21f, z), {0.04f, 0.42f, 0.04f}, Turn(-8));
+    for (float x : {-0.18f, 0.18f}) b.Box(chair + Vector3(x - 0.03f, 0.7f, -0.2f), {0.04f, 0.52f, 0.04f}, Turn(-8));
+    b.Box(chair + Vector3(-0.03f, 0.88f, -0.21f), {0.42f, 0.12f, 0.03f}, Turn(-8));
+    // The shelf on the back wall: two uprights and three boards.
+    for (float x : {-0.95f, 0.55f}) b.BoxBetween({x - 0.02f, floor, 1.55f}, {x + 0.02f, floor + 1.9f, 1.85f});
+    for (float y : {0.85f, 1.3f, 1.75f}) b.BoxBetween({-0.97f, floor + y, 1.55f}, {0.57f, floor + y + 0.03f, 1.85f});
+    // Books leaning on the middle board.
+    for (int i = 0; i < 6; ++i) {
+        float x = -0.85f + 0.055f * static_cast<float>(i), h = 0.2f + 0.05f * Hash01(static_cast<std::uint32_t>(i), 61U);
+        b.Box({x, floor + 1.33f + h * 0.5f, 1.7f}, {0.045f, h, 0.17f}, Turn(0, 0, i == 5 ? 14.0f : 0.0f));
+    }
+    b.Use(2);
+    // Tins and jars on the lowest and top boards, a tin mug on the table.
+    for (int i = 0; i < 4; ++i) {
+        float x = -0.8f + 0.32f * static_cast<float>(i), r = 0.05f + 0.02f * Hash01(static_cast<std::uint32_t>(i), 62U);
+        b.Tube({x, floor + 0.88f, 1.7f}, {x, floor + 0.88f + 0.1f + r, 1.7f}, r, r, 10);
+    }
+    for (int i = 0; i < 3; ++i) {
+        float x = 0.1f + 0.15f * static_cast<float>(i);
+        b.Tube({x, floor + 1.78f, 1.68f}, {x, floor + 1.93f, 1.68f}, 0.045f, 0.04f, 10);
+    }
+    b.Tube(table + Vector3(0.1f, 0.765f, 0.2f), table + Vector3(0.1f, 0.86f, 0.2f), 0.04f, 0.04f, 10);
+    b.Build(mesh);
+}
+
 // A scarecrow of about 2.2 m: a pole with a cross bar, a sack head with a hat, a coat and
 // sleeves. Sub-meshes: 0 wood, 1 cloth.
 void BuildScarecrow(engine::Mesh& mesh) {
@@ -476,31 +529,69 @@ const Vector3 MonsterNeckTop(0.0f, 3.85f, 0.22f);
 
 void AddMonsterArm(MeshBuilder& b, float sx, const Vector3& shoulder) {
     Vector3 elbow = shoulder + Vector3(sx * 0.12f, -1.0f, 0.05f), wrist = shoulder + Vector3(sx * 0.10f, -2.05f, 0.15f);
-    b.Tube(shoulder, elbow, 0.07f, 0.05f, 6);
-    b.Tube(elbow, wrist, 0.05f, 0.035f, 6);
-    b.Ellipsoid(elbow, Vector3(0.055f), 0);
-    for (int f = 0; f < 4; ++f) {
-        float spread = (static_cast<float>(f) - 1.5f) * 0.05f;
-        Vector3 tip = wrist + Vector3(sx * (0.03f + std::abs(spread)), -0.45f, 0.05f + spread * 2.0f);
-        b.Tube(wrist, tip, 0.015f, 0.004f, 4);
+    b.Ellipsoid(shoulder + Vector3(sx * 0.02f, 0.02f, 0), Vector3(0.1f, 0.08f, 0.09f), 1, 0.1f, 31U);  // shoulder knob
+    b.Tube(shoulder, elbow, 0.075f, 0.045f, 8);
+    b.Tube(elbow, wrist, 0.055f, 0.03f, 8);
+    b.Ellipsoid(elbow, Vector3(0.06f, 0.07f, 0.06f), 1, 0.1f, 32U);  // a bony elbow
+    b.Ellipsoid(wrist, Vector3(0.04f, 0.05f, 0.035f), 0);
+    b.Ellipsoid(wrist + Vector3(sx * 0.015f, -0.08f, 0.02f), Vector3(0.05f, 0.09f, 0.025f), 1, 0.1f, 33U);  // long narrow palm
+    // Five long fingers, two bones each, bending forward into claws.
+    for (int f = 0; f < 5; ++f) {
+        float spread = (static_cast<float>(f) - 2.0f) * 0.028f;
+        Vector3 knuckle = wrist + Vector3(sx * (0.02f + spread * 0.6f), -0.16f, 0.02f + spread);
+        Vector3 mid = knuckle + Vector3(sx * spread * 0.5f, -0.2f, 0.03f + spread * 0.5f);
+        Vector3 tip = mid + Vector3(sx * spread * 0.3f, -0.16f, 0.08f);
+        if (f == 0) mid = knuckle + Vector3(-sx * 0.05f, -0.1f, 0.06f), tip = mid + Vector3(-sx * 0.02f, -0.08f, 0.07f);  // thumb
+        b.Tube(knuckle, mid, 0.014f, 0.011f, 5);
+        b.Ellipsoid(mid, Vector3(0.013f), 0);
+        b.Tube(mid, tip, 0.011f, 0.002f, 5);
     }
 }
 
 void AddMonsterTrunk(MeshBuilder& b) {
     for (float sx : {-1.0f, 1.0f}) {
         Vector3 hip(sx * 0.18f, 2.1f, 0), knee(sx * 0.22f, 1.05f, 0.12f), ankle(sx * 0.2f, 0.08f, 0);
-        b.Tube(hip, knee, 0.09f, 0.06f, 6);
-        b.Tube(knee, ankle, 0.06f, 0.04f, 6);
-        b.Ellipsoid(knee, Vector3(0.07f), 0);
-        b.Box(ankle + Vector3(0, -0.04f, 0.1f), {0.12f, 0.08f, 0.34f});
+        b.Tube(hip, knee, 0.1f, 0.055f, 8);
+        b.Tube(knee, ankle, 0.06f, 0.035f, 8);
+        b.Ellipsoid(knee, Vector3(0.075f, 0.08f, 0.07f), 1, 0.1f, 41U);
+        b.Ellipsoid(ankle, Vector3(0.045f), 0);
+        // A long foot of splayed toes.
+        for (int t = 0; t < 3; ++t) {
+            float spread = (static_cast<float>(t) - 1.0f) * 0.05f;
+            b.Tube(ankle + Vector3(0, -0.03f, 0.03f), ankle + Vector3(sx * 0.01f + spread, -0.07f, 0.32f), 0.025f, 0.006f, 5);
+        }
+        b.Ellipsoid(hip + Vector3(sx * 0.04f, 0.08f, 0.02f), Vector3(0.09f, 0.07f, 0.11f), 1, 0.1f, 42U);  // hip bone
     }
-    b.Ellipsoid({0, 2.85f, 0.05f}, {0.3f, 0.85f, 0.2f}, 1, 0.06f, 13U, Turn(0, 10));
-    b.Ellipsoid({0, 2.2f, 0}, {0.24f, 0.18f, 0.16f}, 1);
-    b.Tube({0, 3.55f, 0.12f}, MonsterNeckTop, 0.07f, 0.05f, 6);  // neck
+    // A narrow, hunched chest over a pinched waist.
+    b.Ellipsoid({0, 2.95f, 0.05f}, {0.3f, 0.6f, 0.2f}, 1, 0.05f, 13U, Turn(0, 14));
+    b.Ellipsoid({0, 2.45f, 0.0f}, {0.17f, 0.3f, 0.13f}, 1, 0.05f, 14U);
+    b.Ellipsoid({0, 2.2f, 0}, {0.24f, 0.16f, 0.16f}, 1);
+    // Ribs showing down the flanks, shoulder blades and the knobs of the spine along the back.
+    for (int r = 0; r < 5; ++r) {
+        float y = 3.25f - 0.13f * static_cast<float>(r), w = 0.27f - 0.015f * static_cast<float>(r);
+        b.Ellipsoid({0, y, 0.1f}, {w, 0.022f, 0.14f}, 1, 0.0f, 0U, Turn(0, 14));
+    }
+    for (float sx : {-1.0f, 1.0f}) b.Ellipsoid({sx * 0.15f, 3.32f, -0.1f}, {0.11f, 0.15f, 0.05f}, 1, 0.1f, 43U, Turn(sx * 15.0f, 10));
+    for (int k = 0; k < 9; ++k) {
+        float y = 2.35f + 0.14f * static_cast<float>(k);
+        b.Ellipsoid({0, y, -0.13f - 0.03f * std::sin(static_cast<float>(k) * 0.35f)}, Vector3(0.035f, 0.03f, 0.035f), 0);
+    }
+    b.Tube({0, 3.55f, 0.12f}, MonsterNeckTop, 0.075f, 0.05f, 8);  // neck
 }
 
+// The head: a long skull with a heavy brow over sunken sockets, cheekbones and a jutting jaw.
+// The eyes are sub-mesh 1, so they can shine.
 void AddMonsterHead(MeshBuilder& b, const Vector3& neckTop) {
-    b.Ellipsoid(neckTop + Vector3(0, 0.2f, 0.06f), {0.14f, 0.22f, 0.17f}, 2, 0.05f, 17U, Turn(0, 15));
+    b.Ellipsoid(neckTop + Vector3(0, 0.22f, 0.02f), {0.13f, 0.21f, 0.17f}, 2, 0.05f, 17U, Turn(0, 15));
+    b.Ellipsoid(neckTop + Vector3(0, 0.3f, 0.15f), {0.13f, 0.035f, 0.06f}, 1, 0.15f, 18U);  // brow
+    for (float sx : {-1.0f, 1.0f}) b.Ellipsoid(neckTop + Vector3(sx * 0.085f, 0.2f, 0.15f), {0.035f, 0.025f, 0.04f}, 1);  // cheekbones
+    b.Ellipsoid(neckTop + Vector3(0, 0.07f, 0.15f), {0.085f, 0.05f, 0.1f}, 1, 0.1f, 19U, Turn(0, -20));  // jaw
+    for (int t = 0; t < 6; ++t) {
+        float x = (static_cast<float>(t) - 2.5f) * 0.022f;
+        b.Tube(neckTop + Vector3(x, 0.11f, 0.22f), neckTop + Vector3(x * 0.9f, 0.075f, 0.235f), 0.007f, 0.001f, 4);  // teeth
+    }
+    b.Use(1);
+    for (float sx : {-1.0f, 1.0f}) b.Ellipsoid(neckTop + Vector3(sx * 0.05f, 0.245f, 0.165f), {0.024f, 0.018f, 0.014f}, 1);
 }
 
 void BuildMonsterTrunk(engine::Mesh& mesh) {
@@ -510,7 +601,7 @@ void BuildMonsterTrunk(engine::Mesh& mesh) {
 }
 
 void BuildMonsterHead(engine::Mesh& mesh) {
-    MeshBuilder b;
+    MeshBuilder b(2);
     AddMonsterHead(b, Vector3(0.0f));
     b.Build(mesh);
 }
@@ -531,6 +622,7 @@ void BuildMonster(engine::Mesh& mesh) {
     MeshBuilder b;
     AddMonsterTrunk(b);
     AddMonsterHead(b, MonsterNeckTop);
+    b.Use(0);  // the arms after the head's eyes
     for (float sx : {-1.0f, 1.0f}) AddMonsterArm(b, sx, {sx * MonsterShoulder.x, MonsterShoulder.y, MonsterShoulder.z});
     b.Build(mesh);
 }
@@ -644,6 +736,7 @@ void AppendStoryMeshes(std::vector<MeshSource>& sources) {
     sources.push_back({"Meshes/DeadTree", BuildDeadTree});
     sources.push_back({"Meshes/Cabin", BuildCabin});
     sources.push_back({"Meshes/CabinDoor", BuildCabinDoor});
+    sources.push_back({"Meshes/CabinFurniture", BuildCabinFurniture});
     sources.push_back({"Meshes/Scarecrow", BuildScarecrow});
     sources.push_back({"Meshes/Crow", BuildCrow});
     sources.push_back({"Meshes/Bird", BuildBird});
