@@ -9,6 +9,7 @@
 #include "app/common/ManPage.h"
 #include "app/common/Version.h"
 #include "app/murel/AutoPlay.h"
+#include "app/murel/HostConsole.h"
 #include "app/murel/InputRecording.h"
 #include "app/murel/StartupTimings.h"
 #include "app/murel/StoryBot.h"
@@ -50,6 +51,7 @@ struct PlayOptions {
     std::string show;    // "tired": the player runs out of breath; "dead": the player dies at once
     std::vector<float> safeArea;  // insets left, right, top, bottom in pixels
     bool timings = false;  // print where the start-up time went (see StartupTimings.h)
+    bool hostStdin = false;  // each line of stdin is a host command (see HostConsole.h)
     engine::render::WindowOptions window;
 };
 
@@ -108,6 +110,11 @@ int RunWindowed(const murel::GameOptions& options, const PlayOptions& play) {
     // Without a touch screen the keyboard and mouse post the same input keys as the on-screen
     // controls; the set lives across scene loads.
     if (!touch) CreateDesktopControls(world->DontDestroyOnLoadScene());
+    std::unique_ptr<murel::HostConsole> console;
+    if (play.hostStdin) {
+        console = std::make_unique<murel::HostConsole>();
+        std::fprintf(stderr, "murel: each line typed here goes to the game as a host command (Reward false, SetPlatform Oppo)\n");
+    }
     if (!play.record.empty()) {
         try {
             recorder = std::make_unique<murel::InputRecorder>(*world, play.record, header);
@@ -146,6 +153,8 @@ int RunWindowed(const murel::GameOptions& options, const PlayOptions& play) {
             // Every height counts as fallen too far.
             if (auto* falling = world->FindObjectOfType<PlayerFallingManager>()) falling->distanceInYToShowDeathScreen = 1e9f;
         }
+        // Lines typed since the last frame arrive at this frame's start, as the host's messages do.
+        if (console) console->Poll();
         const auto stepStart = Clock::now();
         murel::StepFrame(*world, dt);
         if (recorder) recorder->EndFrame();
@@ -295,6 +304,10 @@ int main(int argc, char** argv) {
     play->add_flag("--timings", playOptions.timings,
                    "print the time from the process start to the main menu's first frame and first interactive "
                    "frame, with the window, audio, translation, scene load and restores on their own");
+    play->add_flag("--host-stdin", playOptions.hostStdin,
+                   "send each line read from standard input to the running game as a host command, as the host "
+                   "application does (see docs/host-commands.md)")
+        ->excludes("--replay");
     play->add_flag("--touch", playOptions.touch, "use the on-screen controls, the mouse acting as one finger");
     play->add_option("--safe-area", playOptions.safeArea,
                      "insets of the screen's safe area in pixels: LEFT,RIGHT,TOP,BOTTOM (a phone's notch and bars)")
