@@ -5,6 +5,7 @@
 #include "engine/audio/Audio.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/view/CameraRig.h"
+#include "input/Cursor.h"
 #include "player/PlayerStatsManager.h"
 #include "tests/world/WorldFixture.h"
 #include "world/EndingLeverManager.h"
@@ -83,6 +84,9 @@ TEST_F(EndingLeverTest, OneMotionReachesEitherSideWhateverTheFrameRate) {
         float fps;
         bool lookSettings;
     } rows[] = {{15, false}, {60, false}, {240, false}, {60, true}, {240, true}};
+    Step();
+    // Captured, a desktop mouse is not stopped by the window's edge halfway through the motion.
+    EXPECT_EQ(Cursor::lockState, CursorLockMode::Locked);
     for (const Row& r : rows) {
         PlayerStatsManager* stats = r.lookSettings ? Make("Stats")->AddComponent<PlayerStatsManager>() : nullptr;
         const float frameTime = 1.0f / r.fps;
@@ -104,6 +108,8 @@ TEST_F(EndingLeverTest, OneMotionReachesEitherSideWhateverTheFrameRate) {
         if (stats) Object::DestroyImmediate(stats->gameObject());
     }
     EXPECT_TRUE(choices.empty());
+    Cursor::lockState = CursorLockMode::None;
+    Cursor::visible = true;
 }
 
 // The first choice takes the lever out of play: holding Interact on, and sweeping the lever over
