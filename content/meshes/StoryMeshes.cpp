@@ -467,14 +467,29 @@ void BuildCrate(engine::Mesh& mesh) {
 
 // ---- the control room -------------------------------------------------------------------------
 
+// A flat rectangle facing `facing`, upright, with texture corners 0 to 1 (v down the picture):
+// screens and printed plates.
+void AddPanel(MeshBuilder& b, const Vector3& centre, const Vector3& facing, float width, float height) {
+    Vector3 n = glm::normalize(facing), up(0, 1, 0);
+    Vector3 right = glm::normalize(glm::cross(up, -n)) * (width * 0.5f);
+    Vector3 top = up * (height * 0.5f);
+    int a = b.Vertex(centre - right + top, {0, 0}), c = b.Vertex(centre + right + top, {1, 0});
+    int d = b.Vertex(centre + right - top, {1, 1}), e = b.Vertex(centre - right - top, {0, 1});
+    b.Triangle(a, c, d);
+    b.Triangle(a, d, e);
+}
+
 // The control room at the top of the tower, seen from inside: 8 x 6 x 3 m with the way in at the
-// front (-z) wall, a window strip along the back, and consoles with screens along both sides.
-// Sub-meshes: 0 walls, floor and ceiling, 1 consoles, 2 screens.
+// front (-z) wall, a window strip along the back, and consoles along both sides, each with knobs
+// and switches on its desk and a screen in a bezel. Sub-meshes: 0 walls, 1 consoles, 2 screens,
+// 3 the steel floor and ceiling.
 void BuildControlRoom(engine::Mesh& mesh) {
-    MeshBuilder b(3);
+    MeshBuilder b(4);
     const float w = 4.0f, d = 3.0f, h = 3.0f, t = 0.2f;
+    b.Use(3);
     b.BoxBetween({-w, -0.2f, -d}, {w, 0.0f, d});
     b.BoxBetween({-w, h, -d}, {w, h + 0.2f, d});
+    b.Use(0);
     b.BoxBetween({-w, 0, -d}, {-0.6f, h, -d + t});
     b.BoxBetween({0.6f, 0, -d}, {w, h, -d + t});
     b.BoxBetween({-0.6f, 2.2f, -d}, {0.6f, h, -d + t});
@@ -491,8 +506,18 @@ void BuildControlRoom(engine::Mesh& mesh) {
             b.Box({x, 0.45f, z}, {0.8f, 0.9f, 1.4f});
             b.Box({x + sx * 0.15f, 0.95f, z}, {0.5f, 0.12f, 1.4f}, Turn(0, 0, sx * 20.0f));
             b.Box({x + sx * 0.3f, 1.45f, z}, {0.2f, 0.9f, 1.4f});
+            // Knobs and switches on the sloping desk, standing out of its face.
+            Vector3 desk(x + sx * 0.15f, 0.95f, z), up = Turn(0, 0, sx * 20.0f) * Vector3(0, 1, 0);
+            for (int k = 0; k < 5; ++k) {
+                Vector3 at = desk + up * 0.06f + Vector3(0, 0, (static_cast<float>(k) - 2.0f) * 0.24f);
+                if (k % 2 == 0)
+                    b.Tube(at, at + up * 0.035f, 0.03f, 0.026f, 10);
+                else
+                    b.Box(at + up * 0.02f, {0.03f, 0.04f, 0.03f}, Turn(0, 0, sx * 20.0f));
+            }
+            b.Box({x + sx * 0.19f, 1.45f, z}, {0.02f, 0.56f, 1.06f});  // the screen's bezel
             b.Use(2);
-            b.Box({x + sx * 0.18f, 1.45f, z}, {0.02f, 0.5f, 1.0f});
+            AddPanel(b, {x + sx * 0.179f, 1.45f, z}, {-sx, 0, 0}, 1.0f, 0.5f);
         }
     }
     b.Build(mesh);

@@ -344,6 +344,51 @@ TextureSet Moss() {
     }, 1.6f, 8.0f);
 }
 
+
+// A console's display in green phosphor: a trace running across a grid at the top, a bar graph,
+// and rows of readings below, all behind scan lines and a bulging glass in a dark bezel round the
+// edge (so the tile's edges meet).
+TextureSet Screen() {
+    return Paint([](float u, float v) {
+        Rgb dark = FromHex(0x03100a), glow = FromHex(0x58f090), dim = FromHex(0x1a5a34);
+        float edge = std::min({u, v, 1.0f - u, 1.0f - v});
+        if (edge < 0.04f) return Texel{FromHex(0x0c0e0e), 0.45f};
+        Rgb c = Mix(dark, FromHex(0x06180e), Fbm(u, v, 4, 4, 2, 131));
+        float x = (u - 0.04f) / 0.92f, y = (v - 0.04f) / 0.92f;
+        float ink = 0.0f;
+        if (y < 0.42f) {
+            // The grid and the trace: a carrier with a slow swell and noise on it.
+            if (std::fmod(x * 10.0f, 1.0f) < 0.02f || std::fmod(y / 0.42f * 5.0f, 1.0f) < 0.03f) ink = 0.3f;
+            float trace = 0.21f + 0.12f * std::sin(x * 6.28318f * 3.0f) * (0.6f + 0.4f * std::sin(x * 6.28318f * 0.7f)) +
+                          0.03f * (Fbm(x, 0.5f, 64, 1, 2, 132) - 0.5f);
+            if (std::abs(y - trace) < 0.008f) ink = 1.0f;
+            if (x > 0.78f) {
+                // Bars at the right.
+                int bar = static_cast<int>((x - 0.78f) / 0.055f);
+                float height = 0.1f + 0.28f * Rand(bar, 0, 133);
+                if (std::fmod(x - 0.78f, 0.055f) < 0.04f && y > 0.4f - height) ink = 0.8f;
+            }
+        } else if (y > 0.48f) {
+            // Rows of readings: blocks of character cells of random widths, some columns brighter.
+            int row = static_cast<int>((y - 0.48f) / 0.075f);
+            float inRow = std::fmod(y - 0.48f, 0.075f) / 0.075f;
+            int cell = static_cast<int>(x * 40.0f);
+            float inCell = std::fmod(x * 40.0f, 1.0f);
+            bool word = Rand(cell / 4 + row * 3, row, 134) > 0.3f && Rand(cell, row, 135) > 0.15f;
+            if (word && inRow > 0.2f && inRow < 0.75f && inCell > 0.12f && inCell < 0.82f) {
+                // A character: a few strokes of a 3 x 5 grid.
+                int gx = static_cast<int>((inCell - 0.12f) / 0.7f * 3.0f), gy = static_cast<int>((inRow - 0.2f) / 0.55f * 5.0f);
+                if (Rand(cell * 16 + gx, row * 8 + gy, 136) > 0.45f) ink = cell < 12 ? 0.6f : 0.9f;
+            }
+        }
+        c = Mix(c, ink > 0.5f ? glow : dim, ink);
+        float scan = 0.8f + 0.2f * std::sin(v * 6.28318f * 128.0f);
+        // The glass bulges a little, as a tube's face does.
+        float bulge = 0.75f * (1.0f - 2.0f * ((u - 0.5f) * (u - 0.5f) + (v - 0.5f) * (v - 0.5f)));
+        return Texel{Scale(c, scan), bulge};
+    }, 1.0f, 200.0f);
+}
+
 }  // namespace
 
 TextureImage NormalMapFromHeights(const std::vector<float>& heights, int width, int height, float depth) {
@@ -377,6 +422,7 @@ std::vector<TextureSource> AllTextureSources() {
         {"Textures/HazardStripes", HazardStripes},
         {"Textures/PaintedSteel", PaintedSteel},
         {"Textures/Moss", Moss},
+        {"Textures/Screen", Screen},
     };
 }
 

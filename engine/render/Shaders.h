@@ -44,7 +44,7 @@ inline const char* MeshFragment = R"(in vec3 vWorld;
 in vec3 vNormal;
 in vec2 vUv;
 uniform vec4 uColor;          // linear
-uniform vec3 uEmission;       // linear
+uniform vec3 uEmission;       // linear, times the texture
 uniform vec3 uAmbient;
 uniform int uLightCount;
 uniform vec4 uLightPos[8];    // xyz; w: 0 directional (xyz: the direction it travels), 1 point, 2 spot
@@ -189,7 +189,8 @@ void main() {
         specular += uLightColor[i].rgb * pow(max(dot(n, h), 0.0), shininess) * uSmoothness * atten * step(0.0, ndl);
 #endif
     }
-    vec3 c = base * light + specular + uEmission;
+    // Light given off follows the texture, so a screen glows with what it shows.
+    vec3 c = base * light + specular + uEmission * tex.rgb;
     if (uFog.a > 0.0) {
         float visibility = exp(-length(vWorld - uCameraPos) * uFog.a);
         c = mix(uFog.rgb, c, visibility);
