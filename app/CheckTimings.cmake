@@ -1,4 +1,5 @@
-# Runs `murel play --timings` in an offscreen window with sound rendered into memory, and fails
+# Runs `murel play --timings` as the README shows it (no --frames: it ends by itself at the menu's
+# first interactive frame) in an offscreen window with sound rendered into memory, and fails
 # unless every line of the start-up timings is there, each figure is positive and they are in
 # order: each phase starts before it ends, and everything the main menu needs is done by its first
 # frame, which comes no later than its first interactive frame. No figure is held to a limit.
@@ -8,8 +9,8 @@ function(clean)
 endfunction()
 clean()
 execute_process(COMMAND ${CMAKE_COMMAND} -E env SDL_VIDEODRIVER=offscreen MUREL_AUDIO=loopback MUREL_PREFS=${PREFS}
-                  ${MUREL} play --timings --frames 30
-                OUTPUT_VARIABLE out ERROR_VARIABLE err RESULT_VARIABLE rc)
+                  ${MUREL} play --timings
+                OUTPUT_VARIABLE out ERROR_VARIABLE err RESULT_VARIABLE rc TIMEOUT 120)
 clean()
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "murel play --timings exited with ${rc}:\n${out}\n${err}")

@@ -1,5 +1,6 @@
 #include "app/murel/InputRecording.h"
 
+#include <cstdint>
 #include <cstring>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
@@ -39,9 +40,25 @@ engine::Value ValueFromJson(const json& j) {
     throw std::runtime_error("a posted value must be a boolean, a number or an [x, y] pair");
 }
 
+constexpr std::int64_t kMaxScreenSide = 16384;  // pixels
+constexpr double kMaxReplaySeconds = 24.0 * 3600.0;
+
+// An integer member of the header within [lo, hi]; `fallback` when it is absent.
+std::int64_t HeaderInteger(const json& header, const char* key, std::int64_t fallback, std::int64_t lo, std::int64_t hi) {
+    auto it = header.find(key);
+    if (it == header.end()) return fallback;
+    if (!it->is_number_integer() || it->get<std::int64_t>() < lo || it->get<std::int64_t>() > hi)
+        throw std::runtime_error(std::string(key) + " must be an integer from " + std::to_string(lo) + " to " +
+                                 std::to_string(hi) + ", not " + it->dump());
+    return it->get<std::int64_t>();
+}
+
 RecordedFrame FrameFromJson(const json& j) {
     RecordedFrame f;
-    f.frame = j.at("frame").get<int>();
+    const json& frame = j.at("frame");
+    if (!frame.is_number_integer() || frame.get<std::int64_t>() < INT32_MIN || frame.get<std::int64_t>() > INT32_MAX)
+        throw std::runtime_error("a frame number must be an integer");
+    f.frame = frame.get<int>();
     if (auto it = j.find("posts"); it != j.end())
         for (const json& p : *it) {
             if (!p.is_array() || p.size() != 2 || !p[0].is_string())
@@ -96,6 +113,7 @@ Recording ReadRecording(const std::filesystem::path& file) {
     int number = 0;
     bool header = false;
     int lastFrame = -1;
+    std::int64_t maxFrame = 0;
     while (std::getline(in, line)) {
         ++number;
         if (line.empty()) continue;
@@ -103,16 +121,27 @@ Recording ReadRecording(const std::filesystem::path& file) {
             json j = json::parse(line);
             if (!header) {
                 if (j.value("murelInputRecording", 0) != 1) throw std::runtime_error("not a Murel input recording");
-                r.frameTime = j.value("frameTime", r.frameTime);
+                if (auto t = j.find("frameTime"); t != j.end()) {
+                    if (!t->is_number()) throw std::runtime_error("frameTime must be a number");
+                    r.frameTime = t->get<float>();
+                }
                 if (!(r.frameTime > 0.0f && r.frameTime <= 1.0f)) throw std::runtime_error("frameTime must be in (0, 1]");
-                r.width = j.value("width", r.width);
-                r.height = j.value("height", r.height);
+                r.width = HeaderInteger(j, "width", r.width, 1, kMaxScreenSide);
+                r.height = HeaderInteger(j, "height", r.height, 1, kMaxScreenSide);
+                if (auto sc = j.find("scene"); sc != j.end() && !sc->is_string())
+                    throw std::runtime_error("scene must be a scene name");
                 r.scene = j.value("scene", std::string());
-                r.seed = j.value("seed", 0u);
+                r.seed = static_cast<unsigned>(HeaderInteger(j, "seed", 0, 0, UINT32_MAX));
+                // A day of play at the recording's frame time: any later frame could never be
+                // reached by a replay in reasonable time (the frame counter itself would wrap).
+                maxFrame = static_cast<std::int64_t>(kMaxReplaySeconds / r.frameTime);
                 header = true;
                 continue;
             }
             RecordedFrame f = FrameFromJson(j);
+            if (f.frame < 0 || f.frame > maxFrame)
+                throw std::runtime_error("frame " + std::to_string(f.frame) + " is outside 0 to " + std::to_string(maxFrame) +
+                                         " (a day of play at the recording's frame time)");
             if (f.frame <= lastFrame) throw std::runtime_error("frames must come in increasing order");
             lastFrame = f.frame;
             r.frames.push_back(std::move(f));

@@ -55,6 +55,35 @@ struct PlayOptions {
     engine::render::WindowOptions window;
 };
 
+// The scene names of the build list, for a message about a scene it lacks.
+std::string BuildListNames(engine::World& world) {
+    std::string names;
+    for (const auto& entry : world.BuildList()) names += (names.empty() ? "" : ", ") + entry.name;
+    return names;
+}
+
+// Opens the build list's scene `name` at once; false, with a message naming the build list,
+// when the list lacks it or it does not load.
+bool OpenScene(engine::World& world, const std::string& name) {
+    const int index = world.BuildIndexOf(name);
+    if (index < 0) {
+        std::fprintf(stderr, "murel: the build list has no scene '%s' (it has %s)\n", name.c_str(),
+                     BuildListNames(world).c_str());
+        return false;
+    }
+    const std::size_t failures = world.SceneLoadFailures().size();
+    world.LoadSceneNow(index);
+    if (world.SceneLoadFailures().size() > failures) {
+        std::fprintf(stderr, "murel: %s\n", world.SceneLoadFailures().back().c_str());
+        return false;
+    }
+    return true;
+}
+
+// With --timings and no --frames, a run that never shows an interactive main menu (another
+// scene opened, a broken menu) stops after this many frames all the same.
+constexpr int kTimingsFrameLimit = 600;
+
 int RunWindowed(const murel::GameOptions& options, const PlayOptions& play) {
     std::unique_ptr<engine::render::Window> window;
     try {
@@ -106,7 +135,12 @@ int RunWindowed(const murel::GameOptions& options, const PlayOptions& play) {
         engine::timeline::Scoped timed("boot");
         world->Boot();
     }
-    if (!play.scene.empty()) world->LoadSceneNow(world->BuildIndexOf(play.scene));
+    if (!play.scene.empty() ? !OpenScene(*world, play.scene) : !world->SceneLoadFailures().empty()) {
+        if (play.scene.empty()) std::fprintf(stderr, "murel: %s\n", world->SceneLoadFailures().back().c_str());
+        world->Quit();
+        world->Shutdown();
+        return 1;
+    }
     // Without a touch screen the keyboard and mouse post the same input keys as the on-screen
     // controls; the set lives across scene loads.
     if (!touch) CreateDesktopControls(world->DontDestroyOnLoadScene());
@@ -159,7 +193,12 @@ int RunWindowed(const murel::GameOptions& options, const PlayOptions& play) {
         murel::StepFrame(*world, dt);
         if (recorder) recorder->EndFrame();
         ++frame;
-        bool last_frame = (play.frames > 0 && frame >= play.frames) || shown;
+        // The timings run as the README shows it ends at the menu's first interactive frame.
+        // The first start's brightness screen comes before the menu: its Done counts too.
+        const bool interactive =
+            !timingsPrinted && (murel::ButtonTakesPresses("Play") || murel::ButtonTakesPresses("Done"));
+        const bool timingsDone = play.timings && play.frames == 0 && (interactive || frame >= kTimingsFrameLimit);
+        bool last_frame = (play.frames > 0 && frame >= play.frames) || shown || timingsDone;
         if (last_frame && !play.screenshot.empty() && window->SaveScreenshot(play.screenshot))
             std::printf("murel: screenshot written to %s\n", play.screenshot.c_str());
         if (last_frame && play.stats) {
@@ -175,8 +214,6 @@ int RunWindowed(const murel::GameOptions& options, const PlayOptions& play) {
                 engine::timeline::Add("first frame's step and draw", stepStart, Clock::now());
                 firstFrameMs = engine::timeline::SinceProcessStartMs();
             }
-            // The first start's brightness screen comes before the menu: its Done counts too.
-            bool interactive = murel::ButtonTakesPresses("Play") || murel::ButtonTakesPresses("Done");
             if (interactive || last_frame) {
                 murel::PrintStartupTimings(firstFrameMs, interactive ? frame : 0, engine::timeline::SinceProcessStartMs());
                 timingsPrinted = true;
@@ -185,13 +222,16 @@ int RunWindowed(const murel::GameOptions& options, const PlayOptions& play) {
         if (last_frame) break;
     }
     recorder.reset();
+    // A scene that failed to load on the way is a failed session, however it ended.
+    const int rc = world->SceneLoadFailures().empty() ? 0 : 1;
+    for (const std::string& failure : world->SceneLoadFailures()) std::fprintf(stderr, "murel: %s\n", failure.c_str());
     world->Quit();
     world->Shutdown();
-    return 0;
+    return rc;
 }
 
 // Plays a recording back headless at its fixed frame time and prints the state hash.
-int RunReplay(const murel::GameOptions& options, const std::string& file) {
+int RunReplay(const murel::GameOptions& options, bool prefsGiven, const std::string& file) {
     murel::Recording recording;
     try {
         recording = murel::ReadRecording(file);
@@ -199,19 +239,31 @@ int RunReplay(const murel::GameOptions& options, const std::string& file) {
         std::fprintf(stderr, "murel: %s\n", e.what());
         return 1;
     }
-    auto world = murel::CreateGameWorld(options);
+    // A replay starts from a store of its own, so its hash does not depend on the player's
+    // settings and it leaves the player's store as it was; --prefs gives one on purpose.
+    murel::GameOptions replayOptions = options;
+    std::filesystem::path scratch;
+    if (!prefsGiven) {
+        std::string pattern = (std::filesystem::temp_directory_path() / "murel-replay-XXXXXX").string();
+        if (!::mkdtemp(pattern.data())) {
+            std::fprintf(stderr, "murel: cannot make a temporary folder for the replay's store\n");
+            return 1;
+        }
+        scratch = pattern;
+        replayOptions.prefsFile = (scratch / "prefs.db").string();
+    }
+    struct RemoveScratch {
+        std::filesystem::path dir;
+        ~RemoveScratch() {
+            std::error_code ec;
+            if (!dir.empty()) std::filesystem::remove_all(dir, ec);
+        }
+    } removeScratch{scratch};
+    auto world = murel::CreateGameWorld(replayOptions);
     world->Rng().seed(recording.seed);
     engine::Screen::SetSize(recording.width, recording.height);
     world->Boot();
-    if (!recording.scene.empty()) {
-        int index = world->BuildIndexOf(recording.scene);
-        if (index < 0) {
-            std::fprintf(stderr, "murel: the recording opens the scene '%s', which the build list lacks\n",
-                         recording.scene.c_str());
-            return 1;
-        }
-        world->LoadSceneNow(index);
-    }
+    if (!recording.scene.empty() && !OpenScene(*world, recording.scene)) return 1;
     const float frameTime = recording.frameTime;
     murel::InputReplayer replayer(*world, std::move(recording));
     const int last = replayer.LastFrame();
@@ -279,7 +331,8 @@ int main(int argc, char** argv) {
     std::vector<std::string> untranslated;
     autoplay->add_flag("--check-texts", checkTexts,
                        "fail when a text shown during the run still reads in English (not translated)");
-    autoplay->add_option("--untranslated", untranslated, "with --check-texts: a text the game shows as it is (repeatable)");
+    autoplay->add_option("--untranslated", untranslated,
+                         "with --check-texts: a text the game shows as it is, besides its name MUREL (repeatable)");
     std::string fromScene;
     autoplay->add_option("--from", fromScene, "start at this scene of the build list instead of the main menu");
     autoplay->add_option("--limit", storyLimit, "give up after this many seconds of game time")
@@ -295,7 +348,9 @@ int main(int argc, char** argv) {
     play->add_option("--scene", playOptions.scene, "open this scene of the build list (for example Playground)");
     play->add_option("--record", playOptions.record, "write the input of this session to FILE (JSON lines)");
     std::string replay;
-    play->add_option("--replay", replay, "play the input of a recording back headless and print the state hash")
+    play->add_option("--replay", replay,
+                     "play the input of a recording back headless and print the state hash (on a new store of its "
+                     "own unless --prefs names one)")
         ->excludes("--record");
     play->add_option("--quality", playOptions.quality, "graphics quality level, 0 (Very Low) to 5 (Ultra)")
         ->check(CLI::Range(0, 5));
@@ -303,7 +358,8 @@ int main(int argc, char** argv) {
         ->check(CLI::IsMember({"tired", "dead"}));
     play->add_flag("--timings", playOptions.timings,
                    "print the time from the process start to the main menu's first frame and first interactive "
-                   "frame, with the window, audio, translation, scene load and restores on their own");
+                   "frame, with the window, audio, translation, scene load and restores on their own; stops at the "
+                   "first interactive frame unless --frames says otherwise");
     play->add_flag("--host-stdin", playOptions.hostStdin,
                    "send each line read from standard input to the running game as a host command, as the host "
                    "application does (see docs/host-commands.md)")
@@ -340,6 +396,7 @@ int main(int argc, char** argv) {
     engine::Debug::SetTerminalEnabled(true);
     const std::filesystem::path program = murel::ProgramPath(argv[0]);
     options.assets = assets.empty() ? murel::FindAssets(program) : std::filesystem::path(assets);
+    const bool prefsGiven = !options.prefsFile.empty();
     options.prefsFile = murel::ResolvePrefsFile(options.prefsFile);
     options.executable = program.string();
     options.font = murel::InstalledFont(program);
@@ -347,7 +404,7 @@ int main(int argc, char** argv) {
         glName.empty() ? engine::render::GlApiFromEnvironment() : *engine::render::ParseGlApi(glName);
     playOptions.window.gl = gl;
 
-    if (*play && !replay.empty()) return RunReplay(options, replay);
+    if (*play && !replay.empty()) return RunReplay(options, prefsGiven, replay);
     if (*tour) {
         std::error_code ec;
         std::filesystem::create_directories(tourFolder, ec);

@@ -18,7 +18,13 @@ namespace murel {
 
 class ShownTexts {
 public:
-    explicit ShownTexts(std::set<std::string> untranslated) : untranslated_(std::move(untranslated)) {}
+    // The game's name on its title reads the same in every language.
+    static constexpr const char* kGameName = "MUREL";
+
+    // `untranslated`: texts shown as they are, besides the game's name.
+    explicit ShownTexts(std::set<std::string> untranslated) : untranslated_(std::move(untranslated)) {
+        untranslated_.insert(kGameName);
+    }
 
     // Looks at the texts shown now.
     void Look(engine::World& world);

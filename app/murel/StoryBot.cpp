@@ -36,15 +36,29 @@ namespace murel {
 using engine::Vector2;
 using engine::Vector3;
 
-// Errors and exceptions in the log fail the run: a player would have met a broken game.
+namespace {
+// Errors and exceptions in the log fail the run: a player would have met a broken game. The
+// settings holder reports a missing save as an error on every first start; that is the game's
+// way of saying there is nothing to load, not a fault.
+bool FailsTheRun(engine::LogLevel level, std::string_view message) {
+    if (level != engine::LogLevel::Error && level != engine::LogLevel::Exception) return false;
+    return message.rfind("Save file not found in ", 0) != 0;
+}
+
+// Errors logged while the game starts, before the scripted player watches the log: a store
+// that cannot be opened, a first scene that does not load.
+struct StartWatch : engine::LogSink {
+    std::vector<std::string> errors;
+    void Write(engine::LogLevel level, std::string_view message) override {
+        if (FailsTheRun(level, message)) errors.emplace_back(message);
+    }
+};
+}  // namespace
+
 struct StoryBot::LogWatch : engine::LogSink {
     std::vector<std::string> errors;
     void Write(engine::LogLevel level, std::string_view message) override {
-        if (level != engine::LogLevel::Error && level != engine::LogLevel::Exception) return;
-        // The settings holder reports a missing save as an error on every first start; that is
-        // the game's way of saying there is nothing to load, not a fault.
-        if (message.rfind("Save file not found in ", 0) == 0) return;
-        errors.emplace_back(message);
+        if (FailsTheRun(level, message)) errors.emplace_back(message);
     }
 };
 
@@ -594,6 +608,12 @@ int RunStory(const GameOptions& options, StoryBot::Options botOptions, float fra
         }
         tour->renderer = std::make_unique<engine::render::Renderer>(tour->window->Gl(), options.font);
     }
+    auto start = std::make_shared<StartWatch>();
+    engine::Debug::AddSink(start);
+    struct Unwatch {
+        std::shared_ptr<StartWatch> sink;
+        ~Unwatch() { engine::Debug::RemoveSink(sink); }
+    } unwatch{start};
     auto world = CreateGameWorld(options);
     engine::Screen::SetSize(tour ? tour->window->Width() : botOptions.screen.first,
                             tour ? tour->window->Height() : botOptions.screen.second);
@@ -614,6 +634,8 @@ int RunStory(const GameOptions& options, StoryBot::Options botOptions, float fra
     // At a keyboard the desktop control set posts the scripted player's input.
     if (!botOptions.touch) CreateDesktopControls(world->DontDestroyOnLoadScene());
     StoryBot bot(*world, botOptions);
+    engine::Debug::RemoveSink(start);
+    if (!start->errors.empty()) bot.Fail("the start: an error was logged: " + start->errors.front());
     std::unique_ptr<ShownTexts> texts;
     if (botOptions.checkTexts) {
         texts = std::make_unique<ShownTexts>(botOptions.untranslatedTexts);

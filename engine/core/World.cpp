@@ -583,9 +583,11 @@ void World::LoadSceneNow(int buildIndex) {
         else if (!entry.path.empty())
             Debug::LogWarning(fmt::format("No scene reader is installed; '{}' loads empty.", entry.path));
     } catch (const std::exception& e) {
-        Debug::LogException(fmt::format("Scene '{}' failed to load: {}", entry.name, e.what()));
+        sceneLoadFailures_.push_back(fmt::format("Scene '{}' failed to load: {}", entry.name, e.what()));
+        Debug::LogException(sceneLoadFailures_.back());
     } catch (...) {
-        Debug::LogException(fmt::format("Scene '{}' failed to load", entry.name));
+        sceneLoadFailures_.push_back(fmt::format("Scene '{}' failed to load", entry.name));
+        Debug::LogException(sceneLoadFailures_.back());
     }
     scene->loaded_ = true;
     std::vector<GameObject*> roots;

@@ -208,6 +208,8 @@ public:
     int AddSceneLoadedHandler(SceneLoadedHandler handler);
     void RemoveSceneLoadedHandler(int id);
     int BuildIndexOf(std::string_view nameOrPath) const;
+    // Every scene load that failed (its reader threw) so far, as logged, oldest first.
+    const std::vector<std::string>& SceneLoadFailures() const { return sceneLoadFailures_; }
 
     // --- objects ---
     // Every live object of every loaded scene (kept objects included), roots first, depth-first.
@@ -364,6 +366,7 @@ private:
     void EndCreationScope();
     Scene* activeScene_ = nullptr;
     int nextSceneHandle_ = 1;
+    std::vector<std::string> sceneLoadFailures_;
 
     std::vector<Behaviour*> behaviours_;  // sorted by (order, creation index); null = removed
     std::vector<Behaviour*> newBehaviours_;
