@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -322,7 +323,12 @@ void Check(Context& context, const std::string& assetsOption) {
     report.List("shownWithoutKey");
     std::set<std::pair<std::string, std::string>> seen;
     for (const auto& [file, raw] : shown) {
-        if (ZoZaraderezu::IsNullOrWhiteSpace(raw)) continue;
+        // Numbers and signs ("?", "3/4") read the same in every language: only texts with a
+        // letter (any byte of a non-ASCII character counts as one) need a key.
+        bool letters = std::any_of(raw.begin(), raw.end(), [](char c) {
+            return std::isalpha(static_cast<unsigned char>(c)) || (static_cast<unsigned char>(c) & 0x80);
+        });
+        if (!letters) continue;
         std::string trimmed = TranslatorUtils::TrimSpace(raw);
         if (hasKey(trimmed) || !seen.insert({file, trimmed}).second) continue;
         report.ShownWithoutKey(file, trimmed);

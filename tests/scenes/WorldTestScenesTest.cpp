@@ -8,6 +8,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/data/SceneFile.h"
 #include "engine/physics/Physics.h"
 #include "menus/DataToSave.h"
 #include "tests/scenes/GameWorldFixture.h"
@@ -20,9 +21,30 @@ using namespace engine;
 
 namespace {
 
+// The scenes that show one world script each, in the order of the build list.
+const char* const Scenes[] = {
+    "TestStartGameFromMenuController",       "TestDoIFYouAlreadyPassedCinematicOnce", "TestOnEnterSceneBlackOutManager", "TestScrewsToRemoveManager",
+    "TestShadowInTrapdoorTriggerer",         "TestWireBoxManager",              "TestMonsterInChaseManager",
+    "TestRetryAfterMonsterCachedPlayer",     "TestEndingLeverManager",          "TestEndCinematicNukeManager",
+    "TestCrowManager",                       "TestForestShadowsManager",        "TestRotatingBirdsManager",
+};
+
 // The scenes that show one world script each, played headless the way the game plays them.
 class WorldTestSceneTest : public murel::test::GameWorldFixture {
 protected:
+    // The scenes live beside this test, not in the game's resource folder: they join the build
+    // list after the game's own, in the order their scripts go on from one to the next.
+    void SetUp() override {
+        GameWorldFixture::SetUp();
+        const char* source = std::getenv("MUREL_SOURCE_DIR");
+        ASSERT_NE(source, nullptr) << "MUREL_SOURCE_DIR names the source tree (CTest sets it)";
+        for (const char* name : Scenes) {
+            fs::path file = fs::path(source) / "tests" / "scenes" / "world-scenes" / (std::string(name) + ".scene");
+            ASSERT_TRUE(fs::exists(file)) << file;
+            world_->BuildList().push_back(
+                {name, file.string(), [file](Scene& scene) { SceneReader::ReadFile(file, scene); }});
+        }
+    }
     void Load(const std::string& name) {
         const int index = world_->BuildIndexOf(name);
         ASSERT_GE(index, 0) << name << " is not in the build list";
@@ -43,12 +65,6 @@ protected:
 
 class EveryWorldTestScene : public WorldTestSceneTest, public ::testing::WithParamInterface<const char*> {};
 
-const char* const Scenes[] = {
-    "TestStartGameFromMenuController",       "TestDoIFYouAlreadyPassedCinematicOnce", "TestOnEnterSceneBlackOutManager", "TestScrewsToRemoveManager",
-    "TestShadowInTrapdoorTriggerer",         "TestWireBoxManager",              "TestMonsterInChaseManager",
-    "TestRetryAfterMonsterCachedPlayer",     "TestEndingLeverManager",          "TestEndCinematicNukeManager",
-    "TestCrowManager",                       "TestForestShadowsManager",        "TestRotatingBirdsManager",
-};
 
 TEST_P(EveryWorldTestScene, PlaysForAWhileWithoutProblems) {
     Load(GetParam());
