@@ -7,6 +7,7 @@
 #include "menus/HudLayout.h"
 #include "menus/MainMenuManager.h"
 #include "menus/MenuButtonsSoundsManager.h"
+#include "menus/AimDot.h"
 #include "menus/Brightness.h"
 #include "menus/MenuIcons.h"
 #include "menus/MenuKeySwitches.h"
@@ -69,6 +70,13 @@ void RegisterMenuScreens() {
         .Field("slider", &BrightnessCalibration::slider)
         .Field("firstSelected", &BrightnessCalibration::firstSelected)
         .Method("Done", &BrightnessCalibration::Done);
+    Reflect::Class<AimDot>("AimDot")
+        .Base<Behaviour>()
+        .Field("dot", &AimDot::dot)
+        .Field("size", &AimDot::size)
+        .Field("targetSize", &AimDot::targetSize)
+        .Field("idleColor", &AimDot::idleColor)
+        .Field("targetColor", &AimDot::targetColor);
     Reflect::Class<HideUnderMenus>("HideUnderMenus").Base<Behaviour>().Field("menus", &HideUnderMenus::menus);
     Reflect::Class<DebugCanvasManager>("DebugCanvasManager")
         .Base<Behaviour>()

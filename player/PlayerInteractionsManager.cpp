@@ -34,21 +34,44 @@ void PlayerInteractionsManager::Update() {
 
 void PlayerInteractionsManager::CheckIfLookingAtObject() {
     RaycastHit hit;
-    if (!Physics::Raycast(transform()->Position(), transform()->Forward(), &hit, interactionDistance, raycastLayer)) {
-        StopLookingAtObject();
-        return;
-    }
-    GameObject* hitObject = hit.collider->gameObject();
-    if (interactableBeingLokedAt && interactableBeingLokedAt->gameObject() == hitObject) return;
-    if (interactableLayer & (1 << hitObject->Layer())) {
-        if (auto* target = hitObject->GetComponent<InteractableObject>()) {
-            StartLookingAtObject(target);
-        } else {
-            Debug::Log("Object doest not have InteractableObject component, object name: " + hitObject->Name());
+    const Vector3 from = transform()->Position(), forward = transform()->Forward();
+    if (Physics::Raycast(from, forward, &hit, interactionDistance, raycastLayer)) {
+        GameObject* hitObject = hit.collider->gameObject();
+        if (interactableBeingLokedAt && interactableBeingLokedAt->gameObject() == hitObject) return;
+        if (interactableLayer & (1 << hitObject->Layer())) {
+            if (auto* target = hitObject->GetComponent<InteractableObject>()) {
+                StartLookingAtObject(target);
+            } else {
+                Debug::Log("Object doest not have InteractableObject component, object name: " + hitObject->Name());
+            }
+            return;
         }
+    }
+    if (InteractableObject* near = FindNearAim(from, forward)) {
+        if (interactableBeingLokedAt.Get() != near) StartLookingAtObject(near);
         return;
     }
     StopLookingAtObject();
+}
+
+InteractableObject* PlayerInteractionsManager::FindNearAim(const Vector3& from, const Vector3& forward) const {
+    // The view's centre missed: rays on two rings around it, half the tolerance out and all of
+    // it, find a thing the player aims just beside. Walls still block them.
+    if (aimTolerance <= 0.0f) return nullptr;
+    const Vector3 right = transform()->Right(), up = transform()->Up();
+    for (float ring : {0.5f, 1.0f}) {
+        const float offset = std::tan(aimTolerance * ring * math::Deg2Rad);
+        for (int i = 0; i < 8; ++i) {
+            const float a = 0.7853982f * static_cast<float>(i);
+            const Vector3 dir = glm::normalize(forward + (right * std::cos(a) + up * std::sin(a)) * offset);
+            RaycastHit hit;
+            if (!Physics::Raycast(from, dir, &hit, interactionDistance, raycastLayer)) continue;
+            GameObject* go = hit.collider->gameObject();
+            if (!(interactableLayer & (1 << go->Layer()))) continue;
+            if (auto* target = go->GetComponent<InteractableObject>()) return target;
+        }
+    }
+    return nullptr;
 }
 
 void PlayerInteractionsManager::InteractWithLookedAtObject() {

@@ -1,5 +1,6 @@
 #pragma once
-// The player's hands: a ray from the view picks the one InteractableObject being looked at, the
+// The player's hands: a ray from the view picks the one InteractableObject being looked at (or,
+// when it misses, one a few degrees beside it, so a thing need not be hit dead centre), the
 // on-screen "Interact" button shows only while there is one, and a press uses it. A hold lasts
 // from a successful use until "Interact" is released or the player looks away, and then fires
 // the target's stop event. The same component drives the screwdriver arm while the player holds
@@ -19,6 +20,8 @@
 class PlayerInteractionsManager : public engine::Behaviour {
 public:
     float interactionDistance = 3.0f;
+    // Degrees off the view's centre that still reach a thing when the centre itself misses.
+    float aimTolerance = 4.0f;
     int raycastLayer = engine::Physics::DefaultRaycastLayers;  // what the ray hits (walls block it)
     int interactableLayer = 0;                                 // which of those hold interactables
     bool shoudTriggerGrabAnimation = true;
@@ -56,6 +59,8 @@ public:
     void LateUpdate() override;
 
     void CheckIfLookingAtObject();
+    // An interactable within `aimTolerance` of the view's direction, or null.
+    InteractableObject* FindNearAim(const engine::Vector3& from, const engine::Vector3& forward) const;
     void InteractWithLookedAtObject();
     void StartLookingAtObject(InteractableObject* target);
     void StopLookingAtObject();

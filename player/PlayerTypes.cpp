@@ -226,6 +226,7 @@ void RegisterPlayerTypes() {
     Reflect::Class<Hands>("PlayerInteractionsManager")
         .Base<Behaviour>()
         .Field("interactionDistance", &Hands::interactionDistance)
+        .Field("aimTolerance", &Hands::aimTolerance)
         .Field("raycastLayer", &Hands::raycastLayer)
         .Field("interactableLayer", &Hands::interactableLayer)
         .Field("shoudTriggerGrabAnimation", &Hands::shoudTriggerGrabAnimation)

@@ -11,6 +11,9 @@
 #include "input/DesktopControls.h"
 #include "input/InputTimer.h"
 #include "player/Player.h"
+#include "menus/AimDot.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
 #include "tests/support/TestWorld.h"
 
 using namespace engine;
@@ -235,4 +238,35 @@ TEST_F(DoorTest, ADoorThatCannotBeClosedStaysOpen) {
     EXPECT_TRUE(door->isOpen);
     EXPECT_FALSE(lamp->activeSelf());
     EXPECT_EQ(journal, (std::vector<std::string>{"open"}));
+}
+
+// A thing a few degrees beside the view's centre is still the target; further off, or behind a
+// wall, it is not. The desktop's aim dot grows while there is one.
+TEST_F(InteractionTest, AimingAFewDegreesBesideAThingStillFindsIt) {
+    GameObject* dotObject = GameObject::Create("Aim Dot");
+    auto* image = dotObject->AddComponent<Image>();
+    auto* dot = dotObject->AddComponent<AimDot>();
+    dot->dot = image;
+    GameObject* knob = Target("Knob", {0, 1, 1.5f})->gameObject();
+    knob->transform()->SetLocalScale({0.1f, 0.1f, 0.1f});  // about 2 degrees each side from here
+    struct Case {
+        float yaw, pitch;
+        bool seen;
+    };
+    const Case cases[] = {{0, 0, true}, {5, 0, true}, {-5, 0, true}, {0, 5, true}, {4, -4, true}, {9, 0, false}, {0, -10, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "yaw " << c.yaw << ", pitch " << c.pitch);
+        view->transform()->SetRotation(math::Euler(c.pitch, c.yaw, 0));
+        Step();
+        EXPECT_EQ(static_cast<bool>(hands->interactableBeingLokedAt), c.seen);
+        EXPECT_EQ(image->rectTransform()->sizeDelta().x, c.seen ? dot->targetSize : dot->size);
+    }
+    hands->aimTolerance = 0;
+    Face(5);
+    Step();
+    EXPECT_FALSE(hands->interactableBeingLokedAt) << "without tolerance only the centre counts";
+    hands->aimTolerance = 4;
+    Cube("Wall", {0, 1, 1})->transform()->SetLocalScale({3, 3, 0.2f});
+    Step();
+    EXPECT_FALSE(hands->interactableBeingLokedAt) << "a wall blocks the rays beside the centre too";
 }

@@ -9,7 +9,10 @@
 #include "engine/graphics/Graphics.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Window.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/view/Screen.h"
 #include "engine/ui/Text.h"
 #include "engine/view/Camera.h"
 #include "engine/view/PostProcess.h"
@@ -531,6 +534,94 @@ TEST_F(SameFrameTest, WithoutFloatTargetsTheFrameStaysClose) {
             EXPECT_EQ(fallback[i].samples, floating[i].samples);
         }
     }
+}
+
+}  // namespace
+
+namespace {
+
+class ScreenCanvasTest : public RenderTest {
+protected:
+    Canvas* NewCanvas(int order) {
+        GameObject* go = GameObject::Create("Canvas");
+        RectTransform::Of(go);
+        auto* c = go->AddComponent<Canvas>();
+        c->sortingOrder = order;
+        return c;
+    }
+    template <typename G>
+    G* Add(Transform* parent, Vector2 centre, Vector2 size, Color color) {
+        GameObject* go = GameObject::Create("Graphic");
+        auto* rt = RectTransform::Of(go);
+        go->transform()->SetParent(parent, false);
+        rt->SetSizeDelta(size);
+        rt->SetAnchoredPosition(centre);
+        G* g = go->AddComponent<G>();
+        g->color = color;
+        return g;
+    }
+};
+
+// Canvases and their graphics are drawn in order, labels and shapes alike: a menu's panel covers
+// a label of the overlay under it; round images fill their ellipse and not their corners; a
+// widget's tint, a held button's, changes its pixels.
+TEST_F(ScreenCanvasTest, PanelsCoverEarlierLabelsAndShapesFillTheirOutline) {
+    AddCamera({0, 0, -5}, {0, 0, 1});
+    Canvas* hud = NewCanvas(10);
+    auto* label = Add<Text>(hud->transform(), {-80, 0}, {140, 100}, Color(1, 1, 1, 1));
+    label->SetText("WWWW");
+    label->fontSize = 40;
+    label->alignment = TextAnchor::MiddleCenter;
+    auto* round = Add<Image>(hud->transform(), {80, 0}, {80, 80}, Color(1, 1, 1, 1));
+    round->shape = Image::Shape::Ellipse;
+    Render();
+    auto brightest = [&](int x0, int x1) {
+        int best = 0;
+        for (int y = H / 2 - 40; y < H / 2 + 40; ++y)
+            for (int x = x0; x < x1; ++x) best = std::max(best, At(x, y).Sum());
+        return best;
+    };
+    const int labelX = W / 2 - 80;
+    ASSERT_GT(brightest(labelX - 60, labelX + 60), 600) << "the label is drawn";
+    EXPECT_GT(At(W / 2 + 80, H / 2).Sum(), 700) << "the ellipse's middle";
+    EXPECT_LT(At(W / 2 + 80 + 36, H / 2 + 36).Sum(), 30) << "its rectangle's corner stays empty";
+
+    const int idle = At(W / 2 + 80, H / 2).r;
+    round->color = Color(0.3f, 0.3f, 0.3f, 1);
+    Render();
+    const int dim = At(W / 2 + 80, H / 2).r;
+    round->tint = Color(2.0f, 2.0f, 2.0f, 1);
+    Render();
+    EXPECT_GT(At(W / 2 + 80, H / 2).r, dim + 30) << "a tinted graphic is drawn differently";
+    EXPECT_LE(At(W / 2 + 80, H / 2).r, idle);
+
+    // A dark panel on a later canvas over the label: none of the label shows through.
+    Canvas* menu = NewCanvas(20);
+    Add<Image>(menu->transform(), {0, 0}, {W * 1.0f, H * 1.0f}, Color(0.05f, 0.05f, 0.05f, 1));
+    Render();
+    EXPECT_LT(brightest(labelX - 60, labelX + 60), 60);
+}
+
+// The player's brightness lifts the world's dark tones through the post pass, and UI graphics
+// marked to follow it, while other UI keeps its colour.
+TEST_F(ScreenCanvasTest, TheDisplayGammaLiftsTheWorldAndTheMarkedGraphics) {
+    AddCamera({0, 0, -5}, {0, 0, 0});
+    AddBox({0, 0, 0}, {20, 20, 1}, Color(0.2f, 0.2f, 0.2f, 1));
+    settings().ambientLight = Color(0.3f, 0.3f, 0.3f, 1);
+    Canvas* c = NewCanvas(0);
+    auto* mark = Add<Image>(c->transform(), {-100, 0}, {40, 40}, Color(0.05f, 0.05f, 0.05f, 1));
+    mark->followsBrightness = true;
+    Add<Image>(c->transform(), {100, 0}, {40, 40}, Color(0.05f, 0.05f, 0.05f, 1));
+    Render();
+    const Pixel world = At(W / 2, H / 2 + 50), marked = At(W / 2 - 100, H / 2), plain = At(W / 2 + 100, H / 2);
+    ASSERT_GT(world.Sum(), 0);
+    Screen::SetDisplayGamma(0.5f);
+    Render();
+    const Pixel world2 = At(W / 2, H / 2 + 50), marked2 = At(W / 2 - 100, H / 2), plain2 = At(W / 2 + 100, H / 2);
+    Screen::SetDisplayGamma(1.0f);
+    EXPECT_GT(world2.Sum(), world.Sum() + 30);
+    EXPECT_GT(marked2.Sum(), marked.Sum() + 60);
+    EXPECT_EQ(plain2.Sum(), plain.Sum());
 }
 
 }  // namespace

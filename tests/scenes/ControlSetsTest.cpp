@@ -109,6 +109,8 @@ TEST_F(OnScreenLayoutTest, ControlsAreThumbSizedInsideTheSafeArea) {
         float left, right, top, bottom;       // insets in pixels
     };
     const Device devices[] = {
+        {"5-inch 16:9 phone", 1280, 720, 62.3f, 0, 0, 0, 0},
+        {"6.7-inch 20:9 phone, punch-hole on the right", 2400, 1080, 69.8f, 0, 100, 0, 40},
         {"19.5:9 phone, notch on the left", 2340, 1080, 68.0f, 132, 0, 0, 0},
         {"19.5:9 phone, notch on the right and a gesture bar", 2340, 1080, 68.0f, 0, 132, 0, 63},
         {"20:9 phone, cut-outs both sides", 2400, 1080, 67.0f, 100, 100, 0, 40},
