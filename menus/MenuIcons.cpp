@@ -159,10 +159,30 @@ void TrophySlot::Apply() {
 
 // ---------------------------------------------------------------- HideUnderMenus
 
+namespace {
+// Weak references: a World torn down takes its screens without disabling them.
+std::vector<Ref<CoversOverlay>>& ShownCovers() {
+    static std::vector<Ref<CoversOverlay>> list;
+    return list;
+}
+}  // namespace
+
+bool CoversOverlay::AnyShown() {
+    auto& list = ShownCovers();
+    std::erase_if(list, [](const Ref<CoversOverlay>& c) { return !c; });
+    return !list.empty();
+}
+
+void CoversOverlay::OnEnable() { ShownCovers().emplace_back(this); }
+
+void CoversOverlay::OnDisable() {
+    std::erase_if(ShownCovers(), [&](const Ref<CoversOverlay>& c) { return !c || c.Get() == this; });
+}
+
 bool HideUnderMenus::Covered() const {
     for (const auto& m : menus)
         if (m && m->activeInHierarchy()) return true;
-    return false;
+    return CoversOverlay::AnyShown();
 }
 
 void HideUnderMenus::Start() { Apply(); }

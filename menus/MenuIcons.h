@@ -11,7 +11,8 @@
 // shows its own mark alone.
 //
 // HideUnderMenus fades the in-game overlay out (and lets pointers through it) while any of
-// `menus` is shown, so nothing of the HUD shows through or takes touches under a menu.
+// `menus` is shown, or any screen marked CoversOverlay (the death screen, which lives in the
+// player's template), so nothing of the HUD shows through or takes touches under a menu.
 #include <string>
 #include <vector>
 
@@ -40,6 +41,14 @@ public:
 
 private:
     void Apply();
+};
+
+class CoversOverlay : public engine::Behaviour {
+public:
+    // Is a marked screen shown now?
+    static bool AnyShown();
+    void OnEnable() override;
+    void OnDisable() override;
 };
 
 class HideUnderMenus : public engine::Behaviour {

@@ -77,6 +77,7 @@ void RegisterMenuScreens() {
         .Field("targetSize", &AimDot::targetSize)
         .Field("idleColor", &AimDot::idleColor)
         .Field("targetColor", &AimDot::targetColor);
+    Reflect::Class<CoversOverlay>("CoversOverlay").Base<Behaviour>();
     Reflect::Class<HideUnderMenus>("HideUnderMenus").Base<Behaviour>().Field("menus", &HideUnderMenus::menus);
     Reflect::Class<DebugCanvasManager>("DebugCanvasManager")
         .Base<Behaviour>()

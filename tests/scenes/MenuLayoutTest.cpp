@@ -137,8 +137,8 @@ TEST_F(MenuLayoutTest, EveryMenuFitsAThumbInsideTheSafeArea) {
     }
 }
 
-// While the pause menu is open nothing of the overlay is drawn, and a finger where an on-screen
-// control sits reaches the menu, not the control.
+// While the pause menu or the death screen is shown nothing of the overlay is drawn, and a
+// finger where an on-screen control sits reaches the menu, not the control.
 TEST_F(MenuLayoutTest, TheOverlayHidesUnderThePauseMenu) {
     TouchScreen::SetPresent(*world_, true);
     Load("ForestScene", Devices[2]);
@@ -171,6 +171,12 @@ TEST_F(MenuLayoutTest, TheOverlayHidesUnderThePauseMenu) {
     PauseMenuManager::Instance()->TurnOffPauseMenu();
     world_->Step(1.0f / 60.0f);
     EXPECT_GT(drawn(), 0) << "back after the menu closes";
+
+    // The death screen, from the player's own template, covers it too.
+    world_->FindObjectOfType<PlayerFallingManager>()->distanceInYToShowDeathScreen = 1e9f;
+    for (int i = 0; i < 10; ++i) world_->Step(1.0f / 60.0f);
+    ASSERT_NE(GameObject::Find("Death Screen"), nullptr);
+    EXPECT_EQ(drawn(), 0) << "under the death screen";
 }
 
 }  // namespace
