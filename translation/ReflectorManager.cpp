@@ -9,10 +9,11 @@ namespace ZoZaraderezu {
 
 namespace detail {
 
+std::uint32_t FoldHash(std::uint64_t v) { return static_cast<std::uint32_t>(v ^ (v >> 32)); }
+
 std::int32_t MemberKeyHash(const engine::TypeInfo* type, std::string_view token, std::uint32_t flags) {
-    auto h = [](std::size_t v) { return static_cast<std::uint32_t>(v ^ (v >> 32)); };
-    std::uint32_t hType = type ? h(std::hash<const void*>{}(type)) : 0u;
-    std::uint32_t hToken = h(std::hash<std::string_view>{}(token));
+    std::uint32_t hType = type ? FoldHash(std::hash<const void*>{}(type)) : 0u;
+    std::uint32_t hToken = FoldHash(std::hash<std::string_view>{}(token));
     std::uint32_t code = ((hType * 397u) ^ hToken) * 397u ^ flags;
     return static_cast<std::int32_t>(code);
 }

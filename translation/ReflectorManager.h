@@ -27,7 +27,12 @@ struct MemberKeyView {
     std::uint32_t flags = 0;
 };
 
-// ((h(type) * 397) ^ h(token)) * 397 ^ flags, wrapping 32-bit arithmetic; h(null) = 0.
+// A standard hash folded to 32 bits: its low half XOR its high half. The hash is widened first,
+// so a 32-bit std::size_t (WebAssembly) folds to itself; shifting it by 32 is undefined, and the
+// compiler's freedom there once made the cache hand out other keys' answers in the browser.
+std::uint32_t FoldHash(std::uint64_t hash);
+// ((h(type) * 397) ^ h(token)) * 397 ^ flags with h = FoldHash, wrapping 32-bit arithmetic;
+// h(null) = 0.
 std::int32_t MemberKeyHash(const engine::TypeInfo* type, std::string_view token, std::uint32_t flags);
 
 // The cache key: a type, a member name and the filter of the lookup. The four access bits of

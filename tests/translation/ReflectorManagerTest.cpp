@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -101,6 +103,18 @@ TEST_F(ReflectorManagerTest, ACacheThatKeepsNothingStillAnswersEveryQuestion) {
     EXPECT_EQ(none.Get(TypeOf<Label>(), "text", AnyInstance, ask).size(), 1u);
     EXPECT_EQ(asked, 2);
     EXPECT_EQ(none.cache.Count(), 0);
+}
+
+// Every toolchain's std::size_t folds the same way: 32-bit hashes (WebAssembly's) as themselves,
+// 64-bit ones as their two halves XORed.
+TEST(MemberKeyHashTest, FoldsHashesOfEitherWidth) {
+    struct Case {
+        std::uint64_t hash;
+        std::uint32_t folded;
+    };
+    for (Case c : {Case{0x12345678u, 0x12345678u}, Case{0xffffffffu, 0xffffffffu}, Case{0x0000000100000001u, 0u},
+                   Case{0xdeadbeef00000000u, 0xdeadbeefu}, Case{0x00ff00ff0f0f0f0fu, 0x0ff00ff0u}})
+        EXPECT_EQ(ZoZaraderezu::detail::FoldHash(c.hash), c.folded) << std::hex << c.hash;
 }
 
 TEST_F(ReflectorManagerTest, EntryText) {
