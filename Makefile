@@ -6,7 +6,7 @@ PRESET ?= default
 BUILD_DIR := build/$(PRESET)
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: all bootstrap configure build run test bench asan clean fuzz fuzz-replay web-deps
+.PHONY: all bootstrap configure build run test bench asan clean fuzz fuzz-replay web-deps web web-run web-test
 
 all: build
 
@@ -59,3 +59,19 @@ fuzz-replay: bootstrap
 web-deps:
 	@./scripts/bootstrap web
 	@./scripts/web-deps
+
+# make web: the game for the browser in build/web (page, JavaScript, WebAssembly, packed content).
+# The desktop build's murel-tool packs the content; the libraries come from make web-deps.
+WEB_PORT ?= 8022
+web: web-deps configure
+	@cmake --build --preset $(PRESET) --target murel_assets murel_records murel_sounds murel_textures
+	@prefixes=$$(./scripts/web-deps --print-prefixes) && \
+	  NODE_PATH=/usr/share/nodejs emcmake cmake --preset web -DMUREL_WEB_PREFIXES="$$prefixes" \
+	    -DMUREL_WEB_ASSETS=$(CURDIR)/$(BUILD_DIR)/assets >/dev/null
+	@NODE_PATH=/usr/share/nodejs cmake --build --preset web
+
+# make web-run: serves build/web on 127.0.0.1 (WEB_PORT, default 8022; WEB_HOST=0.0.0.0 for a
+# phone on the same network) until stopped.
+WEB_HOST ?= 127.0.0.1
+web-run: web
+	@node web/serve.mjs build/web $(WEB_PORT) $(WEB_HOST)

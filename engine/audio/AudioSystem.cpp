@@ -22,7 +22,9 @@ AudioSystem::AudioSystem(World& world) : world_(world) {
     std::error_code ec;
     const char* runtime = std::getenv("XDG_RUNTIME_DIR");
     bool server = runtime && std::filesystem::exists(std::filesystem::path(runtime) / "pulse" / "native", ec);
+#ifndef __EMSCRIPTEN__
     if (!std::filesystem::exists("/dev/snd", ec) && !server) loopback = true;
+#endif  // a browser page always has Web Audio
     bool silent = mode && std::string_view(mode) == "silent";
     if (!silent) device_ = OpenOpenAlDevice(loopback);
     if (!device_) device_ = OpenSilentDevice();

@@ -375,6 +375,8 @@ std::unique_ptr<AudioDevice> OpenOpenAlDevice(bool preferLoopback) {
             // Two effect sends per source: its distortion and the room's reverb.
             const ALCint attrs[] = {ALC_MAX_AUXILIARY_SENDS, 2, 0};
             ALCcontext* context = alcCreateContext(device, attrs);
+            // An OpenAL without effects (the browser's) may refuse the sends; play without them.
+            if (!context) context = alcCreateContext(device, nullptr);
             if (context && alcMakeContextCurrent(context)) {
                 const ALCchar* name = alcGetString(device, ALC_DEVICE_SPECIFIER);
                 return std::make_unique<OpenAlDevice>(device, context, nullptr,

@@ -59,6 +59,24 @@ public:
     using PreferenceStoreError::PreferenceStoreError;
 };
 
+// The text of PreferenceStoreInUseError for `file`.
+std::string PreferenceStoreInUseMessage(const std::string& file);
+
+// What a platform does around each commit of the SQLite stores. The browser keeps the store's
+// file in IndexedDB: it writes the file through after each commit and refuses commits while
+// another tab of the game holds the store. The desktop has none.
+class PreferenceStoreSync {
+public:
+    virtual ~PreferenceStoreSync() = default;
+    // Before a commit; throws (PreferenceStoreInUseError, IOError) to refuse it, and then
+    // nothing is committed and the pending changes are kept.
+    virtual void BeforeCommit(const std::string& file) = 0;
+    // After a completed commit.
+    virtual void AfterCommit(const std::string& file) = 0;
+};
+// Installs the sync every SQLite store calls (null: none). The caller keeps it alive.
+void SetPreferenceStoreSync(PreferenceStoreSync* sync);
+
 // A store that keeps everything in memory; Flush has nowhere to write. Used when the store file
 // cannot be opened, and by unit tests that do not care about persistence.
 std::unique_ptr<PreferenceStore> CreateMemoryPreferenceStore();

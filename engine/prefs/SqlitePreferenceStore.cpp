@@ -30,6 +30,10 @@
 namespace engine {
 
 namespace {
+PreferenceStoreSync* storeSync = nullptr;
+}  // namespace
+
+namespace {
 
 bool IsDamage(int code) {
     int primary = code & 0xff;
@@ -302,6 +306,7 @@ void SqlitePreferenceStore::CheckOwnSchema() {
 
 void SqlitePreferenceStore::Flush() {
     if (pending_.empty()) return;
+    if (storeSync) storeSync->BeforeCommit(file_);
     auto rollback = [&] { rollback_->Bind().Step(); };
     auto fail = [&](int code) {
         std::string detail = sqlite3_errmsg(db_);
@@ -321,10 +326,7 @@ void SqlitePreferenceStore::Flush() {
     }
     if (version != dataVersion_) {
         rollback();
-        throw PreferenceStoreInUseError(
-            file_, fmt::format("The preference store '{}' is in use by another process: it was changed there since it "
-                               "was opened here, and saving would undo those changes. Nothing was saved.",
-                               file_));
+        throw PreferenceStoreInUseError(file_, PreferenceStoreInUseMessage(file_));
     }
     for (auto& [key, value] : pending_) {
         rc = value ? upsert_->Bind(key, *value).Step() : remove_->Bind(key).Step();
@@ -333,9 +335,18 @@ void SqlitePreferenceStore::Flush() {
     rc = commit_->Bind().Step();
     if (rc != SQLITE_DONE) fail(rc);
     pending_.clear();
+    if (storeSync) storeSync->AfterCommit(file_);
 }
 
 }  // namespace
+
+std::string PreferenceStoreInUseMessage(const std::string& file) {
+    return fmt::format("The preference store '{}' is in use by another process: it was changed there since it "
+                       "was opened here, and saving would undo those changes. Nothing was saved.",
+                       file);
+}
+
+void SetPreferenceStoreSync(PreferenceStoreSync* sync) { storeSync = sync; }
 
 std::unique_ptr<PreferenceStore> OpenSqlitePreferenceStore(const std::string& file) {
     auto store = std::make_unique<SqlitePreferenceStore>(file);

@@ -1,0 +1,218 @@
+// murel in a browser page. The page (web/index.html, web/murel-page.js) passes its options as
+// the program's arguments: plain play, or the scripted player of `murel autoplay` playing the
+// story to an ending inside the page. The game runs as the browser's per-frame callback, each
+// callback one frame in the desktop loop's order: events, cursor and screen state, one step of
+// the World (which draws), then the page's bookkeeping.
+#include <emscripten.h>
+#include <emscripten/html5.h>
+
+#include <CLI/CLI.hpp>
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "app/common/Game.h"
+#include "app/murel/StartupTimings.h"
+#include "app/murel/StoryBot.h"
+#include "app/web/PageHost.h"
+#include "app/web/WebStorage.h"
+#include "engine/core/Log.h"
+#include "engine/core/StartupTimeline.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Window.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/view/ApplicationFocus.h"
+#include "engine/view/QualitySettings.h"
+#include "engine/view/Screen.h"
+#include "input/Cursor.h"
+#include "input/DesktopControls.h"
+#include "input/TouchScreen.h"
+#include "menus/PlayerData.h"
+#include "menus/SaveSystem.h"
+
+namespace {
+
+struct PageOptions {
+    std::string autoplay;  // "disrupt" or "restore": the scripted player plays to that ending
+    bool touch = false;    // the page has a touch screen (or the scripted player plays by touch)
+    int quality = -1;      // -1: the saved or default level
+    int stepsPerFrame = 1;  // the scripted player's game frames per browser frame (drawing the last)
+};
+
+struct Page {
+    PageOptions options;
+    murel::GameOptions game;
+    std::unique_ptr<engine::render::Window> window;
+    std::unique_ptr<engine::World> world;
+    std::unique_ptr<engine::render::Renderer> renderer;
+    std::unique_ptr<murel::StoryBot> bot;
+    std::map<int, engine::Vector2> held;  // pointers down, by id, at their last position
+    double last = 0;
+    int frame = 0;
+    bool draw = true;
+    bool interactiveReported = false;
+    bool ended = false;
+};
+
+Page* page = nullptr;
+
+// Tells the page something happened (it shows it and the browser tests wait for it).
+void Notify(const char* what, const std::string& detail) {
+    EM_ASM({ if (window.murelPage) window.murelPage.event(UTF8ToString($0), UTF8ToString($1)); }, what,
+           detail.c_str());
+}
+
+void LetGoOfEveryPointer() {
+    engine::EventSystem* es = engine::EventSystem::current();
+    auto held = std::move(page->held);
+    page->held.clear();
+    if (!es) return;
+    for (auto& [id, at] : held) es->PointerUp(id, at);
+}
+
+void EndStory() {
+    page->ended = true;
+    murel::StoryBot& bot = *page->bot;
+    if (page->options.touch) std::printf("murel: touches: %s\n", bot.TouchCounts().c_str());
+    std::string result;
+    if (bot.Failed()) {
+        result = "failed at " + bot.Failure();
+        std::printf("murel: the story failed at %s\n", bot.Failure().c_str());
+    } else {
+        std::optional<PlayerData> save = SaveSystem::LoadPlayer();
+        bool disrupt = page->options.autoplay == "disrupt";
+        bool kept = save && save->finishedTheGame && (disrupt ? save->nukedEnding : save->scapeEnding);
+        result = kept ? "finished to the " + page->options.autoplay + " ending"
+                      : "finished, but the save lacks the ending's milestone";
+        std::printf("murel: the story was %s\n", result.c_str());
+    }
+    Notify("story", result);
+}
+
+void Frame() {
+    Page& p = *page;
+    engine::World& world = *p.world;
+    const double now = emscripten_get_now();
+    float dt = static_cast<float>((now - p.last) / 1000.0);
+    p.last = now;
+    p.window->PollEvents(world);
+    p.window->SetCursorState(Cursor::lockState == CursorLockMode::Locked,
+                             Cursor::lockState == CursorLockMode::Confined, Cursor::visible);
+    engine::Screen::SetSize(p.window->Width(), p.window->Height());
+    if (p.options.quality >= 0) engine::QualitySettings::SetQualityLevel(p.options.quality);
+    if (p.bot && !p.ended) {
+        // The scripted player plays at the fixed frame time of `murel autoplay`; several game
+        // frames may run in one browser frame, and only the last is drawn.
+        for (int i = 0; i < p.options.stepsPerFrame && !p.bot->Finished() && !p.bot->Failed(); ++i) {
+            p.draw = i + 1 == p.options.stepsPerFrame;
+            p.bot->BeforeFrame();
+            murel::StepFrame(world, 1.0f / 60.0f);
+            p.bot->AfterFrame();
+        }
+        p.draw = true;
+        if (p.bot->Finished() || p.bot->Failed()) EndStory();
+    } else {
+        murel::StepFrame(world, dt);
+    }
+    ++p.frame;
+    if (!p.interactiveReported && murel::ButtonTakesPresses("Play")) {
+        p.interactiveReported = true;
+        Notify("interactive", std::to_string(engine::timeline::SinceProcessStartMs()));
+    }
+}
+
+void StartGame() {
+    Page& p = *page;
+    engine::render::WindowOptions wo;
+    wo.gl = engine::render::GlApi::Es;  // WebGL2
+    wo.width = EM_ASM_INT({ return window.innerWidth; });
+    wo.height = EM_ASM_INT({ return window.innerHeight; });
+    try {
+        p.window = engine::render::OpenWindow(wo);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "murel: %s\n", e.what());
+        Notify("failed", e.what());
+        return;
+    }
+    p.world = murel::CreateGameWorld(p.game);
+    p.renderer = std::make_unique<engine::render::Renderer>(p.window->Gl());
+    p.window->onPointer = [](const engine::render::PointerSample& s) {
+        engine::EventSystem* es = engine::EventSystem::current();
+        using Phase = engine::render::PointerSample::Phase;
+        if (s.phase == Phase::Released)
+            page->held.erase(s.pointerId);
+        else
+            page->held[s.pointerId] = s.position;
+        if (!es) return;
+        if (s.phase == Phase::Pressed)
+            es->PointerDown(s.pointerId, s.position, static_cast<engine::PointerButton>(s.button));
+        else if (s.phase == Phase::Moved)
+            es->PointerMove(s.pointerId, s.position);
+        else
+            es->PointerUp(s.pointerId, s.position);
+    };
+    p.window->onFocus = [](bool focused) { engine::ApplicationFocus::SetFocused(focused); };
+    p.world->AddRenderHandler([] {
+        if (page->draw) page->renderer->Draw(*page->world, page->window->Width(), page->window->Height());
+    });
+    engine::Screen::SetSize(p.window->Width(), p.window->Height());
+    TouchScreen::SetPresent(*p.world, p.options.touch);
+    EM_ASM({ if (window.murelPage) window.murelPage.started(); });
+    p.world->Boot();
+    if (!p.options.touch) CreateDesktopControls(p.world->DontDestroyOnLoadScene());
+    if (!p.options.autoplay.empty()) {
+        murel::StoryBot::Options bot;
+        bot.ending = p.options.autoplay == "disrupt" ? murel::Ending::Disrupt : murel::Ending::Restore;
+        bot.touch = p.options.touch;
+        bot.screen = {p.window->Width(), p.window->Height()};
+        p.bot = std::make_unique<murel::StoryBot>(*p.world, bot);
+        std::printf("murel: the scripted player plays the story to the %s ending%s\n", p.options.autoplay.c_str(),
+                    bot.touch ? " on a touch screen" : "");
+    }
+    p.last = emscripten_get_now();
+    emscripten_set_main_loop(Frame, 0, 0);
+}
+
+}  // namespace
+
+// Called by the page when it is hidden (another tab, the phone's home screen) or shown again:
+// the game pauses as on losing the focus, and every finger is let go (a hidden page never hears
+// their touchend).
+extern "C" EMSCRIPTEN_KEEPALIVE void murel_page_visible(int visible) {
+    if (!page || !page->world) return;
+    if (!visible) LetGoOfEveryPointer();
+    engine::ApplicationFocus::SetFocused(visible != 0);
+}
+
+// The page's safe area (env(safe-area-inset-*)), in the canvas's pixels.
+extern "C" EMSCRIPTEN_KEEPALIVE void murel_page_safe_area(float left, float right, float top, float bottom) {
+    engine::Screen::SetSafeAreaInsets(left, right, top, bottom);
+}
+
+int main(int argc, char** argv) {
+    engine::timeline::Enable();
+    CLI::App app{"Murel in a browser page"};
+    page = new Page;
+    app.add_option("--autoplay", page->options.autoplay, "the scripted player plays the story to this ending")
+        ->check(CLI::IsMember({"disrupt", "restore"}));
+    app.add_flag("--touch", page->options.touch, "the on-screen controls, fingers only");
+    app.add_option("--quality", page->options.quality, "graphics quality level, 0 to 5")->check(CLI::Range(0, 5));
+    app.add_option("--steps", page->options.stepsPerFrame, "the scripted player's game frames per browser frame")
+        ->check(CLI::Range(1, 60));
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        app.exit(e);
+        Notify("failed", e.what());
+        return 1;
+    }
+    engine::Debug::SetTerminalEnabled(true);
+    page->game.assets = "/assets";
+    page->game.prefsFile = murel::web::StoreFile();
+    page->game.startHost = false;
+    engine::SetCurrentHost(murel::web::CreatePageHost());
+    // The saves live in IndexedDB: the game starts once they are read back into the file system.
+    murel::web::MountStorage(StartGame);
+    return 0;
+}
