@@ -22,6 +22,16 @@
       else if (what === "story") status.textContent = detail;
     },
     started: function () { reportSafeArea(); },
+    // Where a thing of the game is, in CSS pixels ({x, y, width, height}), or null: "key:Move" is
+    // the on-screen control posting that input, anything else an object path ("Pause Main/Resume").
+    locate: function (what) {
+      var s = Module.ccall("murel_page_locate", "string", ["string"], [what]);
+      if (!s) return null;
+      var v = s.split(" ").map(Number);
+      return { x: v[0], y: v[1], width: v[2], height: v[3] };
+    },
+    // The scene, the player's feet and view, the pause and the saved record.
+    state: function () { return JSON.parse(Module.ccall("murel_page_state", "string", [], [])); },
   };
 
   // The host application the game calls: the Java side's calls, each logged and answered as the

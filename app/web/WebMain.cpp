@@ -7,6 +7,7 @@
 #include <emscripten/html5.h>
 
 #include <CLI/CLI.hpp>
+#include <nlohmann/json.hpp>
 #include <cstdio>
 #include <map>
 #include <memory>
@@ -25,11 +26,19 @@
 #include "engine/view/ApplicationFocus.h"
 #include "engine/view/QualitySettings.h"
 #include "engine/view/Screen.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
+#include "engine/ui/RectTransform.h"
 #include "input/Cursor.h"
+#include "input/InputBase.h"
+#include "input/InputCtrl.h"
 #include "input/DesktopControls.h"
 #include "input/TouchScreen.h"
 #include "menus/PlayerData.h"
+#include "menus/PauseMenuManager.h"
 #include "menus/SaveSystem.h"
+#include "player/FirstPersonCameraManager.h"
+#include "player/PlayerMovementManagerFirstPerson.h"
 
 namespace {
 
@@ -188,6 +197,74 @@ extern "C" EMSCRIPTEN_KEEPALIVE void murel_page_visible(int visible) {
 // The page's safe area (env(safe-area-inset-*)), in the canvas's pixels.
 extern "C" EMSCRIPTEN_KEEPALIVE void murel_page_safe_area(float left, float right, float top, float bottom) {
     engine::Screen::SetSafeAreaInsets(left, right, top, bottom);
+}
+
+// Where something of the game is on the page, for the page's own tests and the console: "key:Move"
+// names the shown on-screen control posting that input, anything else an object by path
+// ("Pause Main/Resume"). Answers "x y width height" in CSS pixels from the page's top left, or ""
+// when it is not shown.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* murel_page_locate(const char* what) {
+    static std::string answer;
+    answer.clear();
+    if (!page || !page->world || !what) return answer.c_str();
+    std::string name = what;
+    engine::GameObject* go = nullptr;
+    if (name.rfind("key:", 0) == 0) {
+        InputBase* control = nullptr;
+        if (InputCtrl::TryFind(name.substr(4), control) && control && control->isActiveAndEnabled())
+            go = control->gameObject();
+    } else {
+        auto slash = name.find('/');
+        go = engine::GameObject::Find(name.substr(0, slash));
+        if (go && slash != std::string::npos) {
+            engine::Transform* t = go->transform()->Find(name.substr(slash + 1));
+            go = t ? t->gameObject() : nullptr;
+        }
+    }
+    auto* rect = go ? go->GetComponent<engine::RectTransform>() : nullptr;
+    if (!rect) return answer.c_str();
+    engine::Vector3 c[4];
+    rect->GetWorldCorners(c);
+    const double ratio = emscripten_get_device_pixel_ratio();
+    const double height = page->window->Height();
+    answer = fmt::format("{} {} {} {}", c[0].x / ratio, (height - c[2].y) / ratio, (c[2].x - c[0].x) / ratio,
+                         (c[2].y - c[0].y) / ratio);
+    return answer.c_str();
+}
+
+// What the game is doing, as JSON: the scene, the player's feet and view, whether it is paused,
+// and the save record as the file holds it.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* murel_page_state() {
+    static std::string answer;
+    nlohmann::json state;
+    if (page && page->world) {
+        engine::Scene* scene = page->world->ActiveScene();
+        state["scene"] = scene ? scene->Name() : "";
+        state["frame"] = page->frame;
+        state["timeScale"] = engine::Time::TimeScale();
+        PauseMenuManager* pause = PauseMenuManager::Instance();
+        state["paused"] = pause && pause->isActive;
+        if (auto* body = PlayerMovementManagerFirstPerson::Instance()) {
+            engine::Vector3 p = body->transform()->Position();
+            state["position"] = {p.x, p.y, p.z};
+            if (auto* cam = body->GetComponentInChildren<FirstPersonCameraManager>())
+                state["view"] = {cam->yRotation, cam->xRotation};
+        }
+        if (std::optional<PlayerData> save = SaveSystem::LoadPlayer()) {
+            nlohmann::json record;
+            record["qualityIndex"] = save->qualityIndex;
+            record["sensitivity"] = save->sensitivity;
+            record["masterVolume"] = save->masterVolume;
+            record["passedCinematicOnce"] = save->passedCinematicOnce;
+            record["finishedTheGame"] = save->finishedTheGame;
+            record["firstTry"] = save->firstTry;
+            record["nukedEnding"] = save->nukedEnding;
+            record["scapeEnding"] = save->scapeEnding;
+            state["save"] = record;
+        }
+    }
+    answer = state.dump();
+    return answer.c_str();
 }
 
 int main(int argc, char** argv) {
