@@ -75,3 +75,9 @@ web: web-deps configure
 WEB_HOST ?= 127.0.0.1
 web-run: web
 	@node web/serve.mjs build/web $(WEB_PORT) $(WEB_HOST)
+
+# make web-test: headless Chromium plays the page: the story to both endings by touch, and fingers
+# from outside (DevTools touch events) on the menu, the joystick, the Look pad, pause, a reload and
+# a second tab. Pictures go to build/web-test.
+web-test: web
+	@cd web && node --test tests/
