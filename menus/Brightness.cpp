@@ -55,4 +55,6 @@ void BrightnessCalibration::Done() {
     brightness::Store(slider ? slider->value() : brightness::Load());
     gameObject()->SetActive(false);
     if (mainPage) mainPage->SetActive(true);
+    // The main menu gives the focus to its first button when nothing has it.
+    if (EventSystem* es = EventSystem::current()) es->SetSelectedGameObject(nullptr);
 }

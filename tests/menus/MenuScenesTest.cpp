@@ -93,6 +93,7 @@ TEST_F(MenuScenesTest, TheMainMenuOpensFirstAndPlayLeadsToTheNextScene) {
     EXPECT_FALSE(calibration->activeSelf());
     ASSERT_NE(GameObject::Find("Play"), nullptr);
     EXPECT_FLOAT_EQ(PlayerPrefs::GetFloat(brightness::PrefsKey), 0.75f);
+    EXPECT_EQ(EventSystem::current()->currentSelectedGameObject(), GameObject::Find("Play")) << "the keyboard focus";
 
     // Play glides the camera to the cabin's door while the screen darkens: full black after about
     // 1.3 s, the next scene a quarter of a second later; the menu's music fades meanwhile.
