@@ -6,7 +6,7 @@ PRESET ?= default
 BUILD_DIR := build/$(PRESET)
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: all bootstrap configure build run test bench asan clean fuzz fuzz-replay web-deps web web-run web-test
+.PHONY: all bootstrap configure build run test package bench asan clean fuzz fuzz-replay web-deps web web-run web-test
 
 all: build
 
@@ -25,6 +25,10 @@ run: build
 
 test: build
 	@ctest --preset $(PRESET) --parallel $(JOBS)
+
+# The Debian package of the install (build/PRESET/package/murel_VERSION_ARCH.deb).
+package: build
+	@cd $(BUILD_DIR) && cpack
 
 # Every benchmark program, then one table of all their ratios (median of CPU times, with spread).
 bench: build
