@@ -5,6 +5,9 @@
 #include <algorithm>
 #include <cstdio>
 
+#include <spdlog/logger.h>
+#include <spdlog/sinks/stdout_color_sinks.h>
+
 namespace engine {
 
 namespace {
@@ -59,21 +62,41 @@ void CaptureLogSink::Clear() {
     lines_.clear();
 }
 
-TerminalLogSink::TerminalLogSink(bool colour) : colour_(colour) {}
+// The line's text is the message alone (spdlog adds no time or level of its own); the colour
+// spans the whole line, as the levels' tags are part of it.
+struct TerminalLogSink::Impl {
+    std::shared_ptr<spdlog::sinks::stderr_color_sink_mt> sink;
+    spdlog::logger logger;
+
+    explicit Impl(bool colour)
+        : sink(std::make_shared<spdlog::sinks::stderr_color_sink_mt>(colour ? spdlog::color_mode::automatic
+                                                                            : spdlog::color_mode::never)),
+          logger("murel", sink) {
+        logger.set_pattern("%^%v%$");
+        logger.set_level(spdlog::level::trace);
+        logger.flush_on(spdlog::level::trace);
+        // Plain lines stay uncoloured; warnings yellow, errors red, exceptions bold red.
+        sink->set_color(spdlog::level::info, sink->reset);
+        sink->set_color(spdlog::level::warn, sink->yellow);
+        sink->set_color(spdlog::level::err, sink->red);
+        sink->set_color(spdlog::level::critical, "\033[1m\033[31m");
+    }
+};
+
+TerminalLogSink::TerminalLogSink(bool colour) : impl_(std::make_unique<Impl>(colour)) {}
+
+TerminalLogSink::~TerminalLogSink() = default;
 
 void TerminalLogSink::Write(LogLevel level, std::string_view message) {
-    const char* colour = "";
-    const char* tag = "";
+    spdlog::level::level_enum spdLevel = spdlog::level::info;
+    std::string_view tag;
     switch (level) {
         case LogLevel::Log: break;
-        case LogLevel::Warning: colour = "\x1b[33m"; tag = "warning: "; break;
-        case LogLevel::Error: colour = "\x1b[31m"; tag = "error: "; break;
-        case LogLevel::Exception: colour = "\x1b[1;31m"; tag = "exception: "; break;
+        case LogLevel::Warning: spdLevel = spdlog::level::warn, tag = "warning: "; break;
+        case LogLevel::Error: spdLevel = spdlog::level::err, tag = "error: "; break;
+        case LogLevel::Exception: spdLevel = spdlog::level::critical, tag = "exception: "; break;
     }
-    if (colour_ && *colour)
-        std::fprintf(stderr, "%s%s%.*s\x1b[0m\n", colour, tag, static_cast<int>(message.size()), message.data());
-    else
-        std::fprintf(stderr, "%s%.*s\n", tag, static_cast<int>(message.size()), message.data());
+    impl_->logger.log(spdLevel, "{}{}", tag, message);
 }
 
 void Debug::LogException(const std::exception& e) { Write(LogLevel::Exception, e.what()); }

@@ -40,14 +40,17 @@ private:
     std::vector<Line> lines_;
 };
 
-// Writes to stderr, coloured by level when stderr is a terminal.
+// Writes to stderr through spdlog, one line per message, prefixed "warning: ", "error: " or
+// "exception: " by level and, with `colour`, coloured by level when stderr is a terminal.
 class TerminalLogSink : public LogSink {
 public:
     explicit TerminalLogSink(bool colour);
+    ~TerminalLogSink() override;
     void Write(LogLevel level, std::string_view message) override;
 
 private:
-    bool colour_;
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
 };
 
 class Debug {

@@ -1,6 +1,7 @@
 #include "engine/reflect/Type.h"
 
 #include <fmt/format.h>
+#include <utf8.h>
 
 #include <algorithm>
 #include <charconv>
@@ -128,30 +129,11 @@ const TypeInfo* TypeRegistry::TypeOfObject(const Object* object) {
 
 std::int32_t TypeCode(std::string_view moduleName, std::string_view typeName) {
     std::string text = std::string(moduleName) + "|" + std::string(typeName);
+    // FNV-1a over the UTF-16 code units; bytes that are not UTF-8 count as U+FFFD.
     std::uint32_t h = 2166136261u;
-    // UTF-8 to UTF-16 code units.
-    for (std::size_t i = 0; i < text.size();) {
-        unsigned char c = static_cast<unsigned char>(text[i]);
-        std::uint32_t cp;
-        std::size_t len;
-        if (c < 0x80) cp = c, len = 1;
-        else if ((c & 0xE0) == 0xC0) cp = c & 0x1F, len = 2;
-        else if ((c & 0xF0) == 0xE0) cp = c & 0x0F, len = 3;
-        else cp = c & 0x07, len = 4;
-        if (i + len > text.size()) len = text.size() - i;
-        for (std::size_t k = 1; k < len; ++k) cp = (cp << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
-        i += len;
-        auto mix = [&](std::uint32_t unit) {
-            h ^= unit;
-            h *= 16777619u;
-        };
-        if (cp >= 0x10000) {
-            cp -= 0x10000;
-            mix(0xD800 + (cp >> 10));
-            mix(0xDC00 + (cp & 0x3FF));
-        } else {
-            mix(cp);
-        }
+    for (char16_t unit : utf8::utf8to16(utf8::replace_invalid(text))) {
+        h ^= unit;
+        h *= 16777619u;
     }
     return static_cast<std::int32_t>(h);
 }

@@ -1,8 +1,10 @@
 #include "engine/reflect/Value.h"
 
 #include <fmt/format.h>
+#include <utf8.h>
 
 #include <charconv>
+#include <iterator>
 #include <cmath>
 #include <limits>
 #include <typeindex>
@@ -54,19 +56,10 @@ bool IsUnsignedIntKind(ValueKind k) {
 }
 
 std::string Utf16UnitToUtf8(char16_t c) {
-    std::uint32_t cp = c;
-    if (cp >= 0xD800 && cp <= 0xDFFF) cp = 0xFFFD;  // a lone surrogate has no UTF-8 form
+    // A lone surrogate has no UTF-8 form.
+    const char32_t cp = c >= 0xD800 && c <= 0xDFFF ? U'\uFFFD' : static_cast<char32_t>(c);
     std::string out;
-    if (cp < 0x80) {
-        out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        out += static_cast<char>(0xC0 | (cp >> 6));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        out += static_cast<char>(0xE0 | (cp >> 12));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
+    utf8::append(cp, std::back_inserter(out));
     return out;
 }
 
@@ -293,24 +286,13 @@ F ParseFloating(std::string_view text) {
 
 // Decodes a UTF-8 string that must be exactly one UTF-16 code unit.
 char16_t ParseSingleChar(const std::string& s) {
-    auto fail = [] {
+    // Four-byte sequences are two UTF-16 units, and bytes that are not UTF-8 are no character.
+    if (s.empty() || !utf8::is_valid(s.begin(), s.end()))
         throw ConversionError(ConversionError::Reason::Format, "String must be exactly one character long.");
-    };
-    if (s.empty()) fail();
-    unsigned char c0 = static_cast<unsigned char>(s[0]);
-    std::uint32_t cp = 0;
-    std::size_t len = 0;
-    if (c0 < 0x80) cp = c0, len = 1;
-    else if ((c0 & 0xE0) == 0xC0) cp = c0 & 0x1F, len = 2;
-    else if ((c0 & 0xF0) == 0xE0) cp = c0 & 0x0F, len = 3;
-    else fail();  // four-byte sequences are two UTF-16 units; invalid lead bytes are not a character
-    if (s.size() != len) fail();
-    for (std::size_t i = 1; i < len; ++i) {
-        unsigned char c = static_cast<unsigned char>(s[i]);
-        if ((c & 0xC0) != 0x80) fail();
-        cp = (cp << 6) | (c & 0x3F);
-    }
-    return static_cast<char16_t>(cp);
+    const std::u16string units = utf8::utf8to16(s);
+    if (units.size() != 1)
+        throw ConversionError(ConversionError::Reason::Format, "String must be exactly one character long.");
+    return units[0];
 }
 
 }  // namespace

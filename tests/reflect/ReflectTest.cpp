@@ -319,6 +319,9 @@ TEST_F(ReflectTest, FactoriesAndTypeCodes) {
     Value h = TypeOf<Hinge>()->CreateValue();
     EXPECT_TRUE(h.Is<Hinge>());
     EXPECT_EQ(TypeCode("a", "b"), 692878806);
+    // Over UTF-16 code units: CJK names are one unit a character, an emoji two.
+    EXPECT_EQ(TypeCode("模块", "类型.网格"), -2043002004);
+    EXPECT_EQ(TypeCode("m", "emoji\U0001F600x"), -1843282171);
 }
 
 }  // namespace

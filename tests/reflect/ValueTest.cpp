@@ -91,6 +91,31 @@ TEST(ValueTest, TextFormsForLogLines) {
     for (const auto& row : rows) EXPECT_EQ(row.value.ToString(), row.text) << row.text;
 }
 
+// A char converts from text of exactly one UTF-16 code unit and prints as UTF-8.
+TEST(ValueTest, CharsAreOneUtf16UnitOfText) {
+    struct Row {
+        const char* text;
+        char16_t c;  // 0: the conversion fails
+    } rows[] = {
+        {"x", u'x'}, {"\u00e9", u'\u00e9'}, {"\u4e2d", u'\u4e2d'},
+        {"", 0},
+        {"ab", 0},
+        {"\U0001F600", 0},  // two units
+        {"\xC3", 0},        // cut short
+        {"\xC0\x80", 0},    // overlong
+        {"\xED\xA0\x80", 0},  // a surrogate spelt in UTF-8
+    };
+    for (const Row& row : rows) {
+        if (row.c) {
+            EXPECT_EQ(engine::ConvertTo<char16_t>(Value(row.text)), row.c) << row.text;
+            EXPECT_EQ(Value(row.c).ToString(), row.text);
+        } else {
+            EXPECT_THROW(engine::ConvertTo<char16_t>(Value(row.text)), ConversionError) << row.text;
+        }
+    }
+    EXPECT_EQ(Value(static_cast<char16_t>(0xD800)).ToString(), "\xEF\xBF\xBD") << "a lone surrogate prints as U+FFFD";
+}
+
 TEST(ValueTest, CopiesAreValues) {
     engine::ValueList list{Value(1)};
     Value a(list);
