@@ -6,7 +6,7 @@ PRESET ?= default
 BUILD_DIR := build/$(PRESET)
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: all bootstrap configure build run test package bench asan clean fuzz fuzz-replay web-deps web web-run web-test
+.PHONY: all bootstrap configure build run test package format format-check bench asan clean fuzz fuzz-replay web-deps web web-run web-test
 
 all: build
 
@@ -29,6 +29,15 @@ test: build
 # The Debian package of the install (build/PRESET/package/murel_VERSION_ARCH.deb).
 package: build
 	@cd $(BUILD_DIR) && cpack
+
+# make format applies .clang-format to every C++ file in git; make format-check lists the files
+# it would change and fails if there are any.
+FORMAT_FILES = git ls-files -z '*.cpp' '*.h'
+format:
+	@$(FORMAT_FILES) | xargs -0 clang-format -i
+format-check:
+	@$(FORMAT_FILES) | xargs -0 clang-format --dry-run --Werror 2>&1 | grep -o '^[^:]*\.\(cpp\|h\)' | sort -u | \
+	  awk '{ print "needs formatting: " $$0; n++ } END { exit n > 0 }'
 
 # Every benchmark program, then one table of all their ratios (median of CPU times, with spread).
 bench: build
