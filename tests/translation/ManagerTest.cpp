@@ -197,8 +197,10 @@ TEST(MenuSceneTranslationTest, TheMainMenuShowsTheTableLanguage) {
     engine::GameObject* play = engine::GameObject::Find("Play");
     ASSERT_NE(play, nullptr);
     engine::GameObject* label = play->transform()->GetChild(0)->gameObject();
-    EXPECT_EQ(label->GetComponent<engine::Text>()->text(), "开始");
-    EXPECT_EQ(engine::GameObject::Find("Title")->GetComponent<engine::Text>()->text(), "MUREL");
+    // What the table says, whatever the translator wrote: the labels show it, not the key.
+    ASSERT_NE(TranslatorManager::GetString("Play"), "Play");
+    EXPECT_EQ(label->GetComponent<engine::Text>()->text(), TranslatorManager::GetString("Play"));
+    EXPECT_EQ(engine::GameObject::Find("Title")->GetComponent<engine::Text>()->text(), TranslatorManager::GetString("MUREL"));
     tw.Step();
     EXPECT_EQ(label->GetComponent<TranslateMark>(), nullptr);
 }

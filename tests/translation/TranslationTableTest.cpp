@@ -141,26 +141,45 @@ TEST_F(TranslationTableTest, LanguageFilePaths) {
     EXPECT_EQ(LoadKeyAttribute::Of(type->EnumEntries().at(0))->Extension, ".txt");
 }
 
-// The game's own files: the start-up step fills the table from them.
-TEST(GameTranslationFilesTest, LoadAtStartUp) {
+// Pairs as lines of text, so a failure shows the texts themselves.
+std::string Lines(const Pairs& pairs) {
+    std::string out;
+    for (const auto& [key, value] : pairs) out += key + " = " + value + "\n";
+    return out;
+}
+
+// The start-up step fills the table from the configured language's file, paired line by line
+// with the key file (its own files here, so a translator's edit of the game's files changes
+// nothing).
+TEST_F(TranslationTableTest, TheStartUpStepFillsTheTableFromTheConfiguredLanguage) {
+    Write("Translation_Key", "Title\nPlay\nQuit\n");
+    Write("Translation_Chinese", "标题\n开始\n退出\n");
+    Write("Translation_English", "Title\nPlay\nQuit\n");
+    TranslatorManager::RegisterStartup(tw_.world());
+    tw_->Startup().Run(engine::StartupPhase::BeforeSceneLoad);
+    EXPECT_EQ(TranslatorManager::GetString("Play"), "开始");
+    EXPECT_EQ(TranslatorManager::GetString("Quit"), "退出");
+    EXPECT_EQ(Lines(Entries(LanguageFileType::Chinese)), "Title = 标题\nPlay = 开始\nQuit = 退出\n");
+    EXPECT_EQ(Lines(Entries(LanguageFileType::English)), "Title = Title\nPlay = Play\nQuit = Quit\n");
+    EXPECT_TRUE(tw_.Log().Lines().empty());
+}
+
+// The game's own files, compressed text records read through the game's loader, load at start-up
+// without a word, and every key they hold has a translation (whatever the texts are).
+TEST(GameTranslationFilesTest, LoadAtStartUpWithATranslationForEveryKey) {
     murel::test::TestWorld tw;
     TranslatorManager::TranDictionary().clear();
-    // The shipped translation files are compressed text records, read through the game's loader.
     RegisterCompressionTypes();
     Fix::AssetCompressor::LoaderAPIWrapper::Init();
     tw.Log().Clear();
     TranslatorManager::RegisterStartup(tw.world());
     tw->Startup().Run(engine::StartupPhase::BeforeSceneLoad);
-
-    const std::string hint = "WASD 移动 · 鼠标 观察 · Esc 暂停";
-    EXPECT_EQ(TranslatorManager::GetString("MUREL"), "MUREL");
-    EXPECT_EQ(TranslatorManager::TranDictionary().at(hint), hint);
-    // The files grow with the story's texts; the first lines are the title screen's.
-    Pairs english = Entries(LanguageFileType::English);
-    ASSERT_GE(english.size(), 2u);
-    EXPECT_EQ(Pairs(english.begin(), english.begin() + 2),
-              (Pairs{{"MUREL", "MUREL"}, {hint, "WASD move · Mouse look · Esc pause"}}));
-    EXPECT_EQ(TranslatorManager::GetString("Play"), "开始");
+    Pairs chinese = Entries(LanguageFileType::Chinese);
+    ASSERT_FALSE(chinese.empty());
+    std::string untranslated;
+    for (const auto& [key, value] : chinese)
+        if (value.empty() || TranslatorManager::GetString(key) != value) untranslated += key + "\n";
+    EXPECT_EQ(untranslated, "");
     EXPECT_TRUE(tw.Log().Lines().empty());
     TranslatorManager::TranDictionary().clear();
 }
