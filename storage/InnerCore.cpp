@@ -290,16 +290,7 @@ void ReleaseAllStream() {
         try {
             stream->Close();
         } catch (const std::exception& e) {
-            std::string text = e.what();
-            if (auto* err = dynamic_cast<const engine::Error*>(&e); err && err->Cause()) {
-                try {
-                    std::rethrow_exception(err->Cause());
-                } catch (const std::exception& cause) {
-                    text += fmt::format(" ---> {}", cause.what());
-                } catch (...) {
-                }
-            }
-            Debug::LogException(text);
+            Debug::LogException(engine::WithCauses(e));
         }
     }
 }

@@ -22,6 +22,27 @@ private:
     std::exception_ptr cause_;
 };
 
+// The message of `e` followed by those of the errors that led to it, each after " ---> ", so a
+// logged failure says why it happened ("保存/idbfs/murel/data.Murel 失败 ---> ... disk is full").
+inline std::string WithCauses(const std::exception& e) {
+    std::string text = e.what();
+    const auto* err = dynamic_cast<const Error*>(&e);
+    std::exception_ptr cause = err ? err->Cause() : nullptr;
+    for (int depth = 0; cause && depth < 16; ++depth) {
+        try {
+            std::rethrow_exception(cause);
+        } catch (const std::exception& c) {
+            text += " ---> ";
+            text += c.what();
+            const auto* next = dynamic_cast<const Error*>(&c);
+            cause = next ? next->Cause() : nullptr;
+        } catch (...) {
+            cause = nullptr;
+        }
+    }
+    return text;
+}
+
 class IOError : public Error {
 public:
     using Error::Error;

@@ -1,5 +1,7 @@
 #include "engine/core/Log.h"
 
+#include "engine/core/Errors.h"
+
 #include <unistd.h>
 
 #include <algorithm>
@@ -99,7 +101,7 @@ void TerminalLogSink::Write(LogLevel level, std::string_view message) {
     impl_->logger.log(spdLevel, "{}{}", tag, message);
 }
 
-void Debug::LogException(const std::exception& e) { Write(LogLevel::Exception, e.what()); }
+void Debug::LogException(const std::exception& e) { Write(LogLevel::Exception, WithCauses(e)); }
 
 void Debug::Write(LogLevel level, std::string_view message) {
     auto& s = State();

@@ -8,6 +8,7 @@
 #include <stdexcept>
 #include <unordered_set>
 
+#include "engine/core/Errors.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scratch.h"
 #include "engine/core/StartupTimeline.h"
@@ -47,7 +48,7 @@ void Guard(Behaviour& b, const char* hook, F&& f) {
     try {
         f();
     } catch (const std::exception& e) {
-        Debug::LogException(fmt::format("{} in {}.{}: {}", TypeName(typeid(e)), TypeName(typeid(b)), hook, e.what()));
+        Debug::LogException(fmt::format("{} in {}.{}: {}", TypeName(typeid(e)), TypeName(typeid(b)), hook, WithCauses(e)));
     } catch (...) {
         Debug::LogException(fmt::format("unknown exception in {}.{}", TypeName(typeid(b)), hook));
     }
@@ -92,7 +93,7 @@ void LogHandlerFailure(const char* kind, std::exception_ptr failure) {
     try {
         std::rethrow_exception(failure);
     } catch (const std::exception& e) {
-        Debug::LogException(fmt::format("{} in a {}: {}", TypeName(typeid(e)), kind, e.what()));
+        Debug::LogException(fmt::format("{} in a {}: {}", TypeName(typeid(e)), kind, WithCauses(e)));
     } catch (...) {
         Debug::LogException(fmt::format("unknown exception in a {}", kind));
     }

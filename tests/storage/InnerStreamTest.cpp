@@ -1,5 +1,7 @@
 #include "storage/InnerStream.h"
 
+#include "engine/core/GameObject.h"
+#include "engine/prefs/PreferenceStore.h"
 #include "storage/FileWebGL.h"
 #include "tests/storage/StorageFixture.h"
 
@@ -184,6 +186,32 @@ TEST_F(StreamTest, AFailedWriteBackStillClosesTheStreamAndNamesTheCause) {
     }
     EXPECT_TRUE(s->Disposed());
     EXPECT_TRUE(InnerCore::InnerStreams().empty());
+}
+
+// A save that fails while the game runs (here: another process changed the store since the game
+// opened it) says why at once, in the line the game's hook logs, not only at quit.
+TEST_F(StreamTest, ASaveThatFailsDuringPlayLogsWhyAtOnce) {
+    struct Saver : engine::Behaviour {
+        std::string path;
+        void Update() override {
+            auto s = FileWebGL::Open(path, FileMode::Create);
+            s->Write(std::string_view("new settings"));
+            s->Close();
+            Destroy(this);
+        }
+    };
+    {
+        auto other = engine::OpenSqlitePreferenceStore(file);
+        other->SetString("changed elsewhere", "1");
+        other->Flush();
+    }
+    tw.Log().Clear();
+    engine::GameObject::Create("Saver")->AddComponent<Saver>()->path = path;
+    Step();
+    auto exceptions = LogOf(LogLevel::Exception);
+    ASSERT_EQ(exceptions.size(), 1u) << ::testing::PrintToString(exceptions);
+    EXPECT_NE(exceptions[0].find("保存/idbfs/murel/data.Murel 失败 ---> "), std::string::npos) << exceptions[0];
+    EXPECT_NE(exceptions[0].find("is in use by another process"), std::string::npos) << exceptions[0];
 }
 
 TEST_F(StreamTest, QuittingClosesEveryOpenStreamEvenAfterOneFails) {
