@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/World.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/view/Screen.h"
+#include "menus/OptionsMenuManager.h"
 
 using namespace engine;
 
@@ -52,7 +54,11 @@ void BrightnessCalibration::Awake() {
 }
 
 void BrightnessCalibration::Done() {
-    brightness::Store(slider ? slider->value() : brightness::Load());
+    const float value = slider ? slider->value() : brightness::Load();
+    brightness::Store(value);
+    // The options page read the brightness when the scene started, before this screen closed.
+    for (OptionsMenuManager* options : gameObject()->world().FindObjectsOfType<OptionsMenuManager>(true))
+        if (options->brightnessSlider) options->brightnessSlider->SetValueWithoutNotify(value);
     gameObject()->SetActive(false);
     if (mainPage) mainPage->SetActive(true);
     // The main menu gives the focus to its first button when nothing has it.

@@ -93,6 +93,9 @@ TEST_F(MenuScenesTest, TheMainMenuOpensFirstAndPlayLeadsToTheNextScene) {
     EXPECT_FALSE(calibration->activeSelf());
     ASSERT_NE(GameObject::Find("Play"), nullptr);
     EXPECT_FLOAT_EQ(PlayerPrefs::GetFloat(brightness::PrefsKey), 0.75f);
+    ASSERT_NE(OptionsMenuManager::Instance()->brightnessSlider.Get(), nullptr);
+    EXPECT_FLOAT_EQ(OptionsMenuManager::Instance()->brightnessSlider->value(), 0.75f)
+        << "the options page shows the brightness just chosen";
     EXPECT_EQ(EventSystem::current()->currentSelectedGameObject(), GameObject::Find("Play")) << "the keyboard focus";
 
     // Play glides the camera to the cabin's door while the screen darkens: full black after about
