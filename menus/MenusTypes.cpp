@@ -215,6 +215,7 @@ void RegisterMenusTypes() {
         .Field("qualityDropdown", &M::qualityDropdown)
         .Field("languageDropdown", &M::languageDropdown, Header("Localization"))
         .Field("brightnessSlider", &M::brightnessSlider)
+        .Field("languageNote", &M::languageNote)
         .Method("SetBrightness", &M::SetBrightness)
         .StaticProperty("Instance", [] { return Ref<M>(M::Instance()); })
         .Method("ToggleVsync", &M::ToggleVsync)

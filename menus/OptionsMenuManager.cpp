@@ -11,9 +11,12 @@
 #include "engine/view/Camera.h"
 #include "engine/view/QualitySettings.h"
 #include "menus/Brightness.h"
+#include "menus/Language.h"
 #include "player/PlayerStatsManager.h"
 
 using namespace engine;
+
+bool OptionsMenuManager::reopenOptionsAfterLoad_ = false;
 
 OptionsMenuManager* OptionsMenuManager::Instance() {
     if (!instance_) instance_ = World::Current().FindObjectOfType<OptionsMenuManager>();
@@ -64,6 +67,17 @@ void OptionsMenuManager::OnEnable() {
 }
 
 void OptionsMenuManager::Start() {
+    if (reopenOptionsAfterLoad_) {
+        reopenOptionsAfterLoad_ = false;
+        // The pages are children of the menu's canvas, the options page switched off.
+        Transform* canvas = transform()->Root();
+        Transform* mainPage = canvas->Find("Main Page");
+        Transform* optionsPage = canvas->Find("Options Page");
+        if (mainPage && optionsPage) {
+            mainPage->gameObject()->SetActive(false);
+            optionsPage->gameObject()->SetActive(true);
+        }
+    }
     // The brightness lives beside the save: shown without storing it again.
     const float shown = brightness::Load();
     brightness::Apply(shown);
@@ -91,8 +105,14 @@ void OptionsMenuManager::SetSlidersValuesToSavedData() {
 
 void OptionsMenuManager::InicializeLanguageDropdown() {
     DataToSave* data = DataToSave::Instance();
-    if (data && data->playerChosenLanguage != -1 && languageDropdown)
+    if (!languageDropdown) return;
+    if (data && data->playerChosenLanguage != -1) {
         languageDropdown->SetValue(data->playerChosenLanguage);
+        return;
+    }
+    // Never chosen: the list shows the language in use (the locale's) and the save keeps -1.
+    if (languageDropdown->options().size() > static_cast<std::size_t>(language::Current()))
+        languageDropdown->SetValueWithoutNotify(language::Current());
 }
 
 void OptionsMenuManager::ToggleVsync(bool value) {
@@ -168,6 +188,18 @@ void OptionsMenuManager::ChangeLanguageFromDropdown(int index) {
     if (DataToSave* data = DataToSave::Instance()) {
         data->playerChosenLanguage = index;
         data->SaveData();
+    }
+    if (!language::Known(index) || index == language::Current()) return;
+    language::Apply(index);
+    // The texts shown were translated when their objects were made: the main menu is made again
+    // with the options open; in the story the next scene shows the new language, and a note says so.
+    Transform* canvas = transform()->Root();
+    Scene* scene = gameObject()->scene();
+    if (scene && scene->BuildIndex() >= 0 && canvas->Find("Main Page") && canvas->Find("Options Page")) {
+        reopenOptionsAfterLoad_ = true;
+        World::Current().LoadScene(scene->BuildIndex());
+    } else if (languageNote) {
+        languageNote->SetActive(true);
     }
 }
 

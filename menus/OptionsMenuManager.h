@@ -39,6 +39,8 @@ public:
     engine::Ref<engine::DropdownBase> languageDropdown;
     // The brightness (menus/Brightness.h): stored under its own key, not in the save.
     engine::Ref<engine::Slider> brightnessSlider;
+    // Shown when the language changes during the story: the next scene shows it.
+    engine::Ref<engine::GameObject> languageNote;
 
     // The first active options menu of the loaded scenes, kept once found.
     static OptionsMenuManager* Instance();
@@ -55,7 +57,8 @@ public:
     void ToggleInvertMouseYAxis(bool value);
     // Stores and applies the brightness, 0..1.
     void SetBrightness(float value);
-    // Stores the language index only.
+    // Stores the language index and shows that language: at once in the main menu (made again
+    // with the options open), from the next scene on during the story.
     void ChangeLanguageFromDropdown(int index);
     // Each reads its slider, sets the mixer parameter in decibels (20 log10 v), stores and saves.
     void OnChangeMusicSlider();
@@ -80,6 +83,8 @@ public:
     void Update() override;
 
 private:
+    // Set while the main menu is made again for a new language: its options page opens.
+    static bool reopenOptionsAfterLoad_;
     void BindControls();
     void SetVolume(const char* parameter, float decibels, float DataToSave::* member);
 

@@ -1,5 +1,7 @@
 #include "translation/TranslatorManager.h"
 
+#include <optional>
+
 #include <fmt/format.h>
 
 #include <exception>
@@ -132,9 +134,24 @@ TranslationAssets* TranslatorManager::Assets() {
     return loaded ? loaded->assets.Get() : nullptr;
 }
 
+namespace {
+std::optional<LanguageFileType>& ChosenLanguage() {
+    static std::optional<LanguageFileType> language;
+    return language;
+}
+}  // namespace
+
+LanguageFileType TranslatorManager::Language() { return ChosenLanguage().value_or(Config().Type()); }
+
+void TranslatorManager::SetLanguage(LanguageFileType language) {
+    ChosenLanguage() = language;
+    TranDictionary().clear();
+    FillTable();
+}
+
 void TranslatorManager::FillTable() {
     auto& table = TranDictionary();
-    for (const TranslatorEntry& e : TranslatorEntry::Link(Config().Type())) table.try_emplace(e.key, e.value);
+    for (const TranslatorEntry& e : TranslatorEntry::Link(Language())) table.try_emplace(e.key, e.value);
 }
 
 void TranslatorManager::RegisterStartup(engine::World& world) {

@@ -2,8 +2,9 @@
 // TranslatorManager: the translator's start-up and its translation table.
 //
 // Start-up (before the first scene loads) fills the table from the key file and the language
-// file of the configuration; lookups then answer from it. The table is filled once and never
-// changes; the language is the configuration's and does not follow the options menu.
+// file of the language in use; lookups then answer from it. The language in use is the
+// configuration's until SetLanguage picks another (the game does so from the player's choice or
+// the system's locale), which fills the table again from that language's file.
 //
 // Start-up also makes the processors, which translate the static text members of the game's
 // classes and the object templates and data assets of the translation asset list; scene
@@ -66,7 +67,12 @@ public:
     static const std::vector<std::shared_ptr<AssetTranslator>>& AssetTranslators();
     // The translation asset list the current World loaded at its start-up, or null.
     static TranslationAssets* Assets();
-    // Adds every entry of TranslatorEntry::Link(Config().Type()) whose key is not in the table
+    // The language file the table is filled from: the configuration's unless SetLanguage chose.
+    static LanguageFileType Language();
+    // Uses `language`'s file from now on: the table is emptied and filled from it. Objects made
+    // afterwards are translated into it; texts already shown keep what they show.
+    static void SetLanguage(LanguageFileType language);
+    // Adds every entry of TranslatorEntry::Link(Language()) whose key is not in the table
     // yet: the first occurrence of a key wins, and empty translations are kept.
     static void FillTable();
     // Registers the translation types and Init before the first scene loads.

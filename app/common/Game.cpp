@@ -19,6 +19,7 @@
 #include "player/PlayerTypes.h"
 #include "menus/MenusTypes.h"
 #include "menus/GameMixer.h"
+#include "menus/Language.h"
 #include "platform/PlatformTypes.h"
 #include "storage/InnerCore.h"
 #include "translation/TranslatorManager.h"
@@ -95,6 +96,8 @@ std::unique_ptr<engine::World> CreateGameWorld(const GameOptions& options) {
     InputCtrl::RegisterStartup(*world);
     // The translation table, filled from the translation files before the first scene loads.
     ZoZaraderezu::TranslatorManager::RegisterStartup(*world);
+    // Before the table is filled: the player's language, or the system's when none was chosen.
+    world->Startup().Register(engine::StartupPhase::BeforeSceneLoad, -1, "Language", [] { language::ApplyAtStart(); });
     // The advert layer's components and the host's command executors, named by the first scene.
     AdEvent::RegisterPlatformTypes();
     // The host application's Java side: commands from it reach scene objects each frame.

@@ -330,7 +330,8 @@ int main(int argc, char** argv) {
     bool checkTexts = false;
     std::vector<std::string> untranslated;
     autoplay->add_flag("--check-texts", checkTexts,
-                       "fail when a text shown during the run still reads in English (not translated)");
+                       "fail when a text shown during the run reads in the other language: English in the Chinese game (not "
+                       "translated), Chinese in the English one");
     autoplay->add_option("--untranslated", untranslated,
                          "with --check-texts: a text the game shows as it is, besides its name MUREL (repeatable)");
     std::string fromScene;

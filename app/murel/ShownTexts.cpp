@@ -18,6 +18,16 @@ bool ShownTexts::ReadsLatin(const std::string& text) {
     return false;
 }
 
+bool ShownTexts::ReadsChinese(const std::string& text) {
+    // Every such character takes three bytes in UTF-8, led by 0xE3..0xE9 or 0xEF 0xBC..0xBF.
+    for (std::size_t i = 0; i + 2 < text.size(); ++i) {
+        const auto b0 = static_cast<unsigned char>(text[i]), b1 = static_cast<unsigned char>(text[i + 1]);
+        if (b0 >= 0xE3 && b0 <= 0xE9) return true;
+        if (b0 == 0xEF && b1 >= 0xBC && b1 <= 0xBF) return true;
+    }
+    return false;
+}
+
 namespace {
 
 std::string PathOf(engine::GameObject* go) {
@@ -31,7 +41,8 @@ std::string PathOf(engine::GameObject* go) {
 void ShownTexts::Check(const std::string& scene, const std::string& object, const std::string& text) {
     if (text.empty()) return;
     distinct_.insert(text);
-    if (!ReadsLatin(text) || untranslated_.count(text)) return;
+    const bool wrong = english_shown_ ? ReadsChinese(text) : ReadsLatin(text);
+    if (!wrong || untranslated_.count(text)) return;
     if (!reported_.insert(object + "\n" + text).second) return;
     english_.push_back({scene, object, text});
 }

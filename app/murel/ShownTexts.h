@@ -21,8 +21,10 @@ public:
     // The game's name on its title reads the same in every language.
     static constexpr const char* kGameName = "MUREL";
 
-    // `untranslated`: texts shown as they are, besides the game's name.
-    explicit ShownTexts(std::set<std::string> untranslated) : untranslated_(std::move(untranslated)) {
+    // `untranslated`: texts shown as they are, besides the game's name. `english`: the game shows
+    // English, so a text in Chinese characters is the wrong one; else a Latin letter is.
+    explicit ShownTexts(std::set<std::string> untranslated, bool english = false)
+        : untranslated_(std::move(untranslated)), english_shown_(english) {
         untranslated_.insert(kGameName);
     }
 
@@ -32,16 +34,20 @@ public:
     struct Seen {
         std::string scene, object, text;
     };
-    // The untranslated texts seen, each once, in the order they first showed.
+    // The texts seen in the other language, each once, in the order they first showed.
     const std::vector<Seen>& Untranslated() const { return english_; }
     // How many different texts were seen.
     std::size_t Distinct() const { return distinct_.size(); }
 
     // Whether a text reads in a Latin script: a letter A-Z or a-z outside rich-text tags.
     static bool ReadsLatin(const std::string& text);
+    // Whether a text holds a Chinese character or a full-width sign (U+3000 to U+9FFF, U+FF00
+    // to U+FFEF).
+    static bool ReadsChinese(const std::string& text);
 
 private:
     std::set<std::string> untranslated_;
+    bool english_shown_;
     std::set<std::string> distinct_;
     std::set<std::string> reported_;
     std::vector<Seen> english_;

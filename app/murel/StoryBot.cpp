@@ -10,6 +10,7 @@
 
 #include "app/common/Game.h"
 #include "app/murel/ShownTexts.h"
+#include "menus/Language.h"
 #include "app/murel/StoryPlans.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/KeyCode.h"
@@ -638,7 +639,7 @@ int RunStory(const GameOptions& options, StoryBot::Options botOptions, float fra
     if (!start->errors.empty()) bot.Fail("the start: an error was logged: " + start->errors.front());
     std::unique_ptr<ShownTexts> texts;
     if (botOptions.checkTexts) {
-        texts = std::make_unique<ShownTexts>(botOptions.untranslatedTexts);
+        texts = std::make_unique<ShownTexts>(botOptions.untranslatedTexts, language::Current() == language::English);
         // What a frame draws, looked at when it would be drawn.
         world->AddRenderHandler([&] { texts->Look(*world); });
     }
@@ -676,11 +677,13 @@ int RunStory(const GameOptions& options, StoryBot::Options botOptions, float fra
         rc = 2;
     }
     if (texts) {
-        std::printf("murel: %zu different texts were shown, %zu of them untranslated\n", texts->Distinct(),
-                    texts->Untranslated().size());
+        const bool english = language::Current() == language::English;
+        std::printf("murel: %zu different texts were shown in %s, %zu of them %s\n", texts->Distinct(),
+                    english ? "English" : "Chinese", texts->Untranslated().size(),
+                    english ? "in Chinese" : "untranslated");
         for (const ShownTexts::Seen& seen : texts->Untranslated())
-            std::printf("murel: untranslated text in %s, %s: \"%s\"\n", seen.scene.c_str(), seen.object.c_str(),
-                        seen.text.c_str());
+            std::printf("murel: %s text in %s, %s: \"%s\"\n", english ? "Chinese" : "untranslated", seen.scene.c_str(),
+                        seen.object.c_str(), seen.text.c_str());
         if (!texts->Untranslated().empty()) rc = 2;
     }
     world->Quit();

@@ -17,6 +17,9 @@
 #include "menus/TrophyAchivementsManager.h"
 #include "menus/Brightness.h"
 #include "menus/MenuIcons.h"
+#include "menus/Language.h"
+#include "translation/TranslatorManager.h"
+#include "engine/ui/Text.h"
 #include <set>
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/view/Screen.h"
@@ -178,4 +181,28 @@ TEST_F(MenuScenesTest, AnEarnedTrophyShowsItsOwnMarkInsteadOfThePadlock) {
         marks.insert(mark->icon);
     }
     EXPECT_EQ(marks.size(), 5u) << "each trophy has a mark of its own";
+}
+
+// The language list of the main menu: choosing Chinese makes the menu again in Chinese with its
+// options still open, and choosing English brings the texts as written back.
+TEST_F(MenuScenesTest, ChoosingALanguageShowsTheMenuInItAtOnceWithTheOptionsOpen) {
+    language::Apply(language::English);
+    ZoZaraderezu::TranslatorManager::RegisterStartup(world());
+    BootGame();
+    Step();
+    auto title = [] {
+        GameObject* canvas = GameObject::Find("Menu Canvas");
+        Transform* t = canvas ? canvas->transform()->Find("Options Page/Title") : nullptr;
+        return t && t->gameObject()->activeInHierarchy() ? t->gameObject()->GetComponent<Text>()->text()
+                                                         : std::string("(the options page is closed)");
+    };
+    ASSERT_NE(OptionsMenuManager::Instance(), nullptr);
+    for (auto [index, shown] : {std::pair{language::Chinese, "选项"}, std::pair{language::English, "OPTIONS"}}) {
+        OptionsMenuManager::Instance()->languageDropdown->SetValue(index);
+        for (int i = 0; i < 3; ++i) Step();
+        EXPECT_EQ(title(), shown);
+        EXPECT_EQ(DataToSave::Instance()->playerChosenLanguage, index);
+        EXPECT_EQ(OptionsMenuManager::Instance()->languageDropdown->value(), index);
+    }
+    EXPECT_TRUE(Problems().empty()) << Problems().front();
 }

@@ -10,8 +10,10 @@
 #include "engine/view/Camera.h"
 #include "engine/view/QualitySettings.h"
 #include "menus/GameMixer.h"
+#include "menus/Language.h"
 #include "menus/OptionsMenuManager.h"
 #include "player/PlayerStatsManager.h"
+#include "translation/TranslatorManager.h"
 #include "tests/menus/SaveFixture.h"
 
 using namespace menus_test;
@@ -194,21 +196,30 @@ TEST_F(OptionsMenuTest, ASavedSensitivityIsShownWithinTheSlidersRange) {
     }
 }
 
-TEST_F(OptionsMenuTest, LanguageIsOnlyStoredAndAnUnchosenLanguageKeepsTheScenesSelection) {
+TEST_F(OptionsMenuTest, AChosenLanguageIsStoredAndShownAndAnUnchosenOneShowsTheLanguageInUse) {
+    language::Apply(language::English);
     sceneLanguage = 2;
     Open();
-    EXPECT_EQ(Menu().languageDropdown->value(), 2) << "-1 is never shown";
-    EXPECT_EQ(Holder().playerChosenLanguage, -1);
+    EXPECT_EQ(Menu().languageDropdown->value(), language::English) << "the list shows the language in use";
+    EXPECT_EQ(Holder().playerChosenLanguage, -1) << "showing it does not choose it";
+    EXPECT_EQ(saveWrites, 0);
 
     int quality = QualitySettings::GetQualityLevel();
-    Menu().languageDropdown->SetValue(1);
+    Menu().languageDropdown->SetValue(language::Chinese);
     EXPECT_EQ(saveWrites, 1);
-    EXPECT_EQ(Stored().playerChosenLanguage, 1);
+    EXPECT_EQ(Stored().playerChosenLanguage, language::Chinese);
+    EXPECT_EQ(language::Current(), language::Chinese);
+    EXPECT_EQ(ZoZaraderezu::TranslatorManager::Language(), ZoZaraderezu::LanguageFileType::Chinese);
     EXPECT_EQ(QualitySettings::GetQualityLevel(), quality);
 
     world().LoadSceneNow(1);
     Step();
-    EXPECT_EQ(Menu().languageDropdown->value(), 1);
+    EXPECT_EQ(Menu().languageDropdown->value(), language::Chinese);
+    // An entry that names no language is stored as before and changes nothing shown.
+    Menu().languageDropdown->SetValue(3);
+    EXPECT_EQ(Stored().playerChosenLanguage, 3);
+    EXPECT_EQ(language::Current(), language::Chinese);
+    language::Apply(language::English);
 }
 
 TEST_F(OptionsMenuTest, AQualityIndexAtTheNumberOfLevelsIsIgnored) {
