@@ -616,7 +616,7 @@ void AddMonsterHead(MeshBuilder& b, const Vector3& neckTop) {
         b.Tube(neckTop + Vector3(x, 0.11f, 0.22f), neckTop + Vector3(x * 0.9f, 0.075f, 0.235f), 0.007f, 0.001f, 4);  // teeth
     }
     b.Use(1);
-    for (float sx : {-1.0f, 1.0f}) b.Ellipsoid(neckTop + Vector3(sx * 0.05f, 0.245f, 0.165f), {0.024f, 0.018f, 0.014f}, 1);
+    for (float sx : {-1.0f, 1.0f}) b.Ellipsoid(neckTop + Vector3(sx * 0.052f, 0.245f, 0.168f), {0.03f, 0.022f, 0.016f}, 1);
 }
 
 void BuildMonsterTrunk(engine::Mesh& mesh) {
