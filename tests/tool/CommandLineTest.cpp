@@ -86,3 +86,19 @@ TEST(ToolCommandLine, ReadingCommandsCreateNoStore) {
 }
 
 }  // namespace
+
+namespace {
+
+// The manual page is written from the command definitions: nested commands appear under their
+// full names with their options, hidden flags stay out, and option dashes are escaped for roff.
+TEST(ToolCommandLine, ManualPageListsTheCommandsAsDefined) {
+    const auto run = RunToolBinary({"--man-page"});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    for (const char* expected : {".TH MUREL\\-TOOL 1", ".SS store ls\n", ".SS save show\n", ".SS asset pack\n",
+                                 ".SS host run\n", ".B \\-\\-recursive\n", ".B \\-\\-prefs TEXT\n", ".SH EXIT STATUS\n"})
+        EXPECT_NE(run.out.find(expected), std::string::npos) << expected;
+    EXPECT_EQ(run.out.find("man\\-page"), std::string::npos) << "the hidden flag is listed";
+    EXPECT_EQ(run.out.find("\n-"), std::string::npos) << "an unescaped dash starts a line";
+}
+
+}  // namespace
