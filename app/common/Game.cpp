@@ -1,8 +1,11 @@
 #include "app/common/Game.h"
 
+#include <cstdio>
 #include <cstdlib>
+#include <stdexcept>
 
 #include "engine/anim/AnimationTypes.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/audio/AudioTypes.h"
 #include "engine/core/Log.h"
 #include "engine/core/StartupTimeline.h"
@@ -115,6 +118,43 @@ std::unique_ptr<engine::World> CreateGameWorld(const GameOptions& options) {
         }
     }
     return world;
+}
+
+AudioOut::AudioOut(engine::World& world, const std::filesystem::path& file) : world_(world) {
+    engine::AudioSystem& audio = engine::AudioSystem::Of(world);
+    if (!audio.Device().RendersToMemory()) {
+        std::unique_ptr<engine::AudioDevice> loopback = engine::OpenOpenAlDevice(true);
+        if (!loopback || !loopback->RendersToMemory())
+            throw std::runtime_error("writing the sound to a file needs OpenAL Soft's loopback device, which is missing");
+        audio.UseDevice(std::move(loopback));
+    }
+    capture_ = std::make_unique<engine::WavCapture>(file);
+    if (engine::Scene* active = world.ActiveScene()) capture_->Mark(active->Name());
+    audio.CaptureTo([c = capture_.get()](const float* samples, int frames) { c->Write(samples, frames); });
+    sceneHandler_ = world.AddSceneLoadedHandler([c = capture_.get()](engine::Scene& scene) { c->Mark(scene.Name()); });
+}
+
+AudioOut::~AudioOut() {
+    try {
+        Finish();
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "murel: %s\n", e.what());
+    }
+}
+
+void AudioOut::Finish() {
+    if (!capture_) return;
+    engine::AudioSystem::Of(world_).CaptureTo({});
+    world_.RemoveSceneLoadedHandler(sceneHandler_);
+    std::unique_ptr<engine::WavCapture> capture = std::move(capture_);
+    capture->Close();
+    std::printf("murel: %.1f s of sound written to %s\n", static_cast<double>(capture->Frames()) / engine::WavCapture::Rate,
+                capture->File().string().c_str());
+}
+
+std::unique_ptr<AudioOut> StartAudioOut(engine::World& world, const GameOptions& options) {
+    if (options.audioOut.empty()) return nullptr;
+    return std::make_unique<AudioOut>(world, options.audioOut);
 }
 
 void StepFrame(engine::World& world, float realDeltaSeconds) {

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/audio/WavCapture.h"
 #include "engine/core/World.h"
 
 namespace murel {
@@ -14,7 +15,29 @@ struct GameOptions {
     std::string executable;        // the program's path, to find files beside it
     std::string font;              // empty: the renderer's default font
     bool startHost = true;         // start the host application's Java side
+    std::string audioOut;          // write the mix to this WAVE file (see AudioOut)
 };
+
+// Writes the World's mix to a WAVE file while it lives: switches the sound to the loopback device
+// (48 kHz stereo, rendered in step with the frames, so frame N's sound starts at sample frame
+// N * frame time * 48000) and marks each scene load with a cue point named after the scene.
+class AudioOut {
+public:
+    // std::runtime_error when the file cannot be written or OpenAL has no loopback device.
+    AudioOut(engine::World& world, const std::filesystem::path& file);
+    ~AudioOut();
+    AudioOut(const AudioOut&) = delete;
+    AudioOut& operator=(const AudioOut&) = delete;
+    // Finishes the file and prints where it went; the destructor does it too.
+    void Finish();
+
+private:
+    engine::World& world_;
+    std::unique_ptr<engine::WavCapture> capture_;
+    int sceneHandler_ = 0;
+};
+// An AudioOut for options.audioOut, null without one.
+std::unique_ptr<AudioOut> StartAudioOut(engine::World& world, const GameOptions& options);
 
 // The running program's own file: /proc/self/exe where the system has it, since argv[0] is only
 // a name when the program was found through PATH; else `argv0`.

@@ -97,6 +97,13 @@ int RunWindowed(const murel::GameOptions& options, const PlayOptions& play) {
         engine::timeline::Scoped timed("game world set-up");
         return murel::CreateGameWorld(options);
     }();
+    std::unique_ptr<murel::AudioOut> audioOut;
+    try {
+        audioOut = murel::StartAudioOut(*world, options);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "murel: %s\n", e.what());
+        return 1;
+    }
     engine::render::Window* w = window.get();
     engine::render::Renderer renderer(window->Gl(), options.font);
     std::unique_ptr<murel::InputRecorder> recorder;
@@ -174,6 +181,9 @@ int RunWindowed(const murel::GameOptions& options, const PlayOptions& play) {
         auto now = Clock::now();
         float dt = std::chrono::duration<float>(now - last).count();
         last = now;
+        // While the sound goes to a file every frame is the recording's frame time, as in a
+        // replay, so frame N's sound starts at sample frame N * frame time * 48000 of the file.
+        if (audioOut) dt = header.frameTime;
         // Screen effects to look at: the stamina drains as it does while running (three times as
         // fast), or the death screen opens as a fall ends it.
         bool shown = false;  // the effect asked for shows in full: this frame is the last
@@ -222,6 +232,7 @@ int RunWindowed(const murel::GameOptions& options, const PlayOptions& play) {
         if (last_frame) break;
     }
     recorder.reset();
+    if (audioOut) audioOut->Finish();
     // A scene that failed to load on the way is a failed session, however it ended.
     const int rc = world->SceneLoadFailures().empty() ? 0 : 1;
     for (const std::string& failure : world->SceneLoadFailures()) std::fprintf(stderr, "murel: %s\n", failure.c_str());
@@ -260,6 +271,13 @@ int RunReplay(const murel::GameOptions& options, bool prefsGiven, const std::str
         }
     } removeScratch{scratch};
     auto world = murel::CreateGameWorld(replayOptions);
+    std::unique_ptr<murel::AudioOut> audioOut;
+    try {
+        audioOut = murel::StartAudioOut(*world, replayOptions);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "murel: %s\n", e.what());
+        return 1;
+    }
     world->Rng().seed(recording.seed);
     engine::Screen::SetSize(recording.width, recording.height);
     world->Boot();
@@ -273,6 +291,7 @@ int RunReplay(const murel::GameOptions& options, bool prefsGiven, const std::str
     }
     std::printf("murel: replayed %d frames at %.6f s; state hash %016llx\n", engine::Time::FrameCount(), frameTime,
                 static_cast<unsigned long long>(murel::GameStateHash(*world)));
+    if (audioOut) audioOut->Finish();
     world->Quit();
     world->Shutdown();
     return 0;
@@ -338,6 +357,8 @@ int main(int argc, char** argv) {
     autoplay->add_option("--from", fromScene, "start at this scene of the build list instead of the main menu");
     autoplay->add_option("--limit", storyLimit, "give up after this many seconds of game time")
         ->check(CLI::PositiveNumber);
+    autoplay->add_option("--audio-out", options.audioOut,
+                         "write the sound to FILE.wav (48 kHz stereo float, a cue point at each scene load)");
     auto* tour = app.add_subcommand("tour", "play the story to both endings and write pictures of it into a folder");
     std::string tourFolder;
     tour->add_option("--out", tourFolder, "folder for the pictures (made if missing)")->required();
@@ -348,6 +369,9 @@ int main(int argc, char** argv) {
     play->add_flag("--stats", playOptions.stats, "print what the last frame drew");
     play->add_option("--scene", playOptions.scene, "open this scene of the build list (for example Playground)");
     play->add_option("--record", playOptions.record, "write the input of this session to FILE (JSON lines)");
+    play->add_option("--audio-out", options.audioOut,
+                     "write the sound to FILE.wav (48 kHz stereo float, a cue point per scene); frames then advance "
+                     "the recording's fixed frame time, so the sound lines up with --record");
     std::string replay;
     play->add_option("--replay", replay,
                      "play the input of a recording back headless and print the state hash (on a new store of its "

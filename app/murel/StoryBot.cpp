@@ -616,6 +616,13 @@ int RunStory(const GameOptions& options, StoryBot::Options botOptions, float fra
         ~Unwatch() { engine::Debug::RemoveSink(sink); }
     } unwatch{start};
     auto world = CreateGameWorld(options);
+    std::unique_ptr<AudioOut> audioOut;
+    try {
+        audioOut = StartAudioOut(*world, options);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "murel: %s\n", e.what());
+        return 1;
+    }
     engine::Screen::SetSize(tour ? tour->window->Width() : botOptions.screen.first,
                             tour ? tour->window->Height() : botOptions.screen.second);
     if (botOptions.safeArea.size() == 4)
@@ -687,6 +694,7 @@ int RunStory(const GameOptions& options, StoryBot::Options botOptions, float fra
         if (!texts->Untranslated().empty()) rc = 2;
     }
     world->Quit();
+    if (audioOut) audioOut->Finish();
     PrintSave();
     if (rc == 0) {
         std::optional<PlayerData> save = SaveSystem::LoadPlayer();

@@ -2,6 +2,7 @@
 // The sound output behind the audio components: one real implementation on OpenAL Soft (a
 // sound card, or a loopback device that renders into memory), and a silent one that only keeps
 // the clocks when OpenAL cannot start at all.
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -52,12 +53,20 @@ public:
     virtual void SetListener(const Vector3& position, const Vector3& forward, const Vector3& up, float gain) = 0;
     // Devices without an effects extension play dry.
     virtual void SetReverb(const ReverbParams&) {}
-    // Lets `seconds` of sound pass: a loopback device renders them (into `captured` while capturing).
+    virtual bool HasEffects() const { return false; }
+    // Lets `seconds` of sound pass: a loopback device renders them (and hands them to the capture sink).
     virtual void Advance(float seconds) = 0;
     // Renders `frames` stereo frames at 48 kHz now and returns them interleaved (loopback only;
     // other devices return silence).
     virtual std::vector<float> Render(int frames) = 0;
     virtual bool RendersToMemory() const = 0;
+
+    // Every frame Advance renders is handed to `sink` as well (loopback only); empty stops it.
+    using Sink = std::function<void(const float* interleaved, int frames)>;
+    void CaptureTo(Sink sink) { capture_ = std::move(sink); }
+
+protected:
+    Sink capture_;
 };
 
 // OpenAL Soft on the default output; with `preferLoopback`, or when no output can be opened,

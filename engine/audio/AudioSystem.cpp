@@ -52,10 +52,16 @@ void AudioSystem::UseDevice(std::unique_ptr<AudioDevice> device) {
         v.oneShots.clear();
     }
     device_ = std::move(device);
+    device_->CaptureTo(capture_);
     for (auto& [s, v] : sources_) {
         v.main = device_->CreateVoice();
         if (s->wantPlay_) s->restart_ = true;
     }
+}
+
+void AudioSystem::CaptureTo(AudioDevice::Sink sink) {
+    capture_ = std::move(sink);
+    device_->CaptureTo(capture_);
 }
 
 void AudioSystem::Register(AudioSource* s) {

@@ -19,6 +19,8 @@ public:
     // Replaces the output (tests use a loopback device). Voices are recreated on the new one.
     void UseDevice(std::unique_ptr<AudioDevice> device);
     AudioDevice& Device() { return *device_; }
+    // Hands every frame of the mix to `sink` as it is rendered, on this device and any later one.
+    void CaptureTo(AudioDevice::Sink sink);
 
     void Register(AudioSource* s);
     void Unregister(AudioSource* s);
@@ -51,6 +53,7 @@ private:
     int handlerId_ = 0;
     int sceneLoadedId_ = 0;
     std::unique_ptr<AudioDevice> device_;
+    AudioDevice::Sink capture_;
     std::unordered_map<AudioSource*, SourceVoices> sources_;
     std::vector<AudioSource*> order_;
 };

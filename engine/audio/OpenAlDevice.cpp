@@ -77,6 +77,7 @@ public:
     }
 
     std::string Description() const override { return description_; }
+    bool HasEffects() const override { return efx_.ok; }
     bool RendersToMemory() const override { return loopback_; }
 
     int CreateVoice() override {
@@ -210,6 +211,7 @@ public:
         if (frames <= 0) return;
         scratch_.resize(static_cast<size_t>(frames) * 2);
         render_(device_, scratch_.data(), frames);
+        if (capture_) capture_(scratch_.data(), frames);
     }
 
     std::vector<float> Render(int frames) override {
