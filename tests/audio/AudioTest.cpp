@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 
 #include "engine/audio/Audio.h"
 #include "engine/audio/AudioSystem.h"
+#include "engine/audio/WavCapture.h"
 #include "engine/core/Errors.h"
 #include "engine/core/GameObject.h"
 #include "tests/support/TestWorld.h"
@@ -177,4 +180,111 @@ TEST(AudioClipTest, ReadsWaveFilesAndRejectsOthersClearly) {
     // A data chunk that claims more bytes than the file has is read as far as it goes.
     wav[40] = 0xFF;
     EXPECT_EQ(AudioClip::FromWav("short", wav)->samples(), 4);
+}
+
+namespace {
+
+struct Ears {
+    float left = 0, right = 0;
+};
+Ears EarsOf(const std::vector<float>& stereo) {
+    double l = 0, r = 0;
+    for (size_t i = 0; i + 1 < stereo.size(); i += 2) l += double(stereo[i]) * stereo[i], r += double(stereo[i + 1]) * stereo[i + 1];
+    const double n = std::max<size_t>(stereo.size() / 2, 1);
+    return {static_cast<float>(std::sqrt(l / n)), static_cast<float>(std::sqrt(r / n))};
+}
+
+}  // namespace
+
+// The player hears through a listener at the origin looking along +z; each case places a looping
+// world-placed source and measures both channels of the loopback output.
+TEST_F(AudioTest, PlacedSourcesAreHeardFromTheirSideAndFadeWithDistance) {
+    GameObject::Create("ears")->AddComponent<AudioListener>();
+    auto* s = Source(Sine(2.0f, 300.0f));
+    s->spatialBlend = 1.0f;
+    s->minDistance = 1.0f;
+    s->maxDistance = 30.0f;
+    s->loop = true;
+    s->Play();
+    auto at = [&](Vector3 p) {
+        s->transform()->SetPosition(p);
+        Step(3);
+        Loudness();  // let the gains settle
+        return EarsOf(audio->Device().Render(4800));
+    };
+    const Ears left = at({-3, 0, 0}), right = at({3, 0, 0}), ahead = at({0, 0, 3}), far = at({0, 0, 15}),
+               below = at({0, -3, 0}), farBelow = at({0, -15, 0});
+    EXPECT_GT(left.left, 2.0f * left.right) << "a source on the left is louder in the left ear";
+    EXPECT_GT(right.right, 2.0f * right.left) << "a source on the right is louder in the right ear";
+    EXPECT_NEAR(ahead.left, ahead.right, 0.1f * ahead.left) << "a source ahead is centred";
+    EXPECT_LT(far.left + far.right, 0.6f * (ahead.left + ahead.right)) << "a farther source is quieter";
+    // Straight below (the monster under the player on the ladder): centred, fading with distance
+    // as any other direction does.
+    EXPECT_GT(below.left + below.right, 0.02f);
+    EXPECT_NEAR(below.left, below.right, 0.15f * below.left);
+    EXPECT_LT(farBelow.left + farBelow.right, 0.6f * (below.left + below.right));
+}
+
+// A room's reverb leaves a tail after the sound stops while the listener stands in the zone,
+// and none once the listener has left it.
+TEST_F(AudioTest, ReverbRingsOnOnlyInsideItsZone) {
+    if (!audio->Device().HasEffects()) GTEST_SKIP() << "this OpenAL device has no effects extension";
+    auto* ears = GameObject::Create("ears");
+    ears->AddComponent<AudioListener>();
+    auto* zone = GameObject::Create("room")->AddComponent<AudioReverbZone>();
+    zone->minDistance = 5.0f;
+    zone->maxDistance = 6.0f;
+    zone->decayTime = 3.0f;
+    auto tailAfterBurst = [&](Vector3 listener) {
+        ears->transform()->SetPosition(listener);
+        auto* s = Source(Sine(0.3f, 500.0f));
+        s->spatialBlend = 1.0f;
+        s->maxDistance = 100.0f;
+        s->transform()->SetPosition(listener + Vector3(0, 0, 2));
+        s->Play();
+        Step();
+        audio->Device().Render(14400);  // the burst plays out
+        EXPECT_FALSE(s->isPlaying());
+        const float tail = Rms(audio->Device().Render(4800));
+        audio->Device().Render(48000 * 4);  // let any tail die before the next case
+        return tail;
+    };
+    const float inside = tailAfterBurst({0, 0, 0});
+    const float outside = tailAfterBurst({50, 0, 0});
+    EXPECT_GT(inside, 1e-3f);
+    EXPECT_LT(outside, 1e-4f);
+}
+
+TEST(WavCaptureTest, KeepsTheMixAndEachScenesCuePoint) {
+    const auto file = std::filesystem::path(::testing::TempDir()) / "mix.wav";
+    std::vector<float> block(2 * 100);
+    for (size_t i = 0; i < block.size(); ++i) block[i] = (i % 2 ? -1.0f : 1.0f) * (i / 2) / 100.0f;
+    block[1] = 1.5f;  // an over stays an over in a float file
+    {
+        WavCapture capture(file);
+        capture.Mark("Loading");
+        capture.Mark("MainMenu");  // replaced the first before any sound: one cue at 0
+        capture.Write(block.data(), 100);
+        capture.Mark("Forest");
+        capture.Write(block.data(), 100);
+        capture.Write(block.data(), 50);
+    }
+    const CapturedAudio read = ReadCapturedAudio(file);
+    EXPECT_EQ(read.rate, 48000);
+    EXPECT_EQ(read.channels, 2);
+    ASSERT_EQ(read.samples.size(), 2u * 250);
+    EXPECT_EQ(read.samples[1], 1.5f);
+    EXPECT_EQ(read.samples[2 * 100 + 7], block[7]);
+    EXPECT_EQ(read.samples[2 * 200 + 99], block[99]);
+    ASSERT_EQ(read.markers.size(), 2u);
+    EXPECT_EQ(read.markers[0].frame, 0);
+    EXPECT_EQ(read.markers[0].label, "MainMenu");
+    EXPECT_EQ(read.markers[1].frame, 100);
+    EXPECT_EQ(read.markers[1].label, "Forest");
+    // The same file is one the game's own clip reader takes.
+    std::ifstream in(file, std::ios::binary);
+    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(AudioClip::FromWav("mix", bytes)->Samples().size(), 2u * 250);
+    std::filesystem::remove(file);
+    EXPECT_THROW(WavCapture(std::filesystem::path(::testing::TempDir()) / "no-such-folder" / "x.wav"), std::runtime_error);
 }
