@@ -216,6 +216,8 @@ void RegisterMenusTypes() {
         .Field("languageDropdown", &M::languageDropdown, Header("Localization"))
         .Field("brightnessSlider", &M::brightnessSlider)
         .Field("languageNote", &M::languageNote)
+        .Field("tapToSprintAndCrouchToggle", &M::tapToSprintAndCrouchToggle)
+        .Method("SetTapToSprintAndCrouch", &M::SetTapToSprintAndCrouch)
         .Method("SetBrightness", &M::SetBrightness)
         .StaticProperty("Instance", [] { return Ref<M>(M::Instance()); })
         .Method("ToggleVsync", &M::ToggleVsync)

@@ -12,6 +12,7 @@
 #include "engine/view/QualitySettings.h"
 #include "menus/Brightness.h"
 #include "menus/Language.h"
+#include "player/HoldOrToggle.h"
 #include "player/PlayerStatsManager.h"
 
 using namespace engine;
@@ -58,6 +59,13 @@ void OptionsMenuManager::BindControls() {
     if (languageDropdown)
         languageDropdown->onValueChanged.AddListener(call(&OptionsMenuManager::ChangeLanguageFromDropdown));
     if (brightnessSlider) brightnessSlider->onValueChanged.AddListener(call(&OptionsMenuManager::SetBrightness));
+    if (tapToSprintAndCrouchToggle)
+        tapToSprintAndCrouchToggle->onValueChanged.AddListener(call(&OptionsMenuManager::SetTapToSprintAndCrouch));
+}
+
+void OptionsMenuManager::SetTapToSprintAndCrouch(bool value) {
+    hold_or_toggle::Store(hold_or_toggle::SprintKey, value);
+    hold_or_toggle::Store(hold_or_toggle::CrouchKey, value);
 }
 
 void OptionsMenuManager::SetBrightness(float value) { brightness::Store(value); }
@@ -82,6 +90,8 @@ void OptionsMenuManager::Start() {
     const float shown = brightness::Load();
     brightness::Apply(shown);
     if (brightnessSlider) brightnessSlider->SetValueWithoutNotify(shown);
+    if (tapToSprintAndCrouchToggle)
+        tapToSprintAndCrouchToggle->SetIsOnWithoutNotify(hold_or_toggle::Toggled(hold_or_toggle::SprintKey));
     SetSlidersValuesToSavedData();
     InicializeLanguageDropdown();
 }

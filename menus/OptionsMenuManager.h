@@ -39,6 +39,9 @@ public:
     engine::Ref<engine::DropdownBase> languageDropdown;
     // The brightness (menus/Brightness.h): stored under its own key, not in the save.
     engine::Ref<engine::Slider> brightnessSlider;
+    // Sprint and crouch toggled by a tap instead of held (player/HoldOrToggle.h), kept beside
+    // the save under their own keys.
+    engine::Ref<engine::Toggle> tapToSprintAndCrouchToggle;
     // Shown when the language changes during the story: the next scene shows it.
     engine::Ref<engine::GameObject> languageNote;
 
@@ -55,6 +58,8 @@ public:
     void OnChangeSensitivity(float value);
     void ToggleInvertMouseXAxis(bool value);
     void ToggleInvertMouseYAxis(bool value);
+    // Stores whether sprint and crouch toggle (true) or are held.
+    void SetTapToSprintAndCrouch(bool value);
     // Stores and applies the brightness, 0..1.
     void SetBrightness(float value);
     // Stores the language index and shows that language: at once in the main menu (made again

@@ -6,6 +6,7 @@
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "input/InputCtrl.h"
+#include "player/HoldOrToggle.h"
 #include "player/StaminaManager.h"
 
 using namespace engine;
@@ -72,8 +73,11 @@ void PlayerMovementManagerFirstPerson::ReadInput() {
     verticalInput = move.y;
     isPressingMoveButton = horizontalInput != 0.0f || verticalInput != 0.0f;
     isPressingJumpButton = InputCtrl::GetButton("Jump");
-    isPresingRunningButton = InputCtrl::GetButton("Sprint");
-    isPresingCrouchingButton = InputCtrl::GetButton("Crouch");
+    isPresingRunningButton = sprintPress_.Next(hold_or_toggle::Toggled(hold_or_toggle::SprintKey),
+                                               InputCtrl::GetButtonDown("Sprint"), InputCtrl::GetButton("Sprint"),
+                                               !isPressingMoveButton);
+    isPresingCrouchingButton = crouchPress_.Next(hold_or_toggle::Toggled(hold_or_toggle::CrouchKey),
+                                                 InputCtrl::GetButtonDown("Crouch"), InputCtrl::GetButton("Crouch"));
 }
 
 void PlayerMovementManagerFirstPerson::ManageCurrentSpeedState() {

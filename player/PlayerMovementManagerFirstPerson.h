@@ -10,6 +10,7 @@
 #include "engine/core/PerWorldRef.h"
 #include "engine/math/Math.h"
 #include "engine/physics/Physics.h"
+#include "player/HoldOrToggle.h"
 #include "player/MovementState.h"
 #include "player/PlayerSoundsManager.h"
 
@@ -108,4 +109,6 @@ private:
     engine::Vector3 RayOrigin() const;
 
     static inline engine::PerWorldRef<PlayerMovementManagerFirstPerson> _instance;
+    // Sprint and crouch held or toggled, as the player chose.
+    HoldOrToggle sprintPress_, crouchPress_;
 };

@@ -6,6 +6,7 @@
 
 #include "engine/core/Time.h"
 #include "engine/reflect/Registration.h"
+#include "player/HoldOrToggle.h"
 #include "tests/player/PlayerFixture.h"
 
 using namespace engine;
@@ -215,3 +216,52 @@ INSTANTIATE_TEST_SUITE_P(Limit40, SlopeAngles,
                          [](const auto& info) {
                              return "Degrees" + std::to_string(static_cast<int>(info.param.degrees * 10));
                          });
+
+// Toggled sprint and crouch: a tap turns the action on and the next tap off; a toggled sprint
+// ends when the player stops and does not come back with the next step.
+TEST_F(PlaygroundTest, ToggledCrouchAndSprintFollowTapsNotTheHeldButton) {
+    // The preference store outlives the test: the other tests hold their buttons.
+    struct HeldAgain {
+        ~HeldAgain() {
+            hold_or_toggle::Store(hold_or_toggle::CrouchKey, false);
+            hold_or_toggle::Store(hold_or_toggle::SprintKey, false);
+        }
+    } heldAgain;
+    hold_or_toggle::Store(hold_or_toggle::CrouchKey, true);
+    hold_or_toggle::Store(hold_or_toggle::SprintKey, true);
+    auto tap = [&](KeyCode key) {
+        Hold(key, true);
+        Step();
+        Hold(key, false);
+        Step();
+    };
+    tap(KeyCode::LeftControl);
+    Step(20);
+    EXPECT_EQ(Movement()->currentMovementState, MovementState::crouching) << "crouched after the button is let go";
+    tap(KeyCode::C);
+    Step(2);
+    EXPECT_EQ(Movement()->currentMovementState, MovementState::idle) << "the second tap stands up";
+
+    Hold(KeyCode::W, true);
+    Step(5);
+    tap(KeyCode::LeftShift);
+    Step(30);
+    EXPECT_EQ(Movement()->currentMovementState, MovementState::running) << "sprinting with the button up";
+    tap(KeyCode::LeftShift);
+    Step(2);
+    EXPECT_EQ(Movement()->currentMovementState, MovementState::walking) << "the second tap walks";
+    tap(KeyCode::LeftShift);
+    Step(5);
+    ASSERT_EQ(Movement()->currentMovementState, MovementState::running);
+    Hold(KeyCode::W, false);
+    Step(3);
+    Hold(KeyCode::W, true);
+    Step(5);
+    EXPECT_EQ(Movement()->currentMovementState, MovementState::walking) << "stopping ended the sprint";
+
+    // Held again: the action lasts as long as the button.
+    hold_or_toggle::Store(hold_or_toggle::CrouchKey, false);
+    tap(KeyCode::LeftControl);
+    Step(2);
+    EXPECT_EQ(Movement()->currentMovementState, MovementState::walking);
+}
