@@ -25,13 +25,16 @@
     // Where a thing of the game is, in CSS pixels ({x, y, width, height}), or null: "key:Move" is
     // the on-screen control posting that input, anything else an object path ("Pause Main/Resume").
     locate: function (what) {
+      if (!Module.calledRun) return null;
       var s = Module.ccall("murel_page_locate", "string", ["string"], [what]);
       if (!s) return null;
       var v = s.split(" ").map(Number);
       return { x: v[0], y: v[1], width: v[2], height: v[3] };
     },
     // The scene, the player's feet and view, the pause and the saved record.
-    state: function () { return JSON.parse(Module.ccall("murel_page_state", "string", [], [])); },
+    state: function () {
+      return Module.calledRun ? JSON.parse(Module.ccall("murel_page_state", "string", [], [])) : {};
+    },
   };
 
   // The host application the game calls: the Java side's calls, each logged and answered as the
@@ -55,6 +58,7 @@
   if (touchScreen) args.push("--touch");
   if (params.get("quality")) args.push("--quality", params.get("quality"));
   if (params.get("steps")) args.push("--steps", params.get("steps"));
+  if (params.get("scene")) args.push("--scene", params.get("scene"));
 
   window.Module = {
     canvas: canvas,

@@ -47,6 +47,7 @@ struct PageOptions {
     bool touch = false;    // the page has a touch screen (or the scripted player plays by touch)
     int quality = -1;      // -1: the saved or default level
     int stepsPerFrame = 1;  // the scripted player's game frames per browser frame (drawing the last)
+    std::string scene;      // open this scene of the build list instead of the first
 };
 
 struct Page {
@@ -169,6 +170,14 @@ void StartGame() {
     TouchScreen::SetPresent(*p.world, p.options.touch);
     EM_ASM({ if (window.murelPage) window.murelPage.started(); });
     p.world->Boot();
+    if (!p.options.scene.empty()) {
+        int index = p.world->BuildIndexOf(p.options.scene);
+        if (index < 0) {
+            Notify("failed", "the build list has no scene '" + p.options.scene + "'");
+            return;
+        }
+        p.world->LoadSceneNow(index);
+    }
     if (!p.options.touch) CreateDesktopControls(p.world->DontDestroyOnLoadScene());
     if (!p.options.autoplay.empty()) {
         murel::StoryBot::Options bot;
@@ -275,6 +284,7 @@ int main(int argc, char** argv) {
         ->check(CLI::IsMember({"disrupt", "restore"}));
     app.add_flag("--touch", page->options.touch, "the on-screen controls, fingers only");
     app.add_option("--quality", page->options.quality, "graphics quality level, 0 to 5")->check(CLI::Range(0, 5));
+    app.add_option("--scene", page->options.scene, "open this scene of the build list (for example ForestScene)");
     app.add_option("--steps", page->options.stepsPerFrame, "the scripted player's game frames per browser frame")
         ->check(CLI::Range(1, 60));
     try {

@@ -137,7 +137,6 @@ test("fingers play the page: Play, the joystick, the Look pad, pause and resume;
     assert.ok(saved && saved.passedCinematicOnce, `the save after the introduction: ${JSON.stringify(saved)}`);
     await page.waitForFunction(() => window.murelPage.events.some((e) => e.what === "synced" && e.detail === "ok"), { timeout: 10000 });
     await page.reload({ waitUntil: "load" });
-    await until(page, "start again", (s) => s.save !== undefined || s.scene, 60000).catch(() => {});
     s = await until(page, "read the save back", (s) => s.save, 60000);
     assert.deepEqual(s.save, saved);
     assert.deepEqual(log.filter((l) => /exception:|synced.*fail|could not be written/.test(l)), []);
