@@ -10,15 +10,26 @@ const pct = (v, p) => [...v].sort((a, b) => a - b)[Math.min(v.length - 1, Math.f
 
 const { browser, url, stop } = await start({ width: 1280, height: 720, touch: false });
 try {
+  // The first start asks for the brightness; it is answered once, and the loads that follow are
+  // timed (the save then exists, as on every later start).
+  const ctx = await browser.createBrowserContext();
+  const first = await ctx.newPage();
+  await first.goto(url, { waitUntil: "load" });
+  await first.waitForFunction(() => window.Module && Module.calledRun && window.murelPage.locate("Brightness Page/Done"),
+                              { timeout: 120000, polling: 500 });
+  const done = await first.evaluate(() => window.murelPage.locate("Brightness Page/Done"));
+  await first.mouse.click(done.x + done.width / 2, done.y + done.height / 2);
+  await waitForEvent(first, "interactive", 60000);
+  await first.close();
   const loads = [];
   for (let i = 0; i < runs; ++i) {
-    const ctx = await browser.createBrowserContext();
     const page = await ctx.newPage();
     await page.goto(url, { waitUntil: "load" });
     const e = await waitForEvent(page, "interactive", 120000);
     loads.push(e.at);
-    await ctx.close();
+    await page.close();
   }
+  await ctx.close();
   console.log(`page load to the first interactive menu frame: median ${median(loads).toFixed(0)} ms of ${loads.map((v) => v.toFixed(0)).join(", ")}`);
   for (const quality of [0, 2]) {
     const ctx = await browser.createBrowserContext();
