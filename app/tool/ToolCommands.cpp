@@ -2,6 +2,7 @@
 
 #include "app/tool/AssetCommands.h"
 #include "app/tool/AssetPack.h"
+#include "app/tool/AudioCommands.h"
 #include "app/tool/ConvertCommands.h"
 #include "app/tool/NrbfCommands.h"
 #include "app/tool/HostCommands.h"
@@ -25,6 +26,7 @@ void RegisterAll(CLI::App& app, Context& context) {
     RegisterConvertCommands(app, context);
     RegisterI18nCommands(app, context);
     RegisterImageCommands(app, context);
+    RegisterAudioCommands(app, context);
 }
 
 }  // namespace murel::tool
