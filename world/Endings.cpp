@@ -38,16 +38,19 @@ void EndingLeverManager::Update() {
 
 void EndingLeverManager::MoveLever() {
     if (!leverPivotTransform) return;
-    const float v = InputCtrl::GetValue<Vector2>("Look").y;
+    const Vector2 look = InputCtrl::GetValue<Vector2>("Look");
     PlayerStatsManager* stats = PlayerStatsManager::Instance();
     DataToSave* save = DataToSave::Instance();
     // The lever scene has no walking player: the saved sensitivity is the player's setting then.
     // It counts once; the options menu writes the same value to both.
     const float sensitivity = stats ? stats->sensitivity : save ? save->sensitivity : 0.2f;
-    // No frame time here: "Look" already is this frame's share of the motion.
-    float delta = -v * sensitivity * TiltPerLook;
     const bool invert = stats ? stats->invertMouseYAxis : save && save->invertMouseYAxis;
-    if (invert) delta = -delta;
+    // The lever tilts toward the label on its left (Restore) or right (Disrupt): a player reaches
+    // for a label by moving sideways towards it, so sideways travel counts as well as the vertical
+    // travel, left as up. Inversion turns the vertical part only, as it does for the view.
+    const float travel = (invert ? -look.y : look.y) - look.x;
+    // No frame time here: "Look" already is this frame's share of the motion.
+    const float delta = -travel * sensitivity * TiltPerLook;
     Vector3 euler = leverPivotTransform->LocalEulerAngles();
     float angle = std::fmod(euler.x + delta, 360.0f);
     if (angle < 0.0f) angle += 360.0f;

@@ -256,13 +256,14 @@ Plan LeverPlan(Ending ending) {
     const bool disrupt = ending == Ending::Disrupt;
     // The player stands at the lever: the view stays on it while "Look" moves the lever.
     Add(plan, WaitFor("step up to the lever", 10.0f, [](StoryBot& b) {
-            return b.Find("Ending Lever/Lever Pivot") && b.StepTime() > 1.0f;
+            return b.Find("Ending Lever/Lever Mount/Lever Pivot") && b.StepTime() > 1.0f;
         }));
-    // Pulling the view down tilts the lever to DISRUPT, pushing it up to RESTORE; once the label
-    // is lit, holding "Interact" chooses. The choice shows: the alarm sounds, or the lights return.
+    // Moving towards a label tilts the lever to it, DISRUPT on the right, RESTORE on the left;
+    // once the label is lit, holding "Interact" chooses. The choice shows: the alarm sounds, or
+    // the lights return.
     Add(plan, {std::string("tilt the lever to ") + (disrupt ? "DISRUPT" : "RESTORE") + " and hold Interact", 30.0f,
                [disrupt](StoryBot& b) {
-                   b.Look({0.0f, disrupt ? -60.0f : 60.0f});
+                   b.Look({disrupt ? 60.0f : -60.0f, 0.0f});
                    b.Hold(static_cast<int>(engine::KeyCode::E), b.StepTime() > 2.0f);
                    return b.Find(disrupt ? "Alarm" : "Room Lights") ? Status::Done : Status::Running;
                }, std::string("ending chosen: ") + (disrupt ? "disrupt" : "restore")});

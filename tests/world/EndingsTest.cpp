@@ -69,6 +69,24 @@ TEST_F(EndingLeverTest, LookInputTiltsTheLeverBetweenItsStopsAndInversionTurnsIt
     EXPECT_TRUE(choices.empty());
 }
 
+// The labels stand left (Restore) and right (Disrupt) of the lever: moving towards one tilts the
+// lever to its side, and vertical inversion leaves the sideways motion as it is.
+TEST_F(EndingLeverTest, SidewaysLookTowardsALabelTiltsTheLeverToItsSide) {
+    Step();
+    for (bool inverted : {false, true}) {
+        if (inverted) Make("Stats")->AddComponent<PlayerStatsManager>()->invertMouseYAxis = true;
+        for (float pixelsRight : {-100.0f, 100.0f}) {
+            SetAngle(0.0f);
+            for (int i = 0; i < 150; ++i) {
+                world().AddMouseDelta(Vector2(pixelsRight, 0));
+                Step();
+            }
+            EXPECT_NEAR(Angle(), pixelsRight < 0 ? 300.0f : 45.0f, 1e-3f) << "inverted " << inverted;
+        }
+    }
+    EXPECT_TRUE(choices.empty());
+}
+
 TEST_F(EndingLeverTest, InvertedLookTurnsTheSameInputTheOtherWay) {
     GameObject::Create("Stats")->AddComponent<PlayerStatsManager>()->invertMouseYAxis = true;
     Step();
