@@ -36,7 +36,7 @@ public:
     // The component's class record (its type id and those of its bases).
     const ComponentType& ClassType() const { return type_ ? *type_ : ComponentType::Of(typeid(*this)); }
     // True when the component is a `typeId` (ComponentType::IdOf<T>()): its class or a public base.
-    bool IsA(int typeId) const { return ClassType().Is(typeId); }
+    bool IsA(int typeId) const { return ClassType().Is(typeId, *this); }
     template <typename T>
     bool IsA() const { return IsA(ComponentType::IdOf<T>()); }
 

@@ -1,46 +1,28 @@
 #include "engine/core/ComponentType.h"
 
-#include <cxxabi.h>
-
-#include <deque>
+#include <algorithm>
+#include <memory>
 #include <mutex>
 #include <typeindex>
 #include <unordered_map>
+#include <vector>
+
+#include "engine/core/Component.h"
 
 namespace engine {
 
-// Records live in a deque so that references handed out stay valid as classes are added.
 struct ComponentTypeRegistry {
     std::mutex mutex;
-    std::deque<ComponentType> types;
+    std::vector<std::unique_ptr<ComponentType>> types;  // by id
     std::unordered_map<std::type_index, ComponentType*> byType;
+    std::vector<std::unique_ptr<std::atomic<std::uint64_t>[]>> answers;  // every answer array ever published
 
     ComponentType& Register(const std::type_info& type) {
         auto it = byType.find(type);
         if (it != byType.end()) return *it->second;
-        ComponentType& t = types.emplace_back(ComponentType(static_cast<int>(types.size()), type));
-        byType.emplace(type, &t);
-        Mark(t, t.id_);
-        // The bases as the C++ run time describes them: one public base without offset
-        // (single inheritance), or a list with flags (multiple or virtual inheritance).
-        if (auto* si = dynamic_cast<const abi::__si_class_type_info*>(&type)) {
-            Inherit(t, Register(*si->__base_type));
-        } else if (auto* vmi = dynamic_cast<const abi::__vmi_class_type_info*>(&type)) {
-            for (unsigned i = 0; i < vmi->__base_count; ++i) {
-                const auto& base = vmi->__base_info[i];
-                if (base.__is_public_p()) Inherit(t, Register(*base.__base_type));
-            }
-        }
-        return t;
-    }
-    static void Mark(ComponentType& t, int id) {
-        const auto word = static_cast<std::size_t>(id) >> 6;
-        if (t.bases_.size() <= word) t.bases_.resize(word + 1, 0);
-        t.bases_[word] |= std::uint64_t{1} << (id & 63);
-    }
-    static void Inherit(ComponentType& t, const ComponentType& base) {
-        if (t.bases_.size() < base.bases_.size()) t.bases_.resize(base.bases_.size(), 0);
-        for (std::size_t i = 0; i < base.bases_.size(); ++i) t.bases_[i] |= base.bases_[i];
+        types.push_back(std::unique_ptr<ComponentType>(new ComponentType(static_cast<int>(types.size()), type)));
+        byType.emplace(type, types.back().get());
+        return *types.back();
     }
 };
 
@@ -55,6 +37,53 @@ const ComponentType& ComponentType::Of(const std::type_info& type) {
     ComponentTypeRegistry& r = Registry();
     std::lock_guard lock(r.mutex);
     return r.Register(type);
+}
+
+const ComponentType& ComponentType::Lookup(const std::type_info& type, Test test) {
+    ComponentTypeRegistry& r = Registry();
+    std::lock_guard lock(r.mutex);
+    ComponentType& t = r.Register(type);
+    if (!t.test_) {
+        t.test_ = test;
+        // Classes that met this id before it had a test answered "no" for it; they ask again.
+        for (auto& other : r.types)
+            if (other->known_.load(std::memory_order_relaxed) > t.id_) other->known_.store(0, std::memory_order_release);
+    }
+    return t;
+}
+
+bool ComponentType::Learn(int id, const Component& component) const {
+    ComponentTypeRegistry& r = Registry();
+    std::lock_guard lock(r.mutex);
+    const int count = static_cast<int>(r.types.size());
+    auto answer = [&](int i) { return i == id_ || (r.types[i]->test_ && r.types[i]->test_(component)); };
+    // While a component is being built or torn down it is only part of its class (dynamic_cast
+    // sees the part being run), so its answers are given but not kept.
+    if (typeid(component) != *info_) return id >= 0 && id < count && answer(id);
+    const int known = known_.load(std::memory_order_relaxed);
+    if (known < count) {
+        const std::size_t needed = static_cast<std::size_t>(count + 63) / 64;
+        if (needed > capacity_) {
+            const std::size_t capacity = std::max({needed, capacity_ * 2, std::size_t{4}});
+            auto words = std::make_unique<std::atomic<std::uint64_t>[]>(capacity);
+            const std::atomic<std::uint64_t>* old = words_.load(std::memory_order_relaxed);
+            for (std::size_t w = 0; w < capacity; ++w)
+                words[w].store(w < capacity_ ? old[w].load(std::memory_order_relaxed) : 0, std::memory_order_relaxed);
+            words_.store(words.get(), std::memory_order_release);
+            capacity_ = capacity;
+            r.answers.push_back(std::move(words));
+        }
+        std::atomic<std::uint64_t>* words = words_.load(std::memory_order_relaxed);
+        for (int i = known; i < count; ++i) {
+            const std::uint64_t bit = std::uint64_t{1} << (i & 63);
+            auto& word = words[static_cast<std::size_t>(i) >> 6];
+            if (answer(i)) word.fetch_or(bit, std::memory_order_relaxed);
+            else word.fetch_and(~bit, std::memory_order_relaxed);
+        }
+        known_.store(count, std::memory_order_release);
+    }
+    if (id < 0 || id >= count) return false;
+    return ((words_.load(std::memory_order_relaxed)[id >> 6].load(std::memory_order_relaxed) >> (id & 63)) & 1u) != 0;
 }
 
 }  // namespace engine

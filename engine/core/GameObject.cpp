@@ -34,6 +34,7 @@ Component* GameObject::Attach(std::unique_ptr<Component> component) {
     raw->gameObject_ = this;
     raw->world_ = world_;
     raw->type_ = &ComponentType::Of(typeid(*raw));
+    raw->type_->LearnFrom(*raw);
     if (raw->Name().empty()) raw->SetName(Name());
     components_.push_back(std::move(component));
     if (!transform_ && raw->IsA<Transform>()) transform_ = static_cast<Transform*>(raw);

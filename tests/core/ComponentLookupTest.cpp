@@ -108,6 +108,44 @@ TEST_F(WorldTest, GetComponentReturnsTheComponentWhereItIsASecondBase) {
 }
 
 namespace {
+// Classes looked up for the first time only after components of them exist, one of them first
+// asked from a base's destructor, where the component is no longer all of its class.
+struct Flag {
+    virtual ~Flag() = default;
+};
+struct Badge : Behaviour {};
+struct Asker : Behaviour {
+    bool* answer = nullptr;
+    ~Asker() override {
+        if (answer) *answer = IsA<Flag>();
+    }
+};
+struct Flagged : Asker, Flag {};
+struct Pinned : Badge {};
+struct Repinned : Pinned {};
+}  // namespace
+
+TEST_F(WorldTest, ClassesLookedUpLateAreFoundAndATearDownAnswerIsNotKept) {
+    GameObject* go = GameObject::Create("late");
+    auto* pinned = go->AddComponent<Pinned>();
+    auto* repinned = go->AddComponent<Repinned>();
+    // Badge gets its id after both classes have learned every id there was; Pinned had an id,
+    // but no test, when Repinned learned it.
+    EXPECT_EQ(go->GetComponents<Badge>(), (std::vector<Badge*>{pinned, repinned}));
+    EXPECT_EQ(go->GetComponents<Pinned>(), (std::vector<Pinned*>{pinned, repinned}));
+
+    bool inDestructor = true;
+    auto* flagged = go->AddComponent<Flagged>();
+    flagged->answer = &inDestructor;
+    Object::DestroyImmediate(flagged);
+    Step();  // the component is deleted at the end of the frame
+    EXPECT_FALSE(inDestructor);  // by then only its Asker part is left, as dynamic_cast says
+    auto* again = go->AddComponent<Flagged>();
+    EXPECT_TRUE(again->IsA<Flag>());
+    EXPECT_EQ(go->GetComponent<Flagged>(), again);
+}
+
+namespace {
 template <typename T>
 std::vector<T*> Live(World& w) {
     std::vector<T*> out;
