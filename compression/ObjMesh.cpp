@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/core/Errors.h"
+#include "engine/core/FloatText.h"
 #include "engine/data/Mesh.h"
 
 namespace MeshCompressionTool {
@@ -27,7 +28,7 @@ struct Reader {
         float value = 0;
         const char* begin = word.data();
         if (!word.empty() && word.front() == '+') ++begin;
-        auto [end, ec] = std::from_chars(begin, word.data() + word.size(), value);
+        auto [end, ec] = engine::ParseFloat(begin, word.data() + word.size(), value);
         if (ec != std::errc() || end != word.data() + word.size() || !std::isfinite(value))
             Fail(fmt::format("'{}' is not a number", word));
         return value;

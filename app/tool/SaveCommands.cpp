@@ -15,6 +15,7 @@
 
 #include <fmt/format.h>
 
+#include "engine/core/FloatText.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/prefs/PlayerPrefs.h"
@@ -90,10 +91,14 @@ bool Parse(const std::string& text, bool& out) {
 template <typename N>
 bool Parse(const std::string& text, N& out) {
     N v{};
-    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
-    if (ec != std::errc() || end != text.data() + text.size()) return false;
-    if constexpr (std::is_floating_point_v<N>)
-        if (!std::isfinite(v)) return false;
+    const char* stop = text.data() + text.size();
+    if constexpr (std::is_floating_point_v<N>) {
+        auto [end, ec] = engine::ParseFloat(text.data(), stop, v);
+        if (ec != std::errc() || end != stop || !std::isfinite(v)) return false;
+    } else {
+        auto [end, ec] = std::from_chars(text.data(), stop, v);
+        if (ec != std::errc() || end != stop) return false;
+    }
     out = v;
     return true;
 }
@@ -217,7 +222,10 @@ void RegisterSaveCommands(CLI::App& app, Context& context) {
         RunSave(context, *args, [&] {
             auto assignments = Assignments(args->assignments);
             PlayerData record = LoadRecordOrDefaults();
-            for (const auto& [member, value] : assignments) {
+            for (const auto& assignment : assignments) {
+                // Named copies: a lambda cannot capture the names of a structured binding in C++20.
+                const auto& member = assignment.first;
+                const auto& value = assignment.second;
                 std::visit(
                     [&](auto field) {
                         if (!Parse(value, record.*field))

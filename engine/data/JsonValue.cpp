@@ -2,11 +2,11 @@
 
 #include <fmt/format.h>
 
-#include <charconv>
 #include <cmath>
 #include <cstdlib>
 
 #include "engine/core/Errors.h"
+#include "engine/core/FloatText.h"
 #include "engine/core/Object.h"
 
 namespace engine {
@@ -120,9 +120,10 @@ Json FloatJson(double d, bool single) {
     if (std::isinf(d)) return d > 0 ? "Infinity" : "-Infinity";
     if (single) {
         // Shortest form of the float, so 0.1f is stored as 0.1 rather than 0.10000000149011612.
-        char buf[32];
-        auto res = std::to_chars(buf, buf + sizeof buf, static_cast<float>(d));
-        return std::strtod(std::string(buf, res.ptr).c_str(), nullptr);
+        const std::string text = ShortestText(static_cast<float>(d));
+        double shortest = 0;
+        ParseFloat(text.data(), text.data() + text.size(), shortest);
+        return shortest;
     }
     return d;
 }

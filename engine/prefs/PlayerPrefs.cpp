@@ -3,6 +3,7 @@
 #include <charconv>
 #include <fmt/format.h>
 
+#include "engine/core/FloatText.h"
 #include "engine/core/World.h"
 
 namespace engine {
@@ -70,16 +71,14 @@ int PlayerPrefs::GetInt(std::string_view key, int defaultValue) {
 
 void PlayerPrefs::SetFloat(std::string_view key, float value) {
     // Shortest text that reads back as the same float.
-    char buffer[32];
-    auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
-    SetString(key, std::string_view(buffer, static_cast<size_t>(end - buffer)));
+    SetString(key, ShortestText(value));
 }
 
 float PlayerPrefs::GetFloat(std::string_view key, float defaultValue) {
     if (!HasKey(key)) return defaultValue;
     std::string text = GetString(key);
     float value = 0;
-    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    auto [end, ec] = ParseFloat(text.data(), text.data() + text.size(), value);
     return ec == std::errc() && end == text.data() + text.size() ? value : defaultValue;
 }
 

@@ -3,13 +3,13 @@
 #include <fmt/format.h>
 #include <utf8.h>
 
-#include <charconv>
-#include <iterator>
 #include <cmath>
+#include <iterator>
 #include <limits>
 #include <typeindex>
 #include <unordered_map>
 
+#include "engine/core/FloatText.h"
 #include "engine/reflect/Type.h"
 
 namespace engine {
@@ -70,18 +70,10 @@ std::string FormatShortest(F v, int scientificFrom) {
     if (std::isnan(v)) return "NaN";
     if (std::isinf(v)) return v > 0 ? "Infinity" : "-Infinity";
     if (v == 0) return std::signbit(v) ? "-0" : "0";
-    char buf[64];
-    auto res = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::scientific);
-    std::string sci(buf, res.ptr);
-    bool negative = sci[0] == '-';
-    if (negative) sci.erase(0, 1);
-    auto ePos = sci.find('e');
-    std::string mant = sci.substr(0, ePos);
-    int exp = std::stoi(sci.substr(ePos + 1));
-    std::string digits;
-    for (char c : mant)
-        if (c != '.') digits += c;
-    std::string out = negative ? "-" : "";
+    const ShortestDigits shortest = DigitsOf(v);
+    const std::string& digits = shortest.digits;
+    const int exp = shortest.exponent;
+    std::string out = shortest.negative ? "-" : "";
     if (exp > -5 && exp < scientificFrom) {
         if (exp < 0) {
             out += "0.";
@@ -273,7 +265,7 @@ F ParseFloating(std::string_view text) {
     }
     if (i != body.size()) ThrowFormat();
     F out{};
-    auto res = std::from_chars(clean.data(), clean.data() + clean.size(), out);
+    auto res = ParseFloat(clean.data(), clean.data() + clean.size(), out);
     if (res.ec == std::errc::result_out_of_range) {
         // Too large reads as infinity, too small as zero.
         bool large = clean.find("e-") == std::string::npos;
