@@ -1,6 +1,5 @@
 #include "compression/HalfPrecision.h"
 
-#include <bit>
 #include <cmath>
 #include <cstring>
 
@@ -10,10 +9,12 @@
 #include <immintrin.h>
 #endif
 
+#include "engine/core/BitCast.h"
+
 namespace MeshCompressionTool {
 
 std::uint16_t HalfPrecision::FloatToHalfPrecision(float value) {
-    std::uint32_t bits = std::bit_cast<std::uint32_t>(value);
+    std::uint32_t bits = engine::BitCast<std::uint32_t>(value);
     auto sign = static_cast<std::uint16_t>((bits >> 16) & 0x8000u);
     std::uint32_t exponent = (bits >> 23) & 0xffu;
     if (exponent >= 143) return static_cast<std::uint16_t>(sign | 0x7c00u);
@@ -47,7 +48,7 @@ float HalfPrecision::HalfPrecisionToFloat(std::uint16_t value) {
         }
         bits = sign | (e << 23) | ((fraction & 0x3ffu) << 13);
     }
-    return std::bit_cast<float>(bits);
+    return engine::BitCast<float>(bits);
 }
 
 std::vector<float> HalfPrecision::HalfPrecisionToFloat(const std::vector<std::uint16_t>& values) {

@@ -1,6 +1,5 @@
 #include "app/tool/ConvertCommands.h"
 
-#include <bit>
 #include <charconv>
 #include <cstdio>
 #include <fstream>
@@ -16,6 +15,7 @@
 #include "compression/ACUtils.h"
 #include "compression/HalfPrecision.h"
 #include "compression/TypeAssets.h"
+#include "engine/core/BitCast.h"
 
 namespace murel::tool {
 
@@ -52,7 +52,7 @@ void RegisterConvertCommands(CLI::App& app, Context& context) {
     encode->callback([&context, bits] {
         std::optional<std::uint32_t> v = Hex(*bits, 32);
         if (!v) return Fail(context, "half", fmt::format("'{}' is not 0x and up to eight hex digits", *bits));
-        PrintLine(context, fmt::format("0x{:04x}", HalfPrecision::FloatToHalfPrecision(std::bit_cast<float>(*v))));
+        PrintLine(context, fmt::format("0x{:04x}", HalfPrecision::FloatToHalfPrecision(engine::BitCast<float>(*v))));
     });
     auto* decode = half->add_subcommand(
         "decode", "a half (0x and up to four hex digits) to float32: prints its bits as 0x and eight hex digits, "
@@ -62,7 +62,7 @@ void RegisterConvertCommands(CLI::App& app, Context& context) {
         std::optional<std::uint32_t> v = Hex(*bits, 16);
         if (!v) return Fail(context, "half", fmt::format("'{}' is not 0x and up to four hex digits", *bits));
         float f = HalfPrecision::HalfPrecisionToFloat(static_cast<std::uint16_t>(*v));
-        const std::string bits = fmt::format("0x{:08x}", std::bit_cast<std::uint32_t>(f));
+        const std::string bits = fmt::format("0x{:08x}", engine::BitCast<std::uint32_t>(f));
         if (context.json)
             std::printf("%s\n", nlohmann::json({{"bits", bits}, {"value", fmt::format("{}", f)}}).dump().c_str());
         else

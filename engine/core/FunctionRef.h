@@ -1,6 +1,7 @@
 #pragma once
 // A non-owning reference to a callable, for visitor parameters: unlike std::function it never
 // allocates, whatever the lambda captures. The callable must outlive the call it is passed to.
+#include <memory>
 #include <type_traits>
 #include <utility>
 

@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
-#include <bit>
 #include <cmath>
 #include <limits>
 #include <vector>
 
 #include "compression/HalfPrecision.h"
+#include "engine/core/BitCast.h"
 
 using MeshCompressionTool::HalfPrecision;
 
@@ -49,7 +49,7 @@ TEST(HalfPrecision, EncodesByTruncationWithoutSubnormalsOrNaN) {
 TEST(HalfPrecision, EncodingMatchesTheShiftedBitsFormula) {
     // For the normal range the result is the low 16 bits of ((bits + 2^27) >> 13), sign put in.
     for (std::uint32_t bits = 0x38800000u; bits < 0x47800000u; bits += 0x1357u) {
-        float f = std::bit_cast<float>(bits);
+        float f = engine::BitCast<float>(bits);
         auto expected = static_cast<std::uint16_t>(((bits + (1u << 27)) >> 13) & 0xffffu);
         ASSERT_EQ(HalfPrecision::FloatToHalfPrecision(f), expected) << std::hex << bits;
         ASSERT_EQ(HalfPrecision::FloatToHalfPrecision(-f), expected | 0x8000u) << std::hex << bits;
@@ -63,8 +63,8 @@ TEST(HalfPrecision, DecodesEveryClassOfHalf) {
     EXPECT_TRUE(std::isnan(HalfPrecision::HalfPrecisionToFloat(0x7e00)));
     EXPECT_EQ(HalfPrecision::HalfPrecisionToFloat(0xfc00), -std::numeric_limits<float>::infinity());
     EXPECT_EQ(HalfPrecision::HalfPrecisionToFloat(0x7c00), std::numeric_limits<float>::infinity());
-    EXPECT_EQ(std::bit_cast<std::uint32_t>(HalfPrecision::HalfPrecisionToFloat(0x0000)), 0u);
-    EXPECT_EQ(std::bit_cast<std::uint32_t>(HalfPrecision::HalfPrecisionToFloat(0x8000)), 0x80000000u);
+    EXPECT_EQ(engine::BitCast<std::uint32_t>(HalfPrecision::HalfPrecisionToFloat(0x0000)), 0u);
+    EXPECT_EQ(engine::BitCast<std::uint32_t>(HalfPrecision::HalfPrecisionToFloat(0x8000)), 0x80000000u);
     // Subnormals: the smallest, the largest, and a negative one.
     EXPECT_EQ(HalfPrecision::HalfPrecisionToFloat(0x0001), std::ldexp(1.0f, -24));
     EXPECT_EQ(HalfPrecision::HalfPrecisionToFloat(0x03ff), 1023.0f * std::ldexp(1.0f, -24));
@@ -93,7 +93,7 @@ TEST(HalfPrecision, TheF16CPathAgreesWithTheScalarLoopOnEveryHalf) {
     HalfPrecision::HalfToFloatScalar(all.data(), scalar.data(), all.size());
     HalfPrecision::HalfToFloatF16C(all.data(), simd.data(), all.size());
     for (std::size_t i = 0; i < all.size(); ++i) {
-        std::uint32_t a = std::bit_cast<std::uint32_t>(scalar[i]), b = std::bit_cast<std::uint32_t>(simd[i]);
+        std::uint32_t a = engine::BitCast<std::uint32_t>(scalar[i]), b = engine::BitCast<std::uint32_t>(simd[i]);
         bool signallingNaN = (all[i] & 0x7c00) == 0x7c00 && (all[i] & 0x3ff) != 0 && (all[i] & 0x200) == 0;
         if (signallingNaN) {
             // The hardware quiets signalling NaNs; both stay NaNs with the same payload otherwise.
@@ -105,5 +105,5 @@ TEST(HalfPrecision, TheF16CPathAgreesWithTheScalarLoopOnEveryHalf) {
     // The array form takes the fast path and gives the same floats.
     std::vector<float> viaArray = HalfPrecision::HalfPrecisionToFloat(std::vector<std::uint16_t>(all.begin(), all.begin() + 1000));
     for (std::size_t i = 0; i < viaArray.size(); ++i)
-        EXPECT_EQ(std::bit_cast<std::uint32_t>(viaArray[i]), std::bit_cast<std::uint32_t>(simd[i]));
+        EXPECT_EQ(engine::BitCast<std::uint32_t>(viaArray[i]), engine::BitCast<std::uint32_t>(simd[i]));
 }

@@ -42,7 +42,9 @@ TEST_F(FileInterfaceTest, PathArgumentsAreTestedForAbsenceThenEmptiness) {
         {"EnumerateFiles", [](auto& p) { DirectoryWebGL::EnumerateFiles(p); }},
         {"GetDirectories", [](auto& p) { DirectoryWebGL::GetDirectories(p); }},
     };
-    for (auto& [what, op] : ops) {
+    for (auto& entry : ops) {
+        const auto& what = entry.first;
+        const auto& op = entry.second;  // a named reference: lambdas cannot capture bindings in C++20
         auto null = Catch<engine::ArgumentNullError>([&] { op(none); });
         ASSERT_TRUE(null) << what;
         EXPECT_EQ(null->ParamName(), "path") << what;
