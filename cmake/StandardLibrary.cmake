@@ -14,6 +14,11 @@ check_cxx_source_compiles("
 #endif
 int main() { return 0; }" MUREL_LIBCXX)
 
+# fast_float (header-only) reads numbers in engine/core/FloatText.cpp.
+find_path(MUREL_FAST_FLOAT_INCLUDE fast_float/fast_float.h REQUIRED)
+add_library(FastFloat::fast_float INTERFACE IMPORTED GLOBAL)
+target_include_directories(FastFloat::fast_float INTERFACE ${MUREL_FAST_FLOAT_INCLUDE})
+
 find_package(glm REQUIRED)
 find_package(utf8cpp REQUIRED)
 find_package(nlohmann_json REQUIRED)
