@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <functional>
 #include <set>
@@ -515,4 +517,79 @@ TEST_F(GameWorldTest, WireBoxColoursCanBeToldApartFromAsFarAsThePlayerReaches) {
         EXPECT_GE(hi.x - lo.x, 16.0f) << socket->gameObject()->Name() << " is too narrow to see";
         EXPECT_GE(hi.y - lo.y, 16.0f) << socket->gameObject()->Name() << " is too low to see";
     }
+}
+
+namespace {
+
+// A colour as a viewer with deuteranopia sees it (Viénot, Brettel and Mollon's projection, on
+// linear RGB), reduced to its chromaticity: how bright a socket looks depends on the room's
+// light, so only the hue tells colours apart.
+Vector2 DeuteranopeChromaticity(const Color& c) {
+    auto linear = [](float v) { return v <= 0.04045f ? v / 12.92f : std::pow((v + 0.055f) / 1.055f, 2.4f); };
+    const float r = linear(c.r), g = linear(c.g), b = linear(c.b);
+    const float rg = 0.29275f * r + 0.70725f * g;
+    const float bb = -0.02234f * r + 0.02234f * g + b;
+    const float sum = 2.0f * rg + bb;
+    return sum > 0.0f ? Vector2(rg / sum, bb / sum) : Vector2(0.0f);
+}
+
+// The marks on a socket's plate, sampled on a 24 x 16 grid over the plate's face: true where a
+// symbol covers the plate.
+std::vector<bool> SymbolMask(Transform* socket) {
+    Transform* plate = socket->Find("Tip");
+    std::vector<Transform*> symbols;
+    for (Transform* child : socket->Children())
+        if (child->gameObject()->Name().rfind("Symbol", 0) == 0) symbols.push_back(child);
+    std::vector<bool> mask;
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 24; ++x) {
+            const Vector3 onPlate = plate->TransformPoint(Vector3((x + 0.5f) / 24.0f - 0.5f, (y + 0.5f) / 16.0f - 0.5f, -0.5f));
+            bool covered = false;
+            for (Transform* s : symbols) {
+                const Vector3 local = s->InverseTransformPoint(onPlate);
+                covered |= std::abs(local.x) <= 0.5f && std::abs(local.y) <= 0.5f;
+            }
+            mask.push_back(covered);
+        }
+    return mask;
+}
+
+}  // namespace
+
+// Red, green and yellow look alike to a viewer with deuteranopia: each socket's plate also carries a
+// dark symbol of its colour, the same on a wire's start and its end, and the four differ. The
+// plates are seen through the simulation, and the symbols as they cover the plates' faces.
+TEST_F(GameWorldTest, WireBoxSocketsStayDistinguishableThroughDeuteranopia) {
+    world_->LoadSceneNow(world_->BuildIndexOf("TowerScene"));
+    world_->Step(1.0f / 60.0f);
+    WireBoxManager* box = world_->FindObjectOfType<WireBoxManager>();
+    ASSERT_NE(box, nullptr);
+    ASSERT_EQ(box->colorPositionsInOrder.size(), 4u);
+    ASSERT_EQ(box->endColorTransforms.size(), 4u);
+    std::vector<std::vector<bool>> masks;
+    std::vector<Vector2> hues;
+    for (std::size_t i = 0; i < 4; ++i) {
+        Transform* start = box->colorPositionsInOrder[i].Get();
+        Transform* end = box->endColorTransforms[i].Get();
+        ASSERT_TRUE(start && end);
+        masks.push_back(SymbolMask(start));
+        const auto marked = std::count(masks.back().begin(), masks.back().end(), true);
+        EXPECT_GE(marked, 24) << start->gameObject()->Name() << " carries no symbol one can see";
+        EXPECT_LE(marked, 24 * 16 / 2) << start->gameObject()->Name() << ": the symbol hides the colour";
+        EXPECT_EQ(SymbolMask(end), masks.back()) << end->gameObject()->Name() << " differs from its start";
+        auto* plate = start->Find("Tip")->gameObject()->GetComponent<MeshRenderer>();
+        ASSERT_TRUE(plate && !plate->sharedMaterials.empty() && plate->sharedMaterials[0]);
+        hues.push_back(DeuteranopeChromaticity(plate->sharedMaterials[0]->color));
+    }
+    // The simulation bites: red, green and yellow collapse into nearly one olive hue (blue stays
+    // apart), so only their brightness, which the room's light changes, and the symbols remain.
+    for (auto [a, b] : {std::pair{0, 1}, std::pair{0, 3}, std::pair{1, 3}})
+        EXPECT_LT(glm::length(hues[a] - hues[b]), 0.08f) << "colours " << a + 1 << " and " << b + 1;
+    EXPECT_GT(glm::length(hues[0] - hues[2]), 0.2f) << "blue stays apart";
+    for (std::size_t a = 0; a < 4; ++a)
+        for (std::size_t b = a + 1; b < 4; ++b) {
+            int differ = 0;
+            for (std::size_t k = 0; k < masks[a].size(); ++k) differ += masks[a][k] != masks[b][k];
+            EXPECT_GE(differ, 24) << "the symbols of colours " << a + 1 << " and " << b + 1 << " look alike";
+        }
 }
