@@ -19,6 +19,9 @@ namespace {
 
 constexpr double TargetLufs = -16.0, TargetTolerance = 2.0, PeakCeiling = -1.0, LongestQuiet = 5.0;
 constexpr double SilenceDbfs = -60.0;
+// A scene the run only passes through (the last frames after the credits) is too short to have
+// an integrated loudness; the loudness and silence targets hold for scenes at least this long.
+constexpr double ShortestMeasured = 3.0;
 
 struct Options {
     std::string file;
@@ -103,7 +106,7 @@ void Loudness(Context& context, const Options& o) {
         const std::string at = fmt::format("{} at {:.1f} s", name, f.start);
         if (f.truePeak > PeakCeiling) failures.push_back(fmt::format("{}: true peak {} dBTP is above {} dBTP", at, Db(f.truePeak), PeakCeiling));
         if (f.clipped) failures.push_back(fmt::format("{}: {} clipped samples", at, f.clipped));
-        if (std::find(o.quiet.begin(), o.quiet.end(), f.scene) != o.quiet.end()) continue;
+        if (std::find(o.quiet.begin(), o.quiet.end(), f.scene) != o.quiet.end() || f.seconds < ShortestMeasured) continue;
         if (!(std::fabs(f.integrated - TargetLufs) <= TargetTolerance))
             failures.push_back(fmt::format("{}: integrated loudness {} LUFS is outside {} +/- {} LUFS", at, Db(f.integrated),
                                            TargetLufs, TargetTolerance));

@@ -4,8 +4,8 @@
 // loudness range (LU), the true peak (dBTP), the samples at or above full scale and the longest
 // stretch of silence (100 ms blocks below -60 dBFS). With --check it exits 1 when a scene breaks
 // the mix's targets: true peak above -1 dBTP or a clipped sample anywhere; outside the scenes
-// named by --quiet (menus, credits) also an integrated loudness outside -16 +/- 2 LUFS or a
-// silence longer than 5 s.
+// named by --quiet (menus, credits) and in scenes of 3 s or more also an integrated loudness
+// outside -16 +/- 2 LUFS or a silence longer than 5 s.
 #include "app/tool/ToolCommands.h"
 
 namespace murel::tool {

@@ -397,7 +397,7 @@ Buffer Wind() {
     Shape(b, [](float t) { return 0.6f + 0.4f * std::sin(t * 2 * Pi * 2 / len + 0.5f); });
     Buffer whistle = FilteredNoise(len + 1.0f, 162, Band, [](float t) { return 1200.0f + 300.0f * std::sin(t * 2 * Pi / len); }, 8.0f);
     Mix(b, whistle, 0, 0.3f);
-    return Normalise(Loop(b, len), 0.5f);
+    return Normalise(Loop(b, len), 0.8f);
 }
 
 Buffer Drone() {
@@ -407,7 +407,19 @@ Buffer Drone() {
                     {{1.0f, 1.0f}, {1.5f + 0.0025f, 0.5f}, {2.0f, 0.35f}, {3.01f, 0.15f}});
     Buffer air = FilteredNoise(len + 1.0f, 171, Low, [](float) { return 180.0f; });
     Mix(b, air, 0, 0.6f);
-    return Normalise(Loop(b, len), 0.5f);
+    return Normalise(Loop(b, len), 0.8f);
+}
+
+// The tower's bed: the transmitter cabinets' mains hum (50 Hz and its odd harmonics, slowly
+// swelling), a thin electric hiss and the mast's metal creaking in the wind twice a loop.
+Buffer TowerHum() {
+    constexpr float len = 8.0f;
+    Buffer b = Tone(len + 1.0f, [](float) { return 50.0f; }, [](float t) { return 0.7f + 0.3f * std::sin(t * 2 * Pi / len); },
+                    {{1.0f, 0.6f}, {3.0f, 0.35f}, {5.0f, 0.2f}, {7.0f, 0.1f}});
+    Mix(b, FilteredNoise(len + 1.0f, 183, Band, [](float) { return 2500.0f; }, 2.0f), 0, 0.04f);
+    Mix(b, Filter(Creak(1.6f, 90.0f, 70.0f, 181), Band, 900.0f, 3.0f), 1.5f, 0.9f);
+    Mix(b, Filter(Creak(1.2f, 120.0f, 95.0f, 182), Band, 1400.0f, 4.0f), 5.2f, 0.7f);
+    return Normalise(Loop(b, len), 0.8f);
 }
 
 // A note of a plucked, decaying string-like tone.
@@ -520,6 +532,7 @@ std::vector<SoundSource> AllSoundSources() {
         {"Sounds/Lever", false, Lever},
         {"Sounds/Alarm", true, Alarm},
         {"Sounds/AntennaCrash", false, AntennaCrash},
+        {"Sounds/TowerHum", true, TowerHum},
         {"Sounds/CrowCall1", false, [] { return CrowCall(2, 560.0f, 141); }},
         {"Sounds/CrowCall2", false, [] { return CrowCall(3, 500.0f, 145); }},
         {"Sounds/WingBeats", false, WingBeats},
