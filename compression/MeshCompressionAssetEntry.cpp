@@ -438,6 +438,13 @@ bool ComputeAttributes(const std::vector<engine::Vector3>& v, const std::vector<
     return true;
 }
 
+// The components of a vector of vectors as one array of floats; null for an empty one, which has
+// no first element to take the address of.
+template <typename V>
+float* FloatsOf(std::vector<V>& values) {
+    return values.empty() ? nullptr : &values.front().x;
+}
+
 // The restore through the mesh's checked setters: used for a record whose indices or ranges do
 // not fit, so that the setter's error says what is wrong.
 [[noreturn]] void RestoreChecked(const MeshCompressionAssetEntry& data, engine::Mesh& mesh, std::vector<int> indices) {
@@ -458,11 +465,11 @@ engine::Mesh* MeshCompressionAssetEntry::Decompress(const MeshCompressionAssetEn
 
     auto count = static_cast<std::size_t>(data.vertexCount);
     std::vector<engine::Vector3> positions(count);
-    HalfPrecision::HalfToFloatArray(data.compressedVertices.data(), &positions.data()->x, count * 3);
+    HalfPrecision::HalfToFloatArray(data.compressedVertices.data(), FloatsOf(positions), count * 3);
     std::vector<engine::Vector2> uv;
     if (data.hasUVs && !data.compressedUVs.empty()) {
         uv.resize(count);
-        HalfPrecision::HalfToFloatArray(data.compressedUVs.data(), &uv.data()->x, count * 2);
+        HalfPrecision::HalfToFloatArray(data.compressedUVs.data(), FloatsOf(uv), count * 2);
     }
     std::vector<int> indices = ReadIndices(data);
 

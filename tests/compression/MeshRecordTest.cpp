@@ -118,6 +118,19 @@ TEST_F(MeshRecord, SubMeshesComeFromTheDescriptorsWithTheirBaseVertex) {
     EXPECT_EQ(mesh->GetSubMesh(1).baseVertex, 1);
 }
 
+TEST_F(MeshRecord, ARecordWithoutVerticesRestoresAnEmptyMesh) {
+    // Texture coordinates stored but no vertex claimed: both arrays restore empty.
+    MeshCompressionAssetEntry record;
+    record.compressedUVs = Halves({0, 1});
+    record.hasUVs = true;
+    Mesh* mesh = MeshCompressionAssetEntry::Decompress(record);
+    ASSERT_NE(mesh, nullptr);
+    EXPECT_EQ(mesh->vertexCount(), 0);
+    EXPECT_TRUE(mesh->uv().empty());
+    EXPECT_TRUE(mesh->GetTriangles(0).empty());
+    EXPECT_TRUE(tw.Errors().empty());
+}
+
 TEST_F(MeshRecord, RecordsThatClaimMoreThanTheyHoldAreRefusedWithoutAMesh) {
     struct Case {
         const char* probe;
