@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <string_view>
 #include <unordered_map>
 
 #include "engine/audio/Audio.h"
@@ -16,6 +18,21 @@ namespace engine {
 namespace {
 
 constexpr int LoopbackRate = 48000;
+
+// MUREL_AUDIO_WITHOUT names OpenAL features to do without ("efx", "loopback", comma separated),
+// to play as a platform whose OpenAL lacks them does.
+bool Withheld(std::string_view feature) {
+    const char* list = std::getenv("MUREL_AUDIO_WITHOUT");
+    if (!list) return false;
+    std::string_view rest = list;
+    while (!rest.empty()) {
+        const auto comma = rest.find(',');
+        if (rest.substr(0, comma) == feature) return true;
+        if (comma == std::string_view::npos) break;
+        rest.remove_prefix(comma + 1);
+    }
+    return false;
+}
 
 struct Efx {
     LPALGENEFFECTS GenEffects = nullptr;
@@ -33,7 +50,7 @@ struct Efx {
     bool ok = false;
 
     void Load(ALCdevice* device) {
-        if (!alcIsExtensionPresent(device, "ALC_EXT_EFX")) return;
+        if (Withheld("efx") || !alcIsExtensionPresent(device, "ALC_EXT_EFX")) return;
 #define MUREL_AL_LOAD(field, name) field = reinterpret_cast<decltype(field)>(alGetProcAddress(name))
         MUREL_AL_LOAD(GenEffects, "alGenEffects");
         MUREL_AL_LOAD(DeleteEffects, "alDeleteEffects");
@@ -59,6 +76,9 @@ public:
         : device_(device), context_(context), render_(render), loopback_(render != nullptr),
           description_(std::move(description)) {
         efx_.Load(device_);
+        // Once per device, so once per run: every effect request after this is quietly dry.
+        if (!efx_.ok)
+            Debug::Log("Audio: this OpenAL has no EFX effects; reverb and distortion are off and sounds play plain.");
         // Distances as in the game's scenes: full volume inside minDistance, fading out by maxDistance.
         alDistanceModel(AL_LINEAR_DISTANCE_CLAMPED);
     }
@@ -346,7 +366,10 @@ private:
 };
 
 std::unique_ptr<AudioDevice> OpenLoopback() {
-    if (!alcIsExtensionPresent(nullptr, "ALC_SOFT_loopback")) return nullptr;
+    if (Withheld("loopback") || !alcIsExtensionPresent(nullptr, "ALC_SOFT_loopback")) {
+        Debug::Log("Audio: this OpenAL has no loopback device (ALC_SOFT_loopback); nothing renders into memory.");
+        return nullptr;
+    }
     auto open = reinterpret_cast<LPALCLOOPBACKOPENDEVICESOFT>(alcGetProcAddress(nullptr, "alcLoopbackOpenDeviceSOFT"));
     auto supported = reinterpret_cast<LPALCISRENDERFORMATSUPPORTEDSOFT>(
         alcGetProcAddress(nullptr, "alcIsRenderFormatSupportedSOFT"));

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
+#include <string>
 
 #include "engine/audio/Audio.h"
 #include "engine/audio/AudioSystem.h"
@@ -28,13 +31,48 @@ float Rms(const std::vector<float>& v) {
     return v.empty() ? 0.0f : static_cast<float>(std::sqrt(sum / v.size()));
 }
 
-// Every test renders through OpenAL's loopback device and reads the samples.
+// Sets an environment variable for the length of a test.
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, const char* value) : name_(name) {
+        if (const char* old = std::getenv(name)) old_ = old;
+        setenv(name, value, 1);
+    }
+    ~ScopedEnv() {
+        if (old_) setenv(name_, old_->c_str(), 1);
+        else unsetenv(name_);
+    }
+
+private:
+    const char* name_;
+    std::optional<std::string> old_;
+};
+
+std::size_t LinesContaining(const CaptureLogSink& log, std::string_view part) {
+    std::size_t n = 0;
+    for (const auto& line : log.Lines()) n += line.message.find(part) != std::string::npos;
+    return n;
+}
+
+// Level of one frequency in the left channel of interleaved stereo at 48 kHz.
+double LevelAt(const std::vector<float>& v, float hz) {
+    double re = 0, im = 0;
+    for (size_t i = 0; i < v.size(); i += 2) {
+        double ph = 2.0 * 3.14159265358979 * hz * (i / 2) / 48000.0;
+        re += v[i] * std::cos(ph);
+        im += v[i] * std::sin(ph);
+    }
+    return std::sqrt(re * re + im * im);
+}
+
+// Every test renders through OpenAL's loopback device and reads the samples; a platform whose
+// OpenAL has none skips them.
 class AudioTest : public murel::test::WorldTest {
 protected:
     AudioSystem* audio = nullptr;
     void SetUp() override {
         auto device = OpenOpenAlDevice(true);
-        ASSERT_TRUE(device) << "OpenAL Soft loopback is not available";
+        if (!device) GTEST_SKIP() << "this OpenAL has no loopback device, and these tests read what it renders";
         audio = &AudioSystem::Of(world());
         audio->UseDevice(std::move(device));
     }
@@ -110,6 +148,7 @@ TEST_F(AudioTest, MixerDecibelsListenerVolumeMuteAndPauseScaleTheOutput) {
 }
 
 TEST_F(AudioTest, DistortionReshapesTheWave) {
+    if (!audio->Device().HasEffects()) GTEST_SKIP() << "this OpenAL device has no effects extension";
     auto* s = Source(Sine(5.0f, 220.0f, 0.3f));
     s->loop = true;
     s->Play();
@@ -119,21 +158,36 @@ TEST_F(AudioTest, DistortionReshapesTheWave) {
     Step();
     audio->Device().Render(4800);  // let the effect settle
     auto dirty = audio->Device().Render(4800);
-    // Distortion adds harmonics: measure the third harmonic against the fundamental (left channel).
-    auto level = [](const std::vector<float>& v, float hz) {
-        double re = 0, im = 0;
-        for (size_t i = 0; i < v.size(); i += 2) {
-            double ph = 2.0 * 3.14159265358979 * hz * (i / 2) / 48000.0;
-            re += v[i] * std::cos(ph);
-            im += v[i] * std::sin(ph);
-        }
-        return std::sqrt(re * re + im * im);
-    };
+    // Distortion adds harmonics: measure the third harmonic against the fundamental.
     ASSERT_GT(Rms(dirty), 0.01f);
-    double cleanRatio = level(clean, 660) / level(clean, 220);
-    double dirtyRatio = level(dirty, 660) / level(dirty, 220);
+    double cleanRatio = LevelAt(clean, 660) / LevelAt(clean, 220);
+    double dirtyRatio = LevelAt(dirty, 660) / LevelAt(dirty, 220);
     EXPECT_LT(cleanRatio, 0.01);
     EXPECT_GT(dirtyRatio, 0.05);
+}
+
+TEST_F(AudioTest, WithoutEffectsDistortedAndReverberantSoundsPlayPlainAndTheLogSaysSoOnce) {
+    ScopedEnv without("MUREL_AUDIO_WITHOUT", "efx");
+    tw.Log().Clear();
+    auto device = OpenOpenAlDevice(true);
+    ASSERT_TRUE(device);
+    EXPECT_FALSE(device->HasEffects());
+    audio->UseDevice(std::move(device));
+    GameObject::Create("room")->AddComponent<AudioReverbZone>();
+    auto* s = Source(Sine(5.0f, 220.0f, 0.3f));
+    s->loop = true;
+    s->spatialBlend = 1.0f;
+    s->gameObject()->AddComponent<AudioDistortionFilter>()->distortionLevel = 0.9f;
+    auto* other = Source(Sine(5.0f, 220.0f, 0.3f));
+    other->gameObject()->AddComponent<AudioDistortionFilter>()->distortionLevel = 0.5f;
+    s->Play();
+    Step(3);
+    audio->Device().Render(4800);
+    auto out = audio->Device().Render(4800);
+    // Heard, and with no harmonics: the distortion's muted direct path is not taken either.
+    EXPECT_GT(Rms(out), 0.05f);
+    EXPECT_LT(LevelAt(out, 660) / LevelAt(out, 220), 0.01);
+    EXPECT_EQ(LinesContaining(tw.Log(), "no EFX effects"), 1u);
 }
 
 TEST_F(AudioTest, OneShotsLayerOnTopAndSpatialSoundsFadeWithDistance) {
@@ -157,6 +211,23 @@ TEST_F(AudioTest, OneShotsLayerOnTopAndSpatialSoundsFadeWithDistance) {
     float farLevel = Loudness();
     EXPECT_GT(nearLevel, 0.05f);
     EXPECT_LT(farLevel, nearLevel * 0.6f);
+}
+
+TEST(AudioWithoutLoopbackTest, TheGameRunsSilentWhereLoopbackWasAskedForAndTheLogSaysSo) {
+    ScopedEnv mode("MUREL_AUDIO", "loopback");
+    ScopedEnv without("MUREL_AUDIO_WITHOUT", "efx,loopback");
+    murel::test::TestWorld tw;
+    AudioSystem& audio = AudioSystem::Of(tw.world());
+    EXPECT_FALSE(audio.Device().RendersToMemory());
+    auto* s = GameObject::Create("speaker")->AddComponent<AudioSource>();
+    s->clip = Sine(0.1f);
+    s->Play();
+    tw.Step();
+    EXPECT_TRUE(s->isPlaying());  // the clocks still run
+    tw.Step(10);
+    EXPECT_FALSE(s->isPlaying());
+    EXPECT_EQ(LinesContaining(tw.Log(), "no loopback device"), 1u);
+    EXPECT_TRUE(tw.Errors().empty());
 }
 
 TEST(AudioClipTest, ReadsWaveFilesAndRejectsOthersClearly) {

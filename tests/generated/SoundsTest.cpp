@@ -37,7 +37,7 @@ protected:
     void SetUp() override {
         RegisterAudioTypes();
         auto device = OpenOpenAlDevice(true);
-        ASSERT_TRUE(device) << "OpenAL Soft loopback is not available";
+        if (!device) GTEST_SKIP() << "this OpenAL has no loopback device, and these tests read what it renders";
         audio = &AudioSystem::Of(world());
         audio->UseDevice(std::move(device));
         GameObject::Create("Ears")->AddComponent<AudioListener>();

@@ -30,7 +30,7 @@ protected:
         InputTimer::Instance();
         // Sounds play (and pause) only on a device: the loopback one renders into memory.
         auto device = OpenOpenAlDevice(true);
-        ASSERT_TRUE(device);
+        if (!device) GTEST_SKIP() << "this OpenAL has no loopback device, and these tests hear the pause";
         AudioSystem::Of(world()).UseDevice(std::move(device));
         clip = AudioClip::Create("Hum", std::vector<float>(48000, 0.1f), 1, 48000);
     }
