@@ -57,10 +57,11 @@ fuzz: bootstrap
 	@mkdir -p build/fuzz/corpus-$(TARGET)
 	@build/fuzz/fuzz/$(TARGET) -runs=$(or $(RUNS),100000) build/fuzz/corpus-$(TARGET) fuzz/corpus/$(patsubst %_fuzz,%,$(TARGET))
 
-# make fuzz-replay: builds every libFuzzer target (clang, sanitizers and coverage in the libraries
-# too) and runs each once over its committed corpus.
+# make fuzz-replay: builds the whole tree with the fuzz preset (clang, sanitizers and coverage in
+# every library; the game, the tool and the tests too, so whatever clang refuses stops here) and
+# runs each libFuzzer target once over its committed corpus.
 fuzz-replay: bootstrap
-	@cmake --preset fuzz >/dev/null && cmake --build --preset fuzz --target fuzz_targets
+	@cmake --preset fuzz >/dev/null && cmake --build --preset fuzz
 	@for t in build/fuzz/fuzz/*_fuzz; do \
 	  n=$$(basename $$t _fuzz); \
 	  $$t -runs=0 fuzz/corpus/$$n >build/fuzz/replay-$$n.log 2>&1 || { tail -30 build/fuzz/replay-$$n.log; exit 1; }; \
