@@ -9,7 +9,17 @@ namespace content {
 namespace {
 
 constexpr float Pi = 3.14159265358979f;
-constexpr float Rate = static_cast<float>(SoundRate);
+// The rate of the clip being synthesised; every helper reads it. AllSoundSources' build
+// functions set it for the time of their own clip.
+float Rate = static_cast<float>(SoundRate);
+
+struct RateScope {
+    float saved;
+    explicit RateScope(int rate) : saved(Rate) { Rate = static_cast<float>(rate); }
+    ~RateScope() { Rate = saved; }
+    RateScope(const RateScope&) = delete;
+    RateScope& operator=(const RateScope&) = delete;
+};
 
 using Buffer = std::vector<float>;
 
@@ -357,6 +367,9 @@ Buffer Caw(float pitch, float len, std::uint32_t seed) {
     Buffer b;
     Mix(b, Filter(raw, Band, 1300.0f, 3.0f));
     Mix(b, Filter(raw, Band, 2600.0f, 4.0f), 0, 0.5f);
+    // The rasp: the voice's upper harmonics, which reach past 11 kHz.
+    Buffer rasp = Saw(len, [&](float t) { return pitch * (1.1f - 0.25f * t / len); }, 16000.0f, seed + 50, 0.08f);
+    Mix(b, Filter(rasp, High, 9000.0f, 0.7f), 0, 0.6f);
     Shape(b, [&](float t) { return std::sin(Pi * t / len) * (0.7f + 0.3f * std::sin(t * 2 * Pi * 38)); });
     return b;
 }
@@ -511,7 +524,7 @@ Buffer MenuMusic() {
 }  // namespace
 
 std::vector<SoundSource> AllSoundSources() {
-    return {
+    std::vector<SoundSource> sources = {
         {"Sounds/Step1", false, [] { return EarthStep(1); }},
         {"Sounds/Step2", false, [] { return EarthStep(2); }},
         {"Sounds/Step3", false, [] { return EarthStep(3); }},
@@ -528,24 +541,30 @@ std::vector<SoundSource> AllSoundSources() {
         {"Sounds/Screwdriver", false, Screwdriver},
         {"Sounds/Screw", false, Screw},
         {"Sounds/Lock", false, Lock},
-        {"Sounds/WireConnect", false, WireConnect},
+        {"Sounds/WireConnect", false, WireConnect, BrightSoundRate},
         {"Sounds/Lever", false, Lever},
         {"Sounds/Alarm", true, Alarm},
         {"Sounds/AntennaCrash", false, AntennaCrash},
         {"Sounds/TowerHum", true, TowerHum},
-        {"Sounds/CrowCall1", false, [] { return CrowCall(2, 560.0f, 141); }},
-        {"Sounds/CrowCall2", false, [] { return CrowCall(3, 500.0f, 145); }},
+        {"Sounds/CrowCall1", false, [] { return CrowCall(2, 560.0f, 141); }, BrightSoundRate},
+        {"Sounds/CrowCall2", false, [] { return CrowCall(3, 500.0f, 145); }, BrightSoundRate},
         {"Sounds/WingBeats", false, WingBeats},
         {"Sounds/LoonCall", false, LoonCall},
         {"Sounds/Wind", true, Wind},
         {"Sounds/Drone", true, Drone},
         {"Sounds/ChaseMusic", true, ChaseMusic},
-        {"Sounds/MonsterScream", false, MonsterScream},
+        {"Sounds/MonsterScream", false, MonsterScream, BrightSoundRate},
         {"Sounds/MonsterStep", false, MonsterStep},
         {"Sounds/MenuHover", false, MenuHover},
         {"Sounds/MenuClick", false, MenuClick},
         {"Sounds/MenuMusic", true, MenuMusic},
     };
+    for (SoundSource& s : sources)
+        s.build = [inner = std::move(s.build), rate = s.rate] {
+            RateScope scope(rate);
+            return inner();
+        };
+    return sources;
 }
 
 std::vector<std::uint8_t> EncodeWav(const std::vector<float>& samples, int frequency) {

@@ -10,12 +10,14 @@
 
 namespace content {
 
-inline constexpr int SoundRate = 22050;  // samples per second of every generated clip
+inline constexpr int SoundRate = 22050;        // samples per second of most generated clips
+inline constexpr int BrightSoundRate = 48000;  // clips with content above 11 kHz (hiss, crackle, rasp)
 
 struct SoundSource {
     std::string path;  // resource path without extension, e.g. "Sounds/Step1"
     bool loops;        // made to repeat without a seam (music, wind, drone)
-    std::function<std::vector<float>()> build;  // mono samples at SoundRate in [-1, 1]
+    std::function<std::vector<float>()> build;  // mono samples at `rate` in [-1, 1]
+    int rate = SoundRate;
 };
 
 // Every generated clip, in a stable order.

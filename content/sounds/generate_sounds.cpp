@@ -18,7 +18,7 @@ int main(int argc, char** argv) {
     for (const content::SoundSource& s : content::AllSoundSources()) {
         fs::path file = root / (s.path + ".wav");
         fs::create_directories(file.parent_path());
-        std::vector<std::uint8_t> bytes = content::EncodeWav(s.build(), content::SoundRate);
+        std::vector<std::uint8_t> bytes = content::EncodeWav(s.build(), s.rate);
         std::ifstream old(file, std::ios::binary);
         std::vector<std::uint8_t> existing((std::istreambuf_iterator<char>(old)), std::istreambuf_iterator<char>());
         if (existing == bytes) continue;

@@ -62,7 +62,7 @@ TEST_F(SoundsTest, EveryClipIsInTheResourceFolderAtASaneLevel) {
         SCOPED_TRACE(source.path);
         AudioClip* clip = Resources::Load<AudioClip>(source.path);
         ASSERT_NE(clip, nullptr);
-        EXPECT_EQ(clip->frequency(), content::SoundRate);
+        EXPECT_EQ(clip->frequency(), source.rate);
         EXPECT_GT(clip->length(), 0.05f);
         EXPECT_LT(clip->length(), 20.0f);
         EXPECT_TRUE(std::all_of(clip->Samples().begin(), clip->Samples().end(), [](float s) { return std::isfinite(s); }));
@@ -126,3 +126,38 @@ TEST_F(SoundsTest, AReverbZoneAddsATailAroundTheListener) {
 }
 
 }  // namespace
+
+// The clips made at the higher rate are the ones whose sound reaches above 11 kHz, which the
+// lower rate could not hold: a fair share of their energy lies there.
+TEST_F(SoundsTest, BrightClipsKeepTheirContentAbove11kHz) {
+    int bright = 0;
+    for (const content::SoundSource& source : content::AllSoundSources()) {
+        if (source.rate != content::BrightSoundRate) continue;
+        SCOPED_TRACE(source.path);
+        ++bright;
+        const std::vector<float> s = source.build();
+        // Hann-windowed blocks; the power of the bins from 11 kHz up against the whole block's.
+        constexpr int n = 1024;
+        const int first = 11000 * n / source.rate;
+        std::vector<double> cosine(n), sine(n);
+        for (int i = 0; i < n; ++i) cosine[i] = std::cos(2 * 3.141592653589793 * i / n), sine[i] = std::sin(2 * 3.141592653589793 * i / n);
+        double high = 0, all = 0;
+        for (std::size_t at = 0; at + n <= s.size(); at += n) {
+            std::vector<double> w(n);
+            for (int i = 0; i < n; ++i) w[i] = s[at + i] * (0.5 - 0.5 * std::cos(2 * 3.141592653589793 * i / n));
+            for (double x : w) all += x * x * n / 2;  // Parseval over the half spectrum
+            for (int k = first; k < n / 2; ++k) {
+                double re = 0, im = 0;
+                for (int i = 0; i < n; ++i) {
+                    re += w[i] * cosine[(k * i) % n];
+                    im -= w[i] * sine[(k * i) % n];
+                }
+                high += re * re + im * im;
+            }
+        }
+        ASSERT_GT(all, 0);
+        // At least -40 dB of the whole: a clip made at 22 050 Hz has nothing there.
+        EXPECT_GT(high / all, 1e-4) << "share of the energy above 11 kHz: " << high / all;
+    }
+    EXPECT_GT(bright, 0);
+}
