@@ -217,6 +217,8 @@ void RegisterMenusTypes() {
         .Field("brightnessSlider", &M::brightnessSlider)
         .Field("languageNote", &M::languageNote)
         .Field("tapToSprintAndCrouchToggle", &M::tapToSprintAndCrouchToggle)
+        .Field("captionsToggle", &M::captionsToggle)
+        .Method("SetCaptions", &M::SetCaptions)
         .Method("SetTapToSprintAndCrouch", &M::SetTapToSprintAndCrouch)
         .Method("SetBrightness", &M::SetBrightness)
         .StaticProperty("Instance", [] { return Ref<M>(M::Instance()); })

@@ -2,7 +2,10 @@
 
 #include <algorithm>
 
+#include "engine/audio/Audio.h"
 #include "engine/core/Time.h"
+#include "menus/Captions.h"
+#include "translation/TranslatorManager.h"
 
 using namespace engine;
 
@@ -14,7 +17,29 @@ void OnscreenSubtitlesManager::AsingTextToSubtitles(int) {}
 
 void OnscreenSubtitlesManager::StopShowingText() { isShowingText = false; }
 
+void OnscreenSubtitlesManager::OnEnable() {
+    Ref<OnscreenSubtitlesManager> self(this);
+    listener_ = AudioSource::AddStartListener([self](AudioSource&, AudioClip& clip) {
+        OnscreenSubtitlesManager* panel = self.Get();
+        if (!panel || !captions::Enabled()) return;
+        const std::string caption = captions::For(clip.Name());
+        if (!caption.empty()) panel->ShowCaption(ZoZaraderezu::TranslatorManager::GetString(caption));
+    });
+}
+
+void OnscreenSubtitlesManager::OnDisable() {
+    AudioSource::RemoveStartListener(listener_);
+    listener_ = 0;
+}
+
+void OnscreenSubtitlesManager::ShowCaption(const std::string& text) {
+    if (tmpText) tmpText->SetText(text);
+    isShowingText = true;
+    hideAt_ = Time::TimeSinceStart() + captions::SecondsShown;
+}
+
 void OnscreenSubtitlesManager::Update() {
+    if (isShowingText && Time::TimeSinceStart() >= hideAt_) StopShowingText();
     if (!subtitlesFadeGroup) return;
     float step = alphaIncreaseSpeed * Time::DeltaTime();
     CanvasGroup& group = *subtitlesFadeGroup;

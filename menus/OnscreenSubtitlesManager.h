@@ -3,7 +3,8 @@
 //
 // OnscreenSubtitlesManager fades the panel's group: up while a line is shown, down to nothing
 // otherwise, at `alphaIncreaseSpeed` per second of game time (so it holds still while paused).
-// No line is ever assigned in this build: the panel only fades out.
+// The panel shows the captions of meaningful sounds (menus/Captions.h) while the player has them
+// on: each for a few seconds, translated into the language in use.
 //
 // LocalizeInWordText marks a text label standing in the world; its text stays as authored
 // (scene texts are translated by their TranslateMark).
@@ -24,9 +25,17 @@ public:
     // The hook for showing subtitle line `line`; lines are not shown in this build.
     void AsingTextToSubtitles(int line);
     void StopShowingText();
+    // Shows `text` as it is for captions::SecondsShown.
+    void ShowCaption(const std::string& text);
 
     void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
     void Update() override;
+
+private:
+    int listener_ = 0;
+    float hideAt_ = 0.0f;
 };
 
 class LocalizeInWordText : public engine::Behaviour {

@@ -11,6 +11,7 @@
 #include "engine/view/Camera.h"
 #include "engine/view/QualitySettings.h"
 #include "menus/Brightness.h"
+#include "menus/Captions.h"
 #include "menus/Language.h"
 #include "player/HoldOrToggle.h"
 #include "player/PlayerStatsManager.h"
@@ -59,9 +60,12 @@ void OptionsMenuManager::BindControls() {
     if (languageDropdown)
         languageDropdown->onValueChanged.AddListener(call(&OptionsMenuManager::ChangeLanguageFromDropdown));
     if (brightnessSlider) brightnessSlider->onValueChanged.AddListener(call(&OptionsMenuManager::SetBrightness));
+    if (captionsToggle) captionsToggle->onValueChanged.AddListener(call(&OptionsMenuManager::SetCaptions));
     if (tapToSprintAndCrouchToggle)
         tapToSprintAndCrouchToggle->onValueChanged.AddListener(call(&OptionsMenuManager::SetTapToSprintAndCrouch));
 }
+
+void OptionsMenuManager::SetCaptions(bool value) { captions::Store(value); }
 
 void OptionsMenuManager::SetTapToSprintAndCrouch(bool value) {
     hold_or_toggle::Store(hold_or_toggle::SprintKey, value);
@@ -90,6 +94,7 @@ void OptionsMenuManager::Start() {
     const float shown = brightness::Load();
     brightness::Apply(shown);
     if (brightnessSlider) brightnessSlider->SetValueWithoutNotify(shown);
+    if (captionsToggle) captionsToggle->SetIsOnWithoutNotify(captions::Enabled());
     if (tapToSprintAndCrouchToggle)
         tapToSprintAndCrouchToggle->SetIsOnWithoutNotify(hold_or_toggle::Toggled(hold_or_toggle::SprintKey));
     SetSlidersValuesToSavedData();

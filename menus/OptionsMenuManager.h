@@ -42,6 +42,8 @@ public:
     // Sprint and crouch toggled by a tap instead of held (player/HoldOrToggle.h), kept beside
     // the save under their own keys.
     engine::Ref<engine::Toggle> tapToSprintAndCrouchToggle;
+    // Captions of meaningful sounds (menus/Captions.h), kept beside the save under their own key.
+    engine::Ref<engine::Toggle> captionsToggle;
     // Shown when the language changes during the story: the next scene shows it.
     engine::Ref<engine::GameObject> languageNote;
 
@@ -60,6 +62,8 @@ public:
     void ToggleInvertMouseYAxis(bool value);
     // Stores whether sprint and crouch toggle (true) or are held.
     void SetTapToSprintAndCrouch(bool value);
+    // Stores whether captions are shown.
+    void SetCaptions(bool value);
     // Stores and applies the brightness, 0..1.
     void SetBrightness(float value);
     // Stores the language index and shows that language: at once in the main menu (made again

@@ -353,6 +353,8 @@ int main(int argc, char** argv) {
                        "translated), Chinese in the English one");
     autoplay->add_option("--untranslated", untranslated,
                          "with --check-texts: a text the game shows as it is, besides its name MUREL (repeatable)");
+    bool captionsOn = false;
+    autoplay->add_flag("--captions", captionsOn, "turn the captions of meaningful sounds on for the run");
     std::string fromScene;
     autoplay->add_option("--from", fromScene, "start at this scene of the build list instead of the main menu");
     autoplay->add_option("--limit", storyLimit, "give up after this many seconds of game time")
@@ -449,6 +451,7 @@ int main(int argc, char** argv) {
         if (storyScreen.size() == 2) bot.screen = {storyScreen[0], storyScreen[1]};
         if (storySafeArea.size() == 4) bot.safeArea = storySafeArea;
         bot.checkTexts = checkTexts;
+        bot.captions = captionsOn;
         bot.untranslatedTexts = {untranslated.begin(), untranslated.end()};
         return murel::RunStory(options, bot, frameTime, storyLimit, {}, fromScene);
     }

@@ -10,6 +10,7 @@
 
 #include "app/common/Game.h"
 #include "app/murel/ShownTexts.h"
+#include "menus/Captions.h"
 #include "menus/Language.h"
 #include "app/murel/StoryPlans.h"
 #include "engine/core/GameObject.h"
@@ -616,6 +617,7 @@ int RunStory(const GameOptions& options, StoryBot::Options botOptions, float fra
         ~Unwatch() { engine::Debug::RemoveSink(sink); }
     } unwatch{start};
     auto world = CreateGameWorld(options);
+    if (botOptions.captions) captions::Store(true);
     std::unique_ptr<AudioOut> audioOut;
     try {
         audioOut = StartAudioOut(*world, options);

@@ -43,6 +43,8 @@ public:
         bool touch = false;
         // Watch every text shown and fail the run on one still in English, except these.
         bool checkTexts = false;
+        // Turn the captions on for the run (they are off on a new store).
+        bool captions = false;
         // The screen in pixels and its safe area's insets (left, right, top, bottom), as a phone's.
         std::pair<int, int> screen{1280, 720};
         std::vector<float> safeArea;

@@ -150,7 +150,31 @@ AudioSource::~AudioSource() {
     if (auto* s = SystemOrNull(*this)) s->Unregister(this);
 }
 
+namespace {
+std::vector<std::pair<int, std::function<void(AudioSource&, AudioClip&)>>>& StartListeners() {
+    static std::vector<std::pair<int, std::function<void(AudioSource&, AudioClip&)>>> listeners;
+    return listeners;
+}
+void TellStarted(AudioSource& source, AudioClip* clip) {
+    if (!clip) return;
+    // A copy: a listener may add or remove listeners.
+    auto listeners = StartListeners();
+    for (auto& [id, listener] : listeners) listener(source, *clip);
+}
+}  // namespace
+
+int AudioSource::AddStartListener(std::function<void(AudioSource&, AudioClip&)> listener) {
+    static int next = 0;
+    StartListeners().emplace_back(++next, std::move(listener));
+    return next;
+}
+
+void AudioSource::RemoveStartListener(int id) {
+    std::erase_if(StartListeners(), [id](const auto& entry) { return entry.first == id; });
+}
+
 void AudioSource::Play() {
+    TellStarted(*this, clip.Get());
     wantPlay_ = true;
     paused_ = false;
     restart_ = true;
@@ -168,7 +192,9 @@ void AudioSource::Pause() { paused_ = true; }
 void AudioSource::UnPause() { paused_ = false; }
 
 void AudioSource::PlayOneShot(AudioClip* c, float volumeScale) {
-    if (c) oneShots_.emplace_back(Ref<AudioClip>(c), volumeScale);
+    if (!c) return;
+    oneShots_.emplace_back(Ref<AudioClip>(c), volumeScale);
+    TellStarted(*this, c);
 }
 
 bool AudioSource::isPlaying() const {

@@ -9,6 +9,7 @@
 //  - Sources update at the render point of each frame; Play takes effect in that frame.
 //  - spatialBlend 0 plays flat (2D); above 0 the source is placed in the world and fades with
 //    distance from the listener, more steeply as the blend approaches 1.
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -107,6 +108,10 @@ public:
     // Plays a clip once on top of whatever the source plays, at volume x volumeScale.
     void PlayOneShot(AudioClip* clip, float volumeScale = 1.0f);
     bool isPlaying() const;
+    // Listeners told of every clip a source starts (Play, PlayOneShot, playing on awake), with
+    // the source and the clip; the captions listen here. The id removes the listener again.
+    static int AddStartListener(std::function<void(AudioSource&, AudioClip&)> listener);
+    static void RemoveStartListener(int id);
     // Playback position of the main clip in seconds.
     float time() const;
 

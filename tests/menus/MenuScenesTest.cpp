@@ -61,7 +61,8 @@ protected:
     static void ExpectWired(const OptionsMenuManager& m) {
         EXPECT_TRUE(m.masterSlider && m.musicSlider && m.SFXSlider && m.ambianceSlider && m.sensitivitySlider);
         EXPECT_TRUE(m.invertMouseXAxisToggle && m.invertMouseYAxisToggle && m.vsyncToggle && m.occlusionCullingToggle);
-        EXPECT_TRUE(m.qualityDropdown && m.languageDropdown && m.masterMixer && m.tapToSprintAndCrouchToggle);
+        EXPECT_TRUE(m.qualityDropdown && m.languageDropdown && m.masterMixer && m.tapToSprintAndCrouchToggle &&
+                    m.captionsToggle);
     }
 };
 }  // namespace

@@ -13,7 +13,9 @@
 #include "menus/MenuKeySwitches.h"
 #include "menus/MenuWidgetVisuals.h"
 #include "menus/MenusTypes.h"
+#include "menus/Captions.h"
 #include "menus/OnscreenSubtitlesManager.h"
+#include "translation/TranslatorManager.h"
 #include "tests/ui/UiTestScene.h"
 
 using namespace engine;
@@ -218,4 +220,48 @@ TEST_F(MenuWidgetsTest, TheCanvasAlwaysHoldsItsReferenceLayout) {
         EXPECT_GE(c.width / canvas->scaleFactor() + 1e-3f, scale->referenceResolution.x);
         EXPECT_GE(c.height / canvas->scaleFactor() + 1e-3f, scale->referenceResolution.y);
     }
+}
+
+// Captions: off by default; on, a meaningful sound's start (played or played once over) shows
+// its caption in the language in use for a few seconds; other sounds show nothing.
+TEST_F(MenuWidgetsTest, CaptionsShowTheMeaningfulSoundsTranslatedWhileTheyAreOn) {
+    GameObject* subtitles = Rect("Subtitles", canvas->gameObject(), {0, -200}, {600, 60});
+    subtitles->AddComponent<CanvasGroup>();
+    auto* line = Rect("Line", subtitles, {0, 0}, {600, 60})->AddComponent<RichText>();
+    auto* panel = subtitles->AddComponent<OnscreenSubtitlesManager>();
+    panel->tmpText = line;
+    auto* source = GameObject::Create("Source")->AddComponent<AudioSource>();
+    source->playOnAwake = false;
+    auto clip = [](const char* name) { return AudioClip::Create(name, std::vector<float>(100, 0.0f), 1, 1000); };
+    auto& table = ZoZaraderezu::TranslatorManager::TranDictionary();
+    table["[A scream from below]"] = "[下方传来尖叫]";
+    struct Cleanup {
+        ~Cleanup() {
+            captions::Store(false);
+            ZoZaraderezu::TranslatorManager::TranDictionary().erase("[A scream from below]");
+        }
+    } cleanup;
+
+    ASSERT_FALSE(captions::Enabled()) << "off by default";
+    source->clip = clip("MonsterScream");
+    source->Play();
+    Step();
+    EXPECT_FALSE(panel->isShowingText);
+    EXPECT_EQ(line->text(), "");
+
+    captions::Store(true);
+    source->Play();
+    Step();
+    EXPECT_TRUE(panel->isShowingText);
+    EXPECT_EQ(line->text(), "[下方传来尖叫]");
+    source->PlayOneShot(clip("Sounds/WireConnect"));
+    EXPECT_EQ(line->text(), "[A wire clicks into place]") << "a text without translation shows as written";
+    source->PlayOneShot(clip("Step1"));
+    EXPECT_EQ(line->text(), "[A wire clicks into place]") << "a footstep of the player's own is no cue";
+    Step(static_cast<int>(captions::SecondsShown / 0.1f) + 1, 0.1f);
+    EXPECT_FALSE(panel->isShowingText) << "the caption goes after its time";
+    // A panel switched off hears nothing.
+    subtitles->SetActive(false);
+    source->Play();
+    EXPECT_FALSE(panel->isShowingText);
 }
