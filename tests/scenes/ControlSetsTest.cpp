@@ -22,6 +22,7 @@
 #include "input/InputCtrl.h"
 #include "input/TouchScreen.h"
 #include "tests/scenes/GameWorldFixture.h"
+#include "tests/support/TestScreens.h"
 
 using namespace engine;
 
@@ -102,21 +103,6 @@ namespace {
 class OnScreenLayoutTest : public murel::test::GameWorldFixture {};
 
 TEST_F(OnScreenLayoutTest, ControlsAreThumbSizedInsideTheSafeArea) {
-    struct Device {
-        const char* name;
-        int width, height;
-        float heightMm;                       // the short side's physical length
-        float left, right, top, bottom;       // insets in pixels
-    };
-    const Device devices[] = {
-        {"5-inch 16:9 phone", 1280, 720, 62.3f, 0, 0, 0, 0},
-        {"6.7-inch 20:9 phone, punch-hole on the right", 2400, 1080, 69.8f, 0, 100, 0, 40},
-        {"19.5:9 phone, notch on the left", 2340, 1080, 68.0f, 132, 0, 0, 0},
-        {"19.5:9 phone, notch on the right and a gesture bar", 2340, 1080, 68.0f, 0, 132, 0, 63},
-        {"20:9 phone, cut-outs both sides", 2400, 1080, 67.0f, 100, 100, 0, 40},
-        {"16:9 phone", 1920, 1080, 68.0f, 0, 0, 0, 0},
-        {"4:3 tablet", 2048, 1536, 148.0f, 0, 0, 0, 40},
-    };
     const char* const controls[] = {"Move", "Look", "Jump", "Sprint", "Crouch", "Interact", "Pause"};
     const char* const buttons[] = {"Move", "Jump", "Sprint", "Crouch", "Interact", "Pause"};
     const int buttonCount = static_cast<int>(std::size(buttons));
@@ -129,7 +115,7 @@ TEST_F(OnScreenLayoutTest, ControlsAreThumbSizedInsideTheSafeArea) {
         set->Find(name)->gameObject()->GetComponent<RectTransform>()->GetWorldCorners(c);
         return Rect(c[0].x, c[0].y, c[2].x - c[0].x, c[2].y - c[0].y);
     };
-    for (const Device& d : devices) {
+    for (const murel::test::TestScreen& d : murel::test::PhoneAndTabletScreens) {
         SCOPED_TRACE(d.name);
         Screen::SetSize(d.width, d.height);
         Screen::SetSafeAreaInsets(d.left, d.right, d.top, d.bottom);

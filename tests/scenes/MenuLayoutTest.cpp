@@ -4,6 +4,7 @@
 // while a menu covers it.
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -21,29 +22,13 @@
 #include "menus/PauseMenuManager.h"
 #include "player/PlayerFallingManager.h"
 #include "tests/scenes/GameWorldFixture.h"
+#include "tests/support/TestScreens.h"
 
 using namespace engine;
 
 namespace {
 
-struct Device {
-    const char* name;
-    int width, height;
-    float heightMm;  // the short side's physical length; 0 for a desktop window
-    float left, right, top, bottom;  // insets in pixels
-};
-
-// Short sides from the diagonal and the aspect: 5" 16:9 62.3 mm, 6.1" 19.5:9 64.9 mm,
-// 6.7" 20:9 69.8 mm, 5.5" 16:9 68.5 mm.
-const Device Devices[] = {
-    {"5-inch 16:9 phone", 1280, 720, 62.3f, 0, 0, 0, 0},
-    {"5.5-inch 16:9 phone, punch-hole on the left", 1920, 1080, 68.5f, 90, 0, 0, 0},
-    {"6.1-inch 19.5:9 phone, notch on the left and a gesture bar", 2532, 1170, 64.9f, 141, 0, 0, 63},
-    {"6.1-inch 19.5:9 phone, notch on the right", 2532, 1170, 64.9f, 0, 141, 0, 0},
-    {"6.7-inch 20:9 phone, punch-holes both sides and a gesture bar", 2400, 1080, 69.8f, 100, 100, 0, 40},
-    {"4:3 tablet", 2048, 1536, 148.0f, 0, 0, 0, 40},
-    {"desktop window", 1280, 720, 0.0f, 0, 0, 0, 0},
-};
+using Device = murel::test::TestScreen;
 
 engine::Rect ScreenRect(GameObject* go) {
     Vector3 c[4];
@@ -99,7 +84,10 @@ protected:
 
 TEST_F(MenuLayoutTest, EveryMenuFitsAThumbInsideTheSafeArea) {
     TouchScreen::SetPresent(*world_, true);
-    for (const Device& d : Devices) {
+    std::vector<Device> screens(std::begin(murel::test::PhoneAndTabletScreens),
+                                std::end(murel::test::PhoneAndTabletScreens));
+    screens.push_back(murel::test::DesktopWindow);
+    for (const Device& d : screens) {
         SCOPED_TRACE(d.name);
         // The main menu, from its first start's brightness screen on.
         Load("MenuScene", d);
@@ -141,7 +129,7 @@ TEST_F(MenuLayoutTest, EveryMenuFitsAThumbInsideTheSafeArea) {
 // finger where an on-screen control sits reaches the menu, not the control.
 TEST_F(MenuLayoutTest, TheOverlayHidesUnderThePauseMenu) {
     TouchScreen::SetPresent(*world_, true);
-    Load("ForestScene", Devices[2]);
+    Load("ForestScene", murel::test::NotchedPhone);
     GameObject* hud = GameObject::Find("Game Hud");
     ASSERT_NE(hud, nullptr);
     Transform* overlay = hud->transform()->Find("Overlay");
