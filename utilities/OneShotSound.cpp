@@ -13,7 +13,7 @@ namespace {
 
 // Sound objects that are done, switched off in their scene, for the next one-shot sound.
 struct ParkedSounds final : WorldExtension {
-    explicit ParkedSounds(World&) { objects.reserve(32); }
+    explicit ParkedSounds(World&) { objects.reserve(128); }
     std::vector<Ref<GameObject>> objects;
 };
 
@@ -50,6 +50,21 @@ GameObject* TakeParked(World& world) {
         return go;
     }
     return nullptr;
+}
+
+// A sound object as WithClip makes it, with no clip and no time left.
+GameObject* MakeSoundObject(std::string name, Scene* scene, float lifetime) {
+    // The name gets room for the parked name at once, so parking the object and naming it again
+    // for later sounds never allocates in a frame.
+    name.reserve(std::max(name.size(), std::char_traits<char>::length(OneShotSound::ParkedName)));
+    GameObject* go = GameObject::Create(std::move(name), scene);
+    // Added before the clip is set, so the source's play-on-awake cannot start it early.
+    auto* source = go->AddComponent<AudioSource>();
+    source->playOnAwake = false;
+    auto* timer = go->AddComponent<DestroyAfterXSeconds>();
+    timer->timeToDestroyObject = lifetime;
+    timer->onExpired = Park;
+    return go;
 }
 
 void ResetSource(AudioSource& s) {
@@ -110,18 +125,21 @@ AudioSource* OneShotSound::WithClip(std::string_view name, AudioClip* clip, cons
         go->SetActive(true);
         return source;
     }
-    // The name gets room for the parked name at once, so parking the object and naming it again
-    // for later sounds never allocates in a frame.
-    std::string ownName(name);
-    ownName.reserve(std::max(ownName.size(), std::char_traits<char>::length(ParkedName)));
-    GameObject* go = GameObject::Create(std::move(ownName));
+    GameObject* go = MakeSoundObject(std::string(name), nullptr, lifetime);
     go->transform()->SetPosition(position);
-    // Added before the clip is set, so the source's play-on-awake cannot start it early.
-    auto* source = go->AddComponent<AudioSource>();
-    source->playOnAwake = false;
+    auto* source = go->GetComponent<AudioSource>();
     source->clip = clip;
-    auto* timer = go->AddComponent<DestroyAfterXSeconds>();
-    timer->timeToDestroyObject = lifetime;
-    timer->onExpired = Park;
     return source;
+}
+
+void OneShotSound::KeepReady(World& world, int perScene) {
+    world.AddSceneLoadedHandler([perScene](Scene& scene) {
+        auto& parked = scene.world().Extension<ParkedSounds>().objects;
+        // Objects of scenes that are gone leave the list, so its room goes to the new scene's.
+        std::erase_if(parked, [](const Ref<GameObject>& r) {
+            GameObject* go = r.Get();
+            return !go || go->IsDestroyPending() || !go->scene() || !go->scene()->IsLoaded();
+        });
+        for (int i = 0; i < perScene; ++i) Park(*MakeSoundObject(ParkedName, &scene, 0.0f));
+    });
 }

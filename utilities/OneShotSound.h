@@ -11,6 +11,7 @@
 
 #include "engine/audio/Audio.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/World.h"
 
 class OneShotSound {
 public:
@@ -32,6 +33,10 @@ public:
     // otherwise) and destroys itself after the clip's length plus `marginSeconds`. Not playing yet.
     static engine::AudioSource* WithClip(std::string_view name, engine::AudioClip* clip,
                                          const engine::Vector3& position, float marginSeconds);
+
+    // Parks `perScene` fresh sound objects in every scene `world` loads from now on, so the sounds
+    // of play take parked objects instead of making new ones in a frame.
+    static void KeepReady(engine::World& world, int perScene);
 
     // Distorts a one-shot sound by `level`: its object's filter, switched on again when it came
     // back from the parked ones with one, else a new one.

@@ -26,6 +26,7 @@
 #include "platform/PlatformTypes.h"
 #include "storage/InnerCore.h"
 #include "translation/TranslatorManager.h"
+#include "utilities/OneShotSound.h"
 #include "utilities/UtilitiesTypes.h"
 #include "world/WorldTypes.h"
 
@@ -82,6 +83,8 @@ std::unique_ptr<engine::World> CreateGameWorld(const GameOptions& options) {
     RegisterPlayerTypes();
     // Scene utility behaviours, named by the scenes.
     RegisterUtilitiesTypes();
+    // Footsteps, doors and clicks overlap: each scene starts with room for this many at once.
+    OneShotSound::KeepReady(*world, 24);
     // The settings holder and the save record, so scenes can place DataToSave.
     RegisterMenusTypes();
     // The story's puzzles, chase, endings, scene flow and ambient events, named by the story scenes.

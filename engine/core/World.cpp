@@ -474,7 +474,10 @@ void World::DestroyComponentNow(Component* c) {
 }
 
 void World::ProcessPendingDestroys() {
-    std::vector<Ref<Object>> due;
+    // The list of due objects keeps its room from frame to frame; it is taken out while in use so
+    // that an OnDestroy reaching this again gets a list of its own.
+    std::vector<Ref<Object>> due = std::move(dueDestroys_);
+    due.clear();
     auto& p = pendingDestroys_;
     for (auto it = p.begin(); it != p.end();) {
         if (!it->object) {
@@ -488,6 +491,8 @@ void World::ProcessPendingDestroys() {
     }
     for (auto& r : due)
         if (r) DestroyObjectImmediate(r.Get());
+    due.clear();
+    dueDestroys_ = std::move(due);
 }
 
 // ---------------------------------------------------------------- scenes

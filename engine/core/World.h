@@ -387,6 +387,7 @@ private:
         double due;
     };
     std::vector<PendingDestroy> pendingDestroys_;
+    std::vector<Ref<Object>> dueDestroys_;  // ProcessPendingDestroys' list, kept for its room
 
     std::vector<BuildListEntry> buildList_;
     SceneLoader sceneLoader_;

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <mutex>
 #include <typeindex>
 #include <unordered_map>
 
@@ -269,11 +270,18 @@ std::vector<const MemberInfo*> TypeInfo::AllMembersOf(std::uint32_t filter) cons
     return out;
 }
 
-std::vector<const MemberInfo*> TypeInfo::SerializedFields() const {
-    std::vector<const MemberInfo*> out;
-    for (const MemberInfo* m : AllMembersOf(AllMembers))
-        if (m->IsSerialized()) out.push_back(m);
-    return out;
+const std::vector<const MemberInfo*>& TypeInfo::SerializedFields() const {
+    static std::mutex building;
+    std::lock_guard lock(building);
+    std::size_t members = 0;
+    for (const TypeInfo* t = this; t; t = t->base_) members += t->members_.size();
+    if (members != serializedFieldsOf_) {
+        serializedFields_.clear();
+        for (const MemberInfo* m : AllMembersOf(AllMembers))
+            if (m->IsSerialized()) serializedFields_.push_back(m);
+        serializedFieldsOf_ = members;
+    }
+    return serializedFields_;
 }
 
 const MethodInfo* TypeInfo::FindMethod(std::string_view name, int parameterCount) const {

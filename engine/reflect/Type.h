@@ -230,8 +230,9 @@ public:
     const MemberInfo* FindMember(std::string_view name, std::uint32_t filter = AllMembers) const;
     // Every member passing `filter`, base types first (declaration order inside each type).
     std::vector<const MemberInfo*> AllMembersOf(std::uint32_t filter = AllMembers) const;
-    // Fields the serialisers store, base types first.
-    std::vector<const MemberInfo*> SerializedFields() const;
+    // Fields the serialisers store, base types first. Made once and kept (made again only when a
+    // member was registered since), so copying objects in play does not build a list each time.
+    const std::vector<const MemberInfo*>& SerializedFields() const;
     // A method named `name` over the base chain: with `parameterCount` parameters
     // (-1: any; the first found).
     const MethodInfo* FindMethod(std::string_view name, int parameterCount = -1) const;
@@ -286,6 +287,8 @@ private:
     std::vector<std::string> marks_;
     int executionOrder_ = 0;
     std::vector<std::unique_ptr<MemberInfo>> members_;
+    mutable std::vector<const MemberInfo*> serializedFields_;
+    mutable std::size_t serializedFieldsOf_ = static_cast<std::size_t>(-1);  // members over the chain then
     std::vector<std::unique_ptr<MethodInfo>> methods_;
     std::vector<EnumEntry> enumEntries_;
     std::shared_ptr<void> (*makeShared_)() = nullptr;
