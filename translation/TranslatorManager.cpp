@@ -14,6 +14,7 @@
 #include "engine/ui/Text.h"
 #include "translation/TranslationTypes.h"
 #include "translation/TranslatorEntry.h"
+#include "translation/TranslateMark.h"
 #include "translation/TranslatorUtils.h"
 
 namespace ZoZaraderezu {
@@ -64,7 +65,10 @@ void TranslatorManager::Init() {
     try {
         OnTranslatorInitStart().Raise();
         FillTable();
-        engine::World::Current().AddSceneLoadedHandler([](engine::Scene& scene) { OnSceneLoaded().Raise(scene); });
+        engine::World::Current().AddSceneLoadedHandler([](engine::Scene& scene) {
+            TranslateMark::TranslateSleeping(scene);
+            OnSceneLoaded().Raise(scene);
+        });
         LozoZaraderezu();
         OnTranslatorLoaded().Raise();
         LoadAssets();

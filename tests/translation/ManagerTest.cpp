@@ -203,6 +203,15 @@ TEST(MenuSceneTranslationTest, TheMainMenuShowsTheTableLanguage) {
     EXPECT_EQ(engine::GameObject::Find("Title")->GetComponent<engine::Text>()->text(), TranslatorManager::GetString("MUREL"));
     tw.Step();
     EXPECT_EQ(label->GetComponent<TranslateMark>(), nullptr);
+    // Panels the menu loads switched off (options, trophies) had their texts done at the load too:
+    // no mark is left anywhere, so showing a panel later walks nothing.
+    int sleeping = 0;
+    for (engine::GameObject* root : world.ActiveScene()->RootGameObjects())
+        for (engine::Transform* t : root->GetComponentsInChildren<engine::Transform>(true)) {
+            EXPECT_EQ(t->gameObject()->GetComponent<TranslateMark>(), nullptr) << t->gameObject()->Name();
+            if (!t->gameObject()->activeInHierarchy()) ++sleeping;
+        }
+    EXPECT_GT(sleeping, 0) << "the menu has no object switched off at load to check";
 }
 
 }  // namespace
