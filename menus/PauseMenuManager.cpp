@@ -15,8 +15,9 @@ namespace {
 // Sounds of inactive objects or disabled sources are left alone both ways.
 template <typename F>
 void ForEachActiveSound(F&& f) {
-    for (AudioSource* source : World::Current().FindObjectsOfType<AudioSource>())
-        if (source->isActiveAndEnabled()) f(*source);
+    World::Current().ForEachObjectOfType<AudioSource>([&](AudioSource& source) {
+        if (source.isActiveAndEnabled()) f(source);
+    });
 }
 }  // namespace
 

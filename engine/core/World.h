@@ -225,10 +225,23 @@ public:
     template <typename T>
     std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
         std::vector<T*> out;
-        ForEachGameObject([&](GameObject& go) {
-            for (T* c : go.GetComponents<T>()) out.push_back(c);
-        }, includeInactive);
+        ForEachObjectOfType<T>([&](T& c) { out.push_back(&c); }, includeInactive);
         return out;
+    }
+    // Calls `fn` on every live component of type T, in the order FindObjectsOfType lists them,
+    // without making a list (for what runs in a frame).
+    template <typename T, typename F>
+    void ForEachObjectOfType(F&& fn, bool includeInactive = false) const {
+        ForEachGameObject([&](auto& go) {
+            for (const auto& c : go.Components()) {
+                if (c->IsDestroyed()) continue;
+                if constexpr (std::is_base_of_v<Component, T>) {
+                    if (c->IsA(ComponentType::IdOf<T>())) fn(static_cast<T&>(*c));
+                } else if (auto* t = dynamic_cast<T*>(c.get())) {
+                    fn(*t);
+                }
+            }
+        }, includeInactive);
     }
 
     // --- live components ---

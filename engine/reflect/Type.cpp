@@ -23,8 +23,13 @@ struct RegistryState {
     // Unregistered object classes resolved to their nearest registered ancestor; cleared
     // whenever a type registers, since the answer may change.
     std::unordered_map<std::type_index, const TypeInfo*> nearest;
-    // Look-ups by name; the first registration of a name wins.
-    std::unordered_map<std::string, const TypeInfo*> byFullName, bySimpleName;
+    // Look-ups by name; the first registration of a name wins. Found by a view of the name, so
+    // an event call naming its type does not copy the name.
+    struct NameHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+    };
+    std::unordered_map<std::string, const TypeInfo*, NameHash, std::equal_to<>> byFullName, bySimpleName;
 };
 
 RegistryState& State() {
@@ -81,9 +86,8 @@ const std::vector<const TypeInfo*>& TypeRegistry::All() { return State().registe
 
 const TypeInfo* TypeRegistry::Find(std::string_view name) {
     auto& st = State();
-    std::string key(name);
-    if (auto it = st.byFullName.find(key); it != st.byFullName.end()) return it->second;
-    if (auto it = st.bySimpleName.find(key); it != st.bySimpleName.end()) return it->second;
+    if (auto it = st.byFullName.find(name); it != st.byFullName.end()) return it->second;
+    if (auto it = st.bySimpleName.find(name); it != st.bySimpleName.end()) return it->second;
     return nullptr;
 }
 
