@@ -6,6 +6,11 @@ file(REMOVE ${PREFS} ${PREFS}-wal ${PREFS}-shm ${OUT})
 execute_process(COMMAND ${CMAKE_COMMAND} -E env MUREL_AUDIO=loopback MUREL_PREFS=${PREFS}
                   ${MUREL} autoplay --ending ${ENDING} --audio-out ${OUT}
                 OUTPUT_VARIABLE out ERROR_VARIABLE err RESULT_VARIABLE rc)
+# Where OpenAL has no loopback device there is nothing to write: the test is skipped, saying why.
+if(err MATCHES "loopback device, which is missing")
+  message("skipped: this OpenAL has no loopback device to write the sound from")
+  return()
+endif()
 if(NOT rc EQUAL 0 OR NOT EXISTS ${OUT})
   message(FATAL_ERROR "the story to the ${ENDING} ending exited with ${rc}:\n${out}\n${err}")
 endif()
