@@ -5,6 +5,13 @@
 PRESET ?= default
 BUILD_DIR := build/$(PRESET)
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
+# Compiles go through ccache when it is installed (scripts/bootstrap installs it): its cache lives
+# outside the clone, so a second build of the same sources (another preset's unchanged files, the
+# next CI run) compiles only what changed. Read by CMake when a build folder is first configured.
+ifneq ($(shell command -v ccache 2>/dev/null),)
+export CMAKE_C_COMPILER_LAUNCHER ?= ccache
+export CMAKE_CXX_COMPILER_LAUNCHER ?= ccache
+endif
 
 .PHONY: all bootstrap configure build run test package format format-check bench asan clean fuzz fuzz-replay web-deps web web-run web-test
 
