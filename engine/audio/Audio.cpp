@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <deque>
 
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Errors.h"
@@ -151,26 +152,61 @@ AudioSource::~AudioSource() {
 }
 
 namespace {
-std::vector<std::pair<int, std::function<void(AudioSource&, AudioClip&)>>>& StartListeners() {
-    static std::vector<std::pair<int, std::function<void(AudioSource&, AudioClip&)>>> listeners;
+// Listeners told when a source starts. Each start calls them in place, not on a copy: a deque
+// keeps its elements where they are when a listener adds one, and removals made while listeners
+// are being called only mark the entry (the listener may be the one running) and leave the list
+// to be tidied once the calls are over.
+struct StartListener {
+    int id;
+    std::function<void(AudioSource&, AudioClip&)> fn;
+    bool removed = false;
+};
+struct StartListenerList {
+    std::deque<StartListener> entries;
+    int calling = 0;
+    bool emptied = false;
+};
+StartListenerList& StartListeners() {
+    static StartListenerList listeners;
     return listeners;
 }
 void TellStarted(AudioSource& source, AudioClip* clip) {
     if (!clip) return;
-    // A copy: a listener may add or remove listeners.
-    auto listeners = StartListeners();
-    for (auto& [id, listener] : listeners) listener(source, *clip);
+    auto& list = StartListeners();
+    struct Calling {
+        StartListenerList& list;
+        explicit Calling(StartListenerList& l) : list(l) { ++list.calling; }
+        ~Calling() {
+            if (--list.calling == 0 && list.emptied) {
+                std::erase_if(list.entries, [](const StartListener& entry) { return entry.removed; });
+                list.emptied = false;
+            }
+        }
+    } calling(list);
+    // Listeners added by a listener wait for the next start.
+    const std::size_t n = list.entries.size();
+    for (std::size_t i = 0; i < n; ++i)
+        if (!list.entries[i].removed) list.entries[i].fn(source, *clip);
 }
 }  // namespace
 
 int AudioSource::AddStartListener(std::function<void(AudioSource&, AudioClip&)> listener) {
     static int next = 0;
-    StartListeners().emplace_back(++next, std::move(listener));
+    StartListeners().entries.push_back({++next, std::move(listener)});
     return next;
 }
 
 void AudioSource::RemoveStartListener(int id) {
-    std::erase_if(StartListeners(), [id](const auto& entry) { return entry.first == id; });
+    auto& list = StartListeners();
+    if (list.calling == 0) {
+        std::erase_if(list.entries, [id](const StartListener& entry) { return entry.id == id; });
+        return;
+    }
+    for (StartListener& entry : list.entries)
+        if (entry.id == id) {
+            entry.removed = true;
+            list.emptied = true;
+        }
 }
 
 void AudioSource::Play() {

@@ -359,3 +359,28 @@ TEST(WavCaptureTest, KeepsTheMixAndEachScenesCuePoint) {
     std::filesystem::remove(file);
     EXPECT_THROW(WavCapture(std::filesystem::path(::testing::TempDir()) / "no-such-folder" / "x.wav"), std::runtime_error);
 }
+
+// Start listeners are called in place: one that removes itself and adds another while it runs
+// is not called again, and the one it added hears only the later starts.
+TEST_F(AudioTest, StartListenersMayRemoveThemselvesAndAddOthersWhileCalled) {
+    auto* s = Source(Sine(0.1f));
+    std::vector<std::string> heard;
+    int added = 0;
+    int self = 0;
+    self = AudioSource::AddStartListener([&](AudioSource&, AudioClip&) {
+        heard.push_back("first");
+        AudioSource::RemoveStartListener(self);
+        added = AudioSource::AddStartListener([&](AudioSource&, AudioClip&) { heard.push_back("added"); });
+    });
+    const int kept = AudioSource::AddStartListener([&](AudioSource&, AudioClip&) { heard.push_back("kept"); });
+    s->Play();
+    EXPECT_EQ(heard, (std::vector<std::string>{"first", "kept"}));
+    heard.clear();
+    s->Play();
+    EXPECT_EQ(heard, (std::vector<std::string>{"kept", "added"}));
+    AudioSource::RemoveStartListener(kept);
+    AudioSource::RemoveStartListener(added);
+    heard.clear();
+    s->Play();
+    EXPECT_TRUE(heard.empty());
+}
