@@ -49,12 +49,28 @@ void RectTransform::SetAnchoredPosition(Vector2 v) {
 template <typename F>
 void RectTransform::ChangeKeepingLayout(F&& change) {
     // Every rectangle of the subtree keeps its anchored position: record them, change, restore.
+    // The lists keep their room between calls (UI code resizes rectangles every frame); a call
+    // made while they are in use gets lists of its own.
     struct Kept {
         RectTransform* rect;
         Vector2 anchored;
     };
-    std::vector<Kept> kept;
-    std::vector<RectTransform*> stack{this};
+    struct Lists {
+        std::vector<Kept> kept;
+        std::vector<RectTransform*> stack;
+        bool busy = false;
+    };
+    thread_local Lists kept_lists;
+    Lists own;
+    Lists& lists = kept_lists.busy ? own : kept_lists;
+    struct Use {
+        Lists& l;
+        explicit Use(Lists& x) : l(x) { l.busy = true; l.kept.clear(); l.stack.clear(); }
+        ~Use() { l.busy = false; }
+    } use(lists);
+    auto& kept = lists.kept;
+    auto& stack = lists.stack;
+    stack.push_back(this);
     while (!stack.empty()) {
         RectTransform* r = stack.back();
         stack.pop_back();
