@@ -51,7 +51,8 @@ public:
                     each.size(), ratio.sides.c_str());
         if (const char* table = std::getenv("MUREL_BENCH_TABLE"); table && *table) {
             if (FILE* f = std::fopen(table, "a")) {
-                std::fprintf(f, "| %s | %.2fx | %.2f-%.2f | %zu |\n", ratio.what.c_str(), median, *lo, *hi, each.size());
+                std::fprintf(f, "| %s | %.2fx | %.2f-%.2f | %zu |\n", ratio.what.c_str(), median, *lo, *hi,
+                             each.size());
                 std::fclose(f);
             }
         }

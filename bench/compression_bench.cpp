@@ -64,7 +64,8 @@ struct Fixture {
         FillGrid(record);
     }
     std::size_t Bytes() const {
-        return record.compressedVertices.size() * 2 + record.compressedUVs.size() * 2 + record.compressedTriangles.size();
+        return record.compressedVertices.size() * 2 + record.compressedUVs.size() * 2 +
+               record.compressedTriangles.size();
     }
 };
 
@@ -103,7 +104,8 @@ const Output& Restored() {
     static const Output out = [] {
         Fixture& f = Shared();
         engine::Mesh* mesh = MeshCompressionAssetEntry::Decompress(f.record);
-        Output o{mesh->vertices(), mesh->normals(), mesh->tangents(), mesh->uv(), mesh->indexBuffer(), {mesh->bounds()}};
+        Output o{mesh->vertices(), mesh->normals(),     mesh->tangents(),
+                 mesh->uv(),       mesh->indexBuffer(), {mesh->bounds()}};
         for (int s = 0; s < mesh->subMeshCount(); ++s) o.bounds.push_back(mesh->GetSubMesh(s).bounds);
         engine::Object::DestroyImmediate(mesh);
         return o;
@@ -180,8 +182,8 @@ BENCHMARK(BM_HalvesF16C)->Unit(benchmark::kMicrosecond);
 // A mebibyte of text made of words and line breaks, so it packs about as well as the game's texts.
 const std::vector<std::uint8_t>& TextRecord() {
     static const std::vector<std::uint8_t> record = [] {
-        static const char* words[] = {"the", "forest", "antenna", "signal", "dark", "tower", "run", "lever",
-                                      "static", "behind", "you", "light", "door", "quiet", "radio", "night"};
+        static const char* words[] = {"the",    "forest", "antenna", "signal", "dark", "tower", "run",   "lever",
+                                      "static", "behind", "you",     "light",  "door", "quiet", "radio", "night"};
         std::string text;
         std::uint32_t seed = 12345;
         while (text.size() < (1u << 20)) {
@@ -237,5 +239,6 @@ int main(int argc, char** argv) {
          {"BM_HalvesScalar", "BM_HalvesF16C", "scalar half widening / F16C (speed-up)",
           "both sides widen the same halves into floats: a scalar loop against the F16C instructions"},
          {"BM_RestoreText", "BM_BaselineGzipDecode", "restoring a 1 MiB text asset / its gzip decode alone",
-          "left: gzip record to a text asset holding the bytes; right: the same record's gzip decode into a new buffer"}});
+          "left: gzip record to a text asset holding the bytes; right: the same record's gzip decode into a new "
+          "buffer"}});
 }

@@ -86,7 +86,6 @@ void BM_TouchFrame(benchmark::State& state) {
     long frames = 0;
     for (auto _ : state) s.Frame(frames++);
     state.counters["allocs_per_frame"] = static_cast<double>(allocations.load() - before) / frames;
-
 }
 BENCHMARK(BM_TouchFrame);
 
@@ -96,7 +95,6 @@ void BM_FrameWithoutEvents(benchmark::State& state) {
     for (auto _ : state) s.world.Step(0.02f);
 }
 BENCHMARK(BM_FrameWithoutEvents);
-
 
 }  // namespace
 

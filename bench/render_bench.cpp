@@ -18,8 +18,8 @@
 namespace {
 
 constexpr int Width = 1280, Height = 720;
-const char* const Scenes[] = {"IntroScene", "ForestScene", "TowerScene", "LeverScene", "ChaseScene",
-                              "DisruptEndingScene"};
+const char* const Scenes[] = {"IntroScene", "ForestScene", "TowerScene",
+                              "LeverScene", "ChaseScene",  "DisruptEndingScene"};
 
 // Closed at the end of main, World first, then what draws it: the engine's own statics are gone
 // by the time static objects of this file are destroyed (a World torn down then corrupts the heap).

@@ -118,7 +118,9 @@ void BM_SceneFrame(benchmark::State& state, const char* scene) {
         micros.push_back(std::chrono::duration<double, std::micro>(end - start).count());
     }
     std::sort(micros.begin(), micros.end());
-    auto at = [&](double q) { return micros[std::min(micros.size() - 1, static_cast<std::size_t>(q * micros.size()))]; };
+    auto at = [&](double q) {
+        return micros[std::min(micros.size() - 1, static_cast<std::size_t>(q * micros.size()))];
+    };
     state.counters["us_median"] = at(0.5);
     state.counters["us_p99"] = at(0.99);
     state.counters["allocs_per_frame"] = frames ? static_cast<double>(allocated) / static_cast<double>(frames) : 0.0;
@@ -217,8 +219,9 @@ int StoryRuns(bool check, bool trace) {
                         {"desktop, restore", murel::Ending::Restore, false},
                         {"touch, disrupt", murel::Ending::Disrupt, true},
                         {"touch, restore", murel::Ending::Restore, true}};
-    std::string table = "| run | scene | frames | median µs | p99 µs | allocations per frame | frames that allocated |\n"
-                        "|---|---|---|---|---|---|---|\n";
+    std::string table =
+        "| run | scene | frames | median µs | p99 µs | allocations per frame | frames that allocated |\n"
+        "|---|---|---|---|---|---|---|\n";
     bool clean = true;
     int failedRuns = 0;
     for (const Run& run : runs) {
@@ -271,7 +274,8 @@ int StoryRuns(bool check, bool trace) {
         std::printf("scene_frame_bench: frames of the story allocated (see the table; --trace names the calls)\n");
         return 1;
     }
-    if (check) std::printf("scene_frame_bench: no frame of the story allocated after its scene's first %d\n", SettleFrames);
+    if (check)
+        std::printf("scene_frame_bench: no frame of the story allocated after its scene's first %d\n", SettleFrames);
     return 0;
 }
 

@@ -122,7 +122,8 @@ void BM_Tree(benchmark::State& state) {
                 FileWebGL::WriteAllBytes(DirPath(d) + "/f" + std::to_string(f) + ".bin", content);
         auto t2 = Clock::now();
         listed = 0;
-        for (auto& p : InnerCore::EnumerateFiles("/tree", "*.bin", SearchOption::AllDirectories)) listed += p.size() > 0;
+        for (auto& p : InnerCore::EnumerateFiles("/tree", "*.bin", SearchOption::AllDirectories))
+            listed += p.size() > 0;
         auto t3 = Clock::now();
         std::size_t bytes = 0;
         for (int d = 0; d < Dirs; ++d)
@@ -148,15 +149,16 @@ constexpr int FullDirFiles = 10000;
 // A store whose tree holds /full with 10,000 files, written as its tree record before start-up
 // (making them one create at a time would re-serialise the tree 10,000 times).
 struct FullDirStore : BenchStore {
-    FullDirStore() : BenchStore("full", [] {
-        InnerCore::ComputerSave root;
-        auto dir = std::make_shared<InnerCore::DirSave>();
-        dir->name = "full";
-        for (int i = 0; i < FullDirFiles; ++i) dir->files.push_back({"file" + std::to_string(i) + ".bin"});
-        root.dirs.push_back(dir);
-        engine::PlayerPrefs::SetString(InnerCore::Key, InnerCore::ToJson(root));
-        engine::PlayerPrefs::Save();
-    }) {}
+    FullDirStore()
+        : BenchStore("full", [] {
+              InnerCore::ComputerSave root;
+              auto dir = std::make_shared<InnerCore::DirSave>();
+              dir->name = "full";
+              for (int i = 0; i < FullDirFiles; ++i) dir->files.push_back({"file" + std::to_string(i) + ".bin"});
+              root.dirs.push_back(dir);
+              engine::PlayerPrefs::SetString(InnerCore::Key, InnerCore::ToJson(root));
+              engine::PlayerPrefs::Save();
+          }) {}
 };
 
 // Each iteration creates /full/new.bin (an entry without content, so no commit) and, untimed,

@@ -34,15 +34,16 @@ int ParseIndex(const std::string& digits) {
     auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), index);
     if (digits.empty() || ec == std::errc::invalid_argument || end != digits.data() + digits.size())
         throw engine::Error("Input string was not in a correct format.");
-    if (ec == std::errc::result_out_of_range) throw engine::Error("Value was either too large or too small for an Int32.");
+    if (ec == std::errc::result_out_of_range)
+        throw engine::Error("Value was either too large or too small for an Int32.");
     return index;
 }
 
 // One level of the walk: the container the value is written into on the way back.
 struct WriteBack {
     engine::Value container;
-    std::size_t index = 0;             // list elements
-    ParserManager::Setter setter;      // members (unset for list elements)
+    std::size_t index = 0;         // list elements
+    ParserManager::Setter setter;  // members (unset for list elements)
 };
 
 }  // namespace
@@ -79,7 +80,8 @@ engine::Value ACUtils::SetField(engine::Value obj, const std::string& propertyPa
             if (current.Kind() != engine::ValueKind::List) throw engine::Error("不支持的类型 在这补充");
             const engine::ValueList& list = current.AsList();
             if (index < 0 || static_cast<std::size_t>(index) >= list.size())
-                throw engine::IndexError("Index was out of range. Must be non-negative and less than the size of the collection.");
+                throw engine::IndexError(
+                    "Index was out of range. Must be non-negative and less than the size of the collection.");
             engine::Value element = list[static_cast<std::size_t>(index)];
             steps.push_back({std::move(current), static_cast<std::size_t>(index), {}});
             current = std::move(element);
@@ -87,7 +89,8 @@ engine::Value ACUtils::SetField(engine::Value obj, const std::string& propertyPa
             continue;
         }
         if (IsAbsent(current))
-            throw engine::Error(fmt::format("The property path '{}' reaches an absent object at '{}'.", propertyPath, parts[i]));
+            throw engine::Error(
+                fmt::format("The property path '{}' reaches an absent object at '{}'.", propertyPath, parts[i]));
         ParserManager::Getter getter;
         ParserManager::Setter setter;
         ParserManager::Parse(TypeOfSource(current), parts[i], getter, setter);
@@ -101,8 +104,10 @@ engine::Value ACUtils::SetField(engine::Value obj, const std::string& propertyPa
     while (!steps.empty()) {
         WriteBack step = std::move(steps.back());
         steps.pop_back();
-        if (step.setter) step.setter(step.container, carry);
-        else step.container.AsList()[step.index] = carry;
+        if (step.setter)
+            step.setter(step.container, carry);
+        else
+            step.container.AsList()[step.index] = carry;
         carry = std::move(step.container);
     }
     return current;
@@ -131,15 +136,16 @@ std::vector<std::uint8_t> ACUtils::DeCompress(const std::uint8_t* data, std::siz
     constexpr std::size_t MaxRatio = 1032;
     constexpr std::size_t FirstRatio = 8;
     constexpr std::size_t MinMember = 18;  // header, empty deflate block, trailer
-    std::unique_ptr<libdeflate_decompressor, decltype(&libdeflate_free_decompressor)> d(
-        libdeflate_alloc_decompressor(), &libdeflate_free_decompressor);
+    std::unique_ptr<libdeflate_decompressor, decltype(&libdeflate_free_decompressor)> d(libdeflate_alloc_decompressor(),
+                                                                                        &libdeflate_free_decompressor);
     if (!d) throw std::bad_alloc();
     std::vector<std::uint8_t> out;
     std::size_t produced = 0, pos = 0;
     while (pos < size) {
         std::size_t left = size - pos;
         if (left < 2 || data[pos] != 0x1f || data[pos + 1] != 0x8b)
-            throw engine::IOError("The magic number in GZip header is not correct. Make sure you are passing in a GZip stream.");
+            throw engine::IOError(
+                "The magic number in GZip header is not correct. Make sure you are passing in a GZip stream.");
         if (left < MinMember) throw engine::IOError("The gzip stream ends before its member is complete.");
         // The last trailer holds the last member's size (modulo 2^32): exact for one member.
         const std::uint8_t* t = data + size - 4;
@@ -149,8 +155,8 @@ std::vector<std::uint8_t> ACUtils::DeCompress(const std::uint8_t* data, std::siz
         for (;;) {
             out.resize(produced + capacity);
             std::size_t used = 0, made = 0;
-            libdeflate_result r = libdeflate_gzip_decompress_ex(d.get(), data + pos, left, out.data() + produced,
-                                                                capacity, &used, &made);
+            libdeflate_result r =
+                libdeflate_gzip_decompress_ex(d.get(), data + pos, left, out.data() + produced, capacity, &used, &made);
             if (r == LIBDEFLATE_SUCCESS) {
                 produced += made;
                 pos += used;

@@ -73,7 +73,9 @@ public:
 
         Bundle(std::function<TTarget*(TSource*)> unpackFn, std::function<void(TTarget*)> releaseTargetFn,
                std::function<void(TSource*)> releaseSourceFn, const std::vector<TSource*>& sources)
-            : unpack(std::move(unpackFn)), releaseTarget(std::move(releaseTargetFn)), releaseSource(std::move(releaseSourceFn)) {
+            : unpack(std::move(unpackFn)),
+              releaseTarget(std::move(releaseTargetFn)),
+              releaseSource(std::move(releaseSourceFn)) {
             for (TSource* s : sources) {
                 TTarget* t = unpack(s);
                 if (!t) continue;
@@ -139,8 +141,10 @@ public:
                 TSource* s = assetEntries[i].Get();
                 if (!s) continue;
                 TTarget* t = unpack(s);
-                if (t) Enter(i, t);
-                else still.insert(i);
+                if (t)
+                    Enter(i, t);
+                else
+                    still.insert(i);
             }
             unloadedAssetEntries = std::move(still);
         }

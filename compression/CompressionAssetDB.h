@@ -29,7 +29,9 @@ public:
         bool operator==(const Entry& other) const { return assetId == other.assetId; }
     };
     struct EntryHash {
-        std::size_t operator()(const Entry& e) const { return e.assetId.empty() ? 0 : std::hash<std::string>{}(e.assetId); }
+        std::size_t operator()(const Entry& e) const {
+            return e.assetId.empty() ? 0 : std::hash<std::string>{}(e.assetId);
+        }
     };
 
     SerializedSet<Entry, EntryHash> entries;

@@ -88,12 +88,18 @@ void RegisterCompressionTypes() {
     Reflect::Class<GOInit>("Fix.AssetCompressor.GOInit").Implements<IAssetInit>().Mark("Preserve");
     Reflect::Class<SOInit>("Fix.AssetCompressor.SOInit").Implements<IAssetInit>().Mark("Preserve");
     // Discovery order decides which compressor serves a type: meshes first, then texts.
-    Reflect::Class<MeshCompressor>("MeshCompressionTool.MeshCompressor").Implements<IAssetCompressor>().Mark("Preserve");
-    Reflect::Class<TextDataCompressor>("Fix.AssetCompressor.TextDataCompressor").Implements<IAssetCompressor>().Mark("Preserve");
+    Reflect::Class<MeshCompressor>("MeshCompressionTool.MeshCompressor")
+        .Implements<IAssetCompressor>()
+        .Mark("Preserve");
+    Reflect::Class<TextDataCompressor>("Fix.AssetCompressor.TextDataCompressor")
+        .Implements<IAssetCompressor>()
+        .Mark("Preserve");
 
     Reflect::Interface<ITokenParser>("Fix.AssetCompressor.ITokenParser");
     Reflect::Class<DefaultParser>("Fix.AssetCompressor.DefaultParser").Implements<ITokenParser>();
-    Reflect::Class<RenderMeshParser>("Fix.AssetCompressor.RenderMeshParser").Implements<ITokenParser>().Mark("Preserve");
+    Reflect::Class<RenderMeshParser>("Fix.AssetCompressor.RenderMeshParser")
+        .Implements<ITokenParser>()
+        .Mark("Preserve");
     Reflect::Class<CollisionMeshParser>("Fix.AssetCompressor.CollisionMeshParser")
         .Implements<ITokenParser>()
         .Mark("Preserve");

@@ -80,7 +80,9 @@ __attribute__((target("avx,f16c"))) void HalfPrecision::HalfToFloatF16C(const st
 
 #else
 // Other processors have no F16C: HasF16C() is false and the scalar loop runs.
-void HalfPrecision::HalfToFloatF16C(const std::uint16_t* in, float* out, std::size_t count) { HalfToFloatScalar(in, out, count); }
+void HalfPrecision::HalfToFloatF16C(const std::uint16_t* in, float* out, std::size_t count) {
+    HalfToFloatScalar(in, out, count);
+}
 bool HalfPrecision::HasF16C() { return false; }
 #endif
 
@@ -103,8 +105,10 @@ bool HalfPrecision::HasF16C() {
 #endif
 
 void HalfPrecision::HalfToFloatArray(const std::uint16_t* in, float* out, std::size_t count) {
-    if (HasF16C()) HalfToFloatF16C(in, out, count);
-    else HalfToFloatScalar(in, out, count);
+    if (HasF16C())
+        HalfToFloatF16C(in, out, count);
+    else
+        HalfToFloatScalar(in, out, count);
 }
 
 }  // namespace MeshCompressionTool

@@ -37,9 +37,12 @@ void LoaderAPIWrapper::Init() {
 }
 
 void LoaderAPIWrapper::RegisterStartup(engine::World& world) {
-    world.Startup().Register(engine::StartupPhase::SubsystemRegistration, -1000, "LoaderAPIWrapper.Init", [] { Init(); });
-    world.Startup().Register(engine::StartupPhase::BeforeSceneLoad, -1000, "CompressionAssetDB.Init", [] { CompressionAssetDB::Init(); });
-    world.Startup().Register(engine::StartupPhase::BeforeSceneLoad, -1000, "TypeAssets.Init", [] { TypeAssets::Init(); });
+    world.Startup().Register(engine::StartupPhase::SubsystemRegistration, -1000, "LoaderAPIWrapper.Init",
+                             [] { Init(); });
+    world.Startup().Register(engine::StartupPhase::BeforeSceneLoad, -1000, "CompressionAssetDB.Init",
+                             [] { CompressionAssetDB::Init(); });
+    world.Startup().Register(engine::StartupPhase::BeforeSceneLoad, -1000, "TypeAssets.Init",
+                             [] { TypeAssets::Init(); });
 }
 
 IAssetCompressor* LoaderAPIWrapper::For(const engine::TypeInfo* type) const {
@@ -57,7 +60,8 @@ std::vector<engine::Object*> LoaderAPIWrapper::LoadAll(std::string_view path, co
     return ResourcesAPI::LoadAll(path, type);
 }
 
-std::shared_ptr<engine::ResourceRequest> LoaderAPIWrapper::LoadAsync(std::string_view path, const engine::TypeInfo* type) {
+std::shared_ptr<engine::ResourceRequest> LoaderAPIWrapper::LoadAsync(std::string_view path,
+                                                                     const engine::TypeInfo* type) {
     if (IAssetCompressor* c = For(type)) return c->LoadAsync(path);
     return ResourcesAPI::LoadAsync(path, type);
 }

@@ -31,8 +31,8 @@ void Check(const MeshCompressionAssetEntry& data) {
     if (data.vertexCount < 0) Refuse(data, fmt::format("negative vertex count {}", data.vertexCount));
     auto vertices = static_cast<std::size_t>(data.vertexCount);
     if (data.compressedVertices.size() / 3 < vertices)
-        Refuse(data, fmt::format("{} vertices claimed, {} position values stored", vertices,
-                                 data.compressedVertices.size()));
+        Refuse(data,
+               fmt::format("{} vertices claimed, {} position values stored", vertices, data.compressedVertices.size()));
     if (data.hasUVs && !data.compressedUVs.empty() && data.compressedUVs.size() / 2 < vertices)
         Refuse(data, fmt::format("{} vertices claimed, {} texture coordinate values stored", vertices,
                                  data.compressedUVs.size()));
@@ -58,7 +58,8 @@ void PackHalves(const std::vector<Vec>& values, std::vector<std::uint16_t>& out,
             float f = values[i][c];
             std::uint16_t h = HalfPrecision::FloatToHalfPrecision(f);
             if ((h & 0x7c00u) == 0x7c00u)
-                throw engine::Error(fmt::format("{} {} holds {}, which a half cannot hold (keep within +-65504)", what, i, f));
+                throw engine::Error(
+                    fmt::format("{} {} holds {}, which a half cannot hold (keep within +-65504)", what, i, f));
             out.push_back(h);
         }
     }
@@ -92,8 +93,8 @@ void MeshCompressionAssetEntry::Compress(const engine::Mesh& mesh, MeshCompressi
     into.subMeshDescriptors.clear();
     for (int s = 0; s < mesh.subMeshCount(); ++s) {
         const engine::SubMeshDescriptor& d = mesh.GetSubMesh(s);
-        into.subMeshDescriptors.push_back({d.indexStart, d.indexCount, static_cast<std::int32_t>(d.topology), d.baseVertex,
-                                           d.firstVertex, d.vertexCount});
+        into.subMeshDescriptors.push_back({d.indexStart, d.indexCount, static_cast<std::int32_t>(d.topology),
+                                           d.baseVertex, d.firstVertex, d.vertexCount});
     }
     into.bounds = mesh.bounds();
 }
@@ -116,7 +117,8 @@ std::vector<int> ReadIndices(const MeshCompressionAssetEntry& data) {
     } else {
         indices.resize(data.compressedTriangles.size() / 4);
         for (std::size_t i = 0; i < indices.size(); ++i) {
-            std::uint32_t v = static_cast<std::uint32_t>(bytes[4 * i]) | (static_cast<std::uint32_t>(bytes[4 * i + 1]) << 8) |
+            std::uint32_t v = static_cast<std::uint32_t>(bytes[4 * i]) |
+                              (static_cast<std::uint32_t>(bytes[4 * i + 1]) << 8) |
                               (static_cast<std::uint32_t>(bytes[4 * i + 2]) << 16) |
                               (static_cast<std::uint32_t>(bytes[4 * i + 3]) << 24);
             indices[i] = static_cast<std::int32_t>(v);
@@ -224,8 +226,10 @@ std::pair<int, int> IndexRange(const int* t, std::size_t n) {
 #if defined(__SSE2__)
 inline __m128 Cross(__m128 x, __m128 y) {
     // (x.y * y.z - y.y * x.z, x.z * y.x - y.z * x.x, x.x * y.y - y.x * x.y), as glm::cross.
-    const __m128 xYzx = _mm_shuffle_ps(x, x, _MM_SHUFFLE(3, 0, 2, 1)), xZxy = _mm_shuffle_ps(x, x, _MM_SHUFFLE(3, 1, 0, 2));
-    const __m128 yYzx = _mm_shuffle_ps(y, y, _MM_SHUFFLE(3, 0, 2, 1)), yZxy = _mm_shuffle_ps(y, y, _MM_SHUFFLE(3, 1, 0, 2));
+    const __m128 xYzx = _mm_shuffle_ps(x, x, _MM_SHUFFLE(3, 0, 2, 1)),
+                 xZxy = _mm_shuffle_ps(x, x, _MM_SHUFFLE(3, 1, 0, 2));
+    const __m128 yYzx = _mm_shuffle_ps(y, y, _MM_SHUFFLE(3, 0, 2, 1)),
+                 yZxy = _mm_shuffle_ps(y, y, _MM_SHUFFLE(3, 1, 0, 2));
     return _mm_sub_ps(_mm_mul_ps(xYzx, yZxy), _mm_mul_ps(yYzx, xZxy));
 }
 #endif
@@ -271,7 +275,8 @@ bool ComputeAttributes(const std::vector<engine::Vector3>& v, const std::vector<
         const bool triangles = d.topology == engine::MeshTopology::Triangles;
         std::size_t i = 0;
 #if defined(__SSE2__)
-        __m128 lo = _mm_set1_ps(std::numeric_limits<float>::max()), hi = _mm_set1_ps(std::numeric_limits<float>::lowest());
+        __m128 lo = _mm_set1_ps(std::numeric_limits<float>::max()),
+               hi = _mm_set1_ps(std::numeric_limits<float>::lowest());
         // glm::min(lo, p) is (p < lo ? p : lo), which is _mm_min_ps(p, lo); likewise for max.
         auto bound = [&](__m128 p) {
             lo = _mm_min_ps(p, lo);
@@ -294,8 +299,10 @@ bool ComputeAttributes(const std::vector<engine::Vector3>& v, const std::vector<
                 const float det = d1.x * d2.y - d2.x * d1.y;
                 if (std::abs(det) < 1e-12f) continue;
                 const __m128 r = _mm_set1_ps(1.0f / det);
-                const __m128 sdir = _mm_mul_ps(_mm_sub_ps(_mm_mul_ps(e1, _mm_set1_ps(d2.y)), _mm_mul_ps(e2, _mm_set1_ps(d1.y))), r);
-                const __m128 tdir = _mm_mul_ps(_mm_sub_ps(_mm_mul_ps(e2, _mm_set1_ps(d1.x)), _mm_mul_ps(e1, _mm_set1_ps(d2.x))), r);
+                const __m128 sdir =
+                    _mm_mul_ps(_mm_sub_ps(_mm_mul_ps(e1, _mm_set1_ps(d2.y)), _mm_mul_ps(e2, _mm_set1_ps(d1.y))), r);
+                const __m128 tdir =
+                    _mm_mul_ps(_mm_sub_ps(_mm_mul_ps(e2, _mm_set1_ps(d1.x)), _mm_mul_ps(e1, _mm_set1_ps(d2.x))), r);
                 for (std::size_t k : {a, b, c}) {
                     _mm_storeu_ps(S + 12 * k + 4, _mm_add_ps(_mm_loadu_ps(S + 12 * k + 4), sdir));
                     _mm_storeu_ps(S + 12 * k + 8, _mm_add_ps(_mm_loadu_ps(S + 12 * k + 8), tdir));
@@ -361,7 +368,9 @@ bool ComputeAttributes(const std::vector<engine::Vector3>& v, const std::vector<
     auto dot = [](__m128 ax, __m128 ay, __m128 az, __m128 bx, __m128 by, __m128 bz) {
         return _mm_add_ps(_mm_add_ps(_mm_mul_ps(ax, bx), _mm_mul_ps(ay, by)), _mm_mul_ps(az, bz));
     };
-    auto select = [](__m128 mask, __m128 yes, __m128 no) { return _mm_or_ps(_mm_and_ps(mask, yes), _mm_andnot_ps(mask, no)); };
+    auto select = [](__m128 mask, __m128 yes, __m128 no) {
+        return _mm_or_ps(_mm_and_ps(mask, yes), _mm_andnot_ps(mask, no));
+    };
     for (; i + 4 <= count; i += 4) {
         const float* s = S + 12 * i;
         // Rows are vertices; after the transpose, registers are x, y, z (and the unused w).
@@ -374,9 +383,11 @@ bool ComputeAttributes(const std::vector<engine::Vector3>& v, const std::vector<
         nz = _mm_and_ps(keep, _mm_div_ps(nz, len));
         __m128 tx = _mm_set1_ps(1.0f), ty = zero, tz = zero, tw = one;
         if (tangents) {
-            __m128 ax = _mm_loadu_ps(s + 4), ay = _mm_loadu_ps(s + 16), az = _mm_loadu_ps(s + 28), aw = _mm_loadu_ps(s + 40);
+            __m128 ax = _mm_loadu_ps(s + 4), ay = _mm_loadu_ps(s + 16), az = _mm_loadu_ps(s + 28),
+                   aw = _mm_loadu_ps(s + 40);
             _MM_TRANSPOSE4_PS(ax, ay, az, aw);
-            __m128 bx = _mm_loadu_ps(s + 8), by = _mm_loadu_ps(s + 20), bz = _mm_loadu_ps(s + 32), bw = _mm_loadu_ps(s + 44);
+            __m128 bx = _mm_loadu_ps(s + 8), by = _mm_loadu_ps(s + 20), bz = _mm_loadu_ps(s + 32),
+                   bw = _mm_loadu_ps(s + 44);
             _MM_TRANSPOSE4_PS(bx, by, bz, bw);
             const __m128 along = dot(nx, ny, nz, ax, ay, az);
             const __m128 gx = _mm_sub_ps(ax, _mm_mul_ps(nx, along)), gy = _mm_sub_ps(ay, _mm_mul_ps(ny, along)),

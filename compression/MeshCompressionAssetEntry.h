@@ -11,10 +11,10 @@
 namespace MeshCompressionTool {
 
 struct SubMeshDescriptor {
-    std::int32_t indexStart = 0;   // first index of the sub-mesh in the index buffer
+    std::int32_t indexStart = 0;  // first index of the sub-mesh in the index buffer
     std::int32_t indexCount = 0;
-    std::int32_t topology = 0;     // primitive topology code, handed to the mesh unchanged
-    std::int32_t baseVertex = 0;   // added to every index of the sub-mesh
+    std::int32_t topology = 0;    // primitive topology code, handed to the mesh unchanged
+    std::int32_t baseVertex = 0;  // added to every index of the sub-mesh
     std::int32_t firstVertex = 0;
     std::int32_t vertexCount = 0;
     bool operator==(const SubMeshDescriptor&) const = default;

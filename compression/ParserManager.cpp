@@ -38,11 +38,17 @@ void ParserManager::SetUp() {
 void ParserManager::Parse(const engine::TypeInfo* type, const std::string& token, Getter& getter, Setter& setter) {
     SetUp();
     std::shared_ptr<ITokenParser> parser;
-    if (auto it = Parsers().find(type); it != Parsers().end()) parser = it->second;
-    else parser = Default();
-    if (!parser) throw engine::Error("No token parser serves the type '" + (type ? type->FullName() : std::string("null")) + "'.");
+    if (auto it = Parsers().find(type); it != Parsers().end())
+        parser = it->second;
+    else
+        parser = Default();
+    if (!parser)
+        throw engine::Error("No token parser serves the type '" + (type ? type->FullName() : std::string("null")) +
+                            "'.");
     getter = [parser, token](engine::Value& source) { return parser->GetValue(source, token); };
-    setter = [parser, token](engine::Value& source, const engine::Value& value) { parser->SetValue(source, token, value); };
+    setter = [parser, token](engine::Value& source, const engine::Value& value) {
+        parser->SetValue(source, token, value);
+    };
 }
 
 }  // namespace Fix::AssetCompressor

@@ -45,7 +45,8 @@ public:
         if (arrayIndex < 0 || static_cast<std::size_t>(arrayIndex) > array.size())
             throw engine::ArgumentOutOfRangeError("arrayIndex", arrayIndex);
         if (array.size() - static_cast<std::size_t>(arrayIndex) < items_.size())
-            throw engine::ArgumentError("Destination array is not long enough to copy all the items in the collection.");
+            throw engine::ArgumentError(
+                "Destination array is not long enough to copy all the items in the collection.");
         std::copy(items_.begin(), items_.end(), array.begin() + arrayIndex);
     }
     template <typename Range>
@@ -53,7 +54,9 @@ public:
         for (const auto& item : items) Add(item);
     }
     template <typename Range>
-    void UnionWith(const Range& other) { AddRange(other); }
+    void UnionWith(const Range& other) {
+        AddRange(other);
+    }
     template <typename Range>
     void ExceptWith(const Range& other) {
         for (const auto& item : other) Remove(item);
@@ -83,9 +86,13 @@ public:
         return true;
     }
     template <typename Range>
-    bool IsProperSubsetOf(const Range& other) const { return IsSubsetOf(other) && Others(other).size() > items_.size(); }
+    bool IsProperSubsetOf(const Range& other) const {
+        return IsSubsetOf(other) && Others(other).size() > items_.size();
+    }
     template <typename Range>
-    bool IsProperSupersetOf(const Range& other) const { return IsSupersetOf(other) && Others(other).size() < items_.size(); }
+    bool IsProperSupersetOf(const Range& other) const {
+        return IsSupersetOf(other) && Others(other).size() < items_.size();
+    }
     template <typename Range>
     bool Overlaps(const Range& other) const {
         for (const auto& item : other)
@@ -93,7 +100,9 @@ public:
         return false;
     }
     template <typename Range>
-    bool SetEquals(const Range& other) const { return IsSupersetOf(other) && Others(other).size() == items_.size(); }
+    bool SetEquals(const Range& other) const {
+        return IsSupersetOf(other) && Others(other).size() == items_.size();
+    }
 
     // In the order the items were added.
     auto begin() const { return items_.begin(); }

@@ -29,7 +29,8 @@ void TypeAssets::ReGenerate() {
             if (!t) continue;
             std::int32_t code = Encode(a.asmName, name);
             if (!mapper.emplace(code, t).second)
-                throw engine::ArgumentError("An item with the same key has already been added. Key: " + std::to_string(code));
+                throw engine::ArgumentError("An item with the same key has already been added. Key: " +
+                                            std::to_string(code));
         }
     }
 }

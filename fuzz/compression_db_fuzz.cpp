@@ -15,7 +15,9 @@
 
 namespace {
 
-engine::World& FuzzWorld() { return murel::fuzz::FuzzWorld([] { RegisterCompressionTypes(); }); }
+engine::World& FuzzWorld() {
+    return murel::fuzz::FuzzWorld([] { RegisterCompressionTypes(); });
+}
 
 }  // namespace
 

@@ -15,7 +15,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         text.SetBytes(std::move(bytes));
         (void)text.text();
         // What was unpacked packs and unpacks back to itself.
-        if (Fix::AssetCompressor::ACUtils::DeCompress(Fix::AssetCompressor::ACUtils::Compress(text.bytes())) != text.bytes())
+        if (Fix::AssetCompressor::ACUtils::DeCompress(Fix::AssetCompressor::ACUtils::Compress(text.bytes())) !=
+            text.bytes())
             __builtin_trap();
     } catch (const engine::Error&) {
         // Not gzip, damaged, or too large: refused.

@@ -14,7 +14,9 @@
 
 namespace {
 
-engine::World& FuzzWorld() { return murel::fuzz::FuzzWorld([] { RegisterCompressionTypes(); }); }
+engine::World& FuzzWorld() {
+    return murel::fuzz::FuzzWorld([] { RegisterCompressionTypes(); });
+}
 
 }  // namespace
 
@@ -29,7 +31,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         else
             fields = engine::ParseCbor(std::vector<std::uint8_t>(data, data + size), "fuzz.cbor");
         engine::Json doc = {{"type", "MeshCompressionTool.MeshCompressionAssetEntry"}, {"fields", fields}};
-        auto* record = dynamic_cast<MeshCompressionTool::MeshCompressionAssetEntry*>(engine::ReadDataAsset(doc, "fuzz"));
+        auto* record =
+            dynamic_cast<MeshCompressionTool::MeshCompressionAssetEntry*>(engine::ReadDataAsset(doc, "fuzz"));
         if (!record) __builtin_trap();
         engine::Mesh* mesh = MeshCompressionTool::MeshCompressionAssetEntry::Decompress(*record);
         // A restored mesh is whole: its indices address its vertices.

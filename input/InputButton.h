@@ -1,8 +1,8 @@
 #pragma once
 // An on-screen button: posts true in every frame it is held and false once in the frame it is
 // let go, then falls silent (the UI dispatcher hands it the frame's pointer events before it
-// posts, so both edges show in the frame the pointer pressed or lifted). Any pointer pressing it takes it over; only the
-// pointer holding it can release it, wherever that pointer is when it lifts.
+// posts, so both edges show in the frame the pointer pressed or lifted). Any pointer pressing it takes it over; only
+// the pointer holding it can release it, wherever that pointer is when it lifts.
 #include <string>
 
 #include "engine/core/ExecutionOrder.h"

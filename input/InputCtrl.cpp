@@ -136,6 +136,6 @@ std::string InputCtrl::EntryText(const std::string& inputKey) {
 }
 
 void InputCtrl::LogConvertFailure(bool json, const std::string& inputKey, const std::string& typeName) {
-    engine::Debug::LogError(fmt::format("{}Convert Failure : {{{} = {},type = {}}} ", json ? "Json " : "", "inputKey",
-                                        inputKey, typeName));
+    engine::Debug::LogError(
+        fmt::format("{}Convert Failure : {{{} = {},type = {}}} ", json ? "Json " : "", "inputKey", inputKey, typeName));
 }

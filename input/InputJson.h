@@ -14,11 +14,16 @@ namespace input_json {
 
 template <typename T>
 T DefaultOf() {
-    if constexpr (std::is_same_v<T, engine::Vector2>) return engine::Vector2(0.0f);
-    else if constexpr (std::is_same_v<T, engine::Vector3>) return engine::Vector3(0.0f);
-    else if constexpr (std::is_same_v<T, engine::Vector4>) return engine::Vector4(0.0f);
-    else if constexpr (std::is_same_v<T, engine::Quaternion>) return engine::Quaternion(0, 0, 0, 0);
-    else return T{};
+    if constexpr (std::is_same_v<T, engine::Vector2>)
+        return engine::Vector2(0.0f);
+    else if constexpr (std::is_same_v<T, engine::Vector3>)
+        return engine::Vector3(0.0f);
+    else if constexpr (std::is_same_v<T, engine::Vector4>)
+        return engine::Vector4(0.0f);
+    else if constexpr (std::is_same_v<T, engine::Quaternion>)
+        return engine::Quaternion(0, 0, 0, 0);
+    else
+        return T{};
 }
 
 // Throws engine::Error (or a JSON error) when the value cannot be written or the text cannot

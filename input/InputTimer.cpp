@@ -19,7 +19,9 @@ InputTimer* InputTimer::InstanceIn(engine::World& world) {
     engine::Ref<InputTimer>& timer = world.Extension<TimerSlot>().timer;
     if (!timer) {
         timer = world.FindObjectOfType<InputTimer>();
-        if (!timer) timer = engine::GameObject::Create("InputTimer", world.DontDestroyOnLoadScene())->AddComponent<InputTimer>();
+        if (!timer)
+            timer =
+                engine::GameObject::Create("InputTimer", world.DontDestroyOnLoadScene())->AddComponent<InputTimer>();
     }
     return timer.Get();
 }

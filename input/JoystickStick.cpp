@@ -83,8 +83,8 @@ float JoystickStick::SnapFloat(float value, AxisOptions snapAxis) const {
 
 Vector2 JoystickStick::ScreenPointToAnchoredPosition(Vector2 screenPosition) const {
     Vector2 local;
-    if (!baseRect || !engine::RectTransformUtility::ScreenPointToLocalPointInRectangle(*baseRect, screenPosition,
-                                                                                        cam.Get(), local))
+    if (!baseRect ||
+        !engine::RectTransformUtility::ScreenPointToLocalPointInRectangle(*baseRect, screenPosition, cam.Get(), local))
         return {0.0f, 0.0f};
     Vector2 size = baseRect->rect().size();
     Vector2 anchorMax = background ? background->anchorMax() : Vector2(0.0f);

@@ -14,4 +14,6 @@ bool TouchScreen::Present() {
     return state && state->present;
 }
 
-void TouchScreen::SetPresent(engine::World& world, bool present) { world.Extension<TouchScreenState>().present = present; }
+void TouchScreen::SetPresent(engine::World& world, bool present) {
+    world.Extension<TouchScreenState>().present = present;
+}

@@ -8,7 +8,7 @@
 class AimDot : public engine::Behaviour {
 public:
     engine::Ref<engine::Image> dot;
-    float size = 8.0f;        // canvas units
+    float size = 8.0f;         // canvas units
     float targetSize = 20.0f;  // while something usable is aimed at
     engine::Color idleColor{1.0f, 1.0f, 1.0f, 0.5f};
     engine::Color targetColor{1.0f, 0.8f, 0.45f, 0.95f};

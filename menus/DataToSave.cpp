@@ -35,8 +35,8 @@ void DataToSave::Update() {
         saveDataButton = false;
     }
     Scene* scene = SceneManager::GetActiveScene();
-    if (scene && scene->BuildIndex() == 0 && Input::GetKey(KeyCode::LeftControl) &&
-        Input::GetKey(KeyCode::LeftShift) && Input::GetKey(KeyCode::L))
+    if (scene && scene->BuildIndex() == 0 && Input::GetKey(KeyCode::LeftControl) && Input::GetKey(KeyCode::LeftShift) &&
+        Input::GetKey(KeyCode::L))
         DeletePlayerData();
 }
 

@@ -11,7 +11,6 @@
 
 using namespace engine;
 
-
 AudioMixer* InstallGameMixer(World& world) {
     auto made = std::make_shared<AudioMixer>("MasterMixer");
     AudioMixerGroup* master = made->AddGroup("Master", nullptr, "MasterVolume");

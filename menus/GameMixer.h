@@ -10,6 +10,5 @@ class AudioMixer;
 class World;
 }  // namespace engine
 
-
 // Makes the mixer and the scene-loaded hand-out, which owns it. Once per World; returns the mixer.
 engine::AudioMixer* InstallGameMixer(engine::World& world);

@@ -24,9 +24,7 @@ int FromLocale(const char* lcAll, const char* lcMessages, const char* lang) {
     return chosen && std::strncmp(chosen, "zh", 2) == 0 ? Chinese : English;
 }
 
-int FromSystemLocale() {
-    return FromLocale(std::getenv("LC_ALL"), std::getenv("LC_MESSAGES"), std::getenv("LANG"));
-}
+int FromSystemLocale() { return FromLocale(std::getenv("LC_ALL"), std::getenv("LC_MESSAGES"), std::getenv("LANG")); }
 
 int Resolve(int saved) { return Known(saved) ? saved : FromSystemLocale(); }
 

@@ -56,6 +56,5 @@ void MainMenuManager::Update() {
         }
     }
     EventSystem* events = EventSystem::current();
-    if (events && !events->currentSelectedGameObject())
-        events->SetSelectedGameObject(firstSelectedButtonOnStart.Get());
+    if (events && !events->currentSelectedGameObject()) events->SetSelectedGameObject(firstSelectedButtonOnStart.Get());
 }

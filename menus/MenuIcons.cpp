@@ -132,8 +132,9 @@ Tris Build(const std::string& name) {
 }  // namespace
 
 const std::vector<std::string>& MenuIcon::Names() {
-    static const std::vector<std::string> names = {"jump",       "sprint",        "crouch",    "use",     "pause", "disruption",
-                                                   "first-try", "monster-falls", "scarecrow", "way-out", "locked"};
+    static const std::vector<std::string> names = {"jump",      "sprint",     "crouch",    "use",
+                                                   "pause",     "disruption", "first-try", "monster-falls",
+                                                   "scarecrow", "way-out",    "locked"};
     return names;
 }
 

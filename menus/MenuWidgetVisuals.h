@@ -7,7 +7,9 @@
 #include "engine/ui/EventSystem.h"
 
 // Shared by the button and slider visuals.
-class HoverGrowth : public engine::UIBehaviour, public engine::IPointerEnterHandler, public engine::IPointerExitHandler {
+class HoverGrowth : public engine::UIBehaviour,
+                    public engine::IPointerEnterHandler,
+                    public engine::IPointerExitHandler {
 public:
     float extraSizeOnHover = 0.15f;
     // Share of the way to the target size covered per second (clamped to the whole way).

@@ -103,8 +103,7 @@ void OptionsMenuManager::Start() {
 
 void OptionsMenuManager::Update() {
     EventSystem* events = EventSystem::current();
-    if (events && !events->currentSelectedGameObject())
-        events->SetSelectedGameObject(firstSelectedButtonOnStart.Get());
+    if (events && !events->currentSelectedGameObject()) events->SetSelectedGameObject(firstSelectedButtonOnStart.Get());
 }
 
 void OptionsMenuManager::SetSlidersValuesToSavedData() {
@@ -218,7 +217,7 @@ void OptionsMenuManager::ChangeLanguageFromDropdown(int index) {
     }
 }
 
-void OptionsMenuManager::SetVolume(const char* parameter, float decibels, float DataToSave::* member) {
+void OptionsMenuManager::SetVolume(const char* parameter, float decibels, float DataToSave::*member) {
     if (masterMixer) masterMixer->SetFloat(parameter, decibels);
     if (DataToSave* data = DataToSave::Instance()) data->*member = decibels;
     ChangedVolume();

@@ -95,7 +95,7 @@ private:
     // Set while the main menu is made again for a new language: its options page opens.
     static bool reopenOptionsAfterLoad_;
     void BindControls();
-    void SetVolume(const char* parameter, float decibels, float DataToSave::* member);
+    void SetVolume(const char* parameter, float decibels, float DataToSave::*member);
 
     static inline engine::PerWorldRef<OptionsMenuManager> instance_;
 };

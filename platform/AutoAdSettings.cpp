@@ -95,7 +95,8 @@ void PlatformChangedEvent::Init() {
     static int subscription = 0;
     if (subscription) SetPlatform::OnPlatformChanged.Remove(subscription);
     subscription = SetPlatform::OnPlatformChanged.Add([](GamePlatform platform) {
-        GameEntry::Ad()->CurrentAppPlatform = platform == GamePlatform::Harmony ? AppPlatform::Harmony : AppPlatform::Android;
+        GameEntry::Ad()->CurrentAppPlatform =
+            platform == GamePlatform::Harmony ? AppPlatform::Harmony : AppPlatform::Android;
     });
 }
 

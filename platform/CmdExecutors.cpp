@@ -16,8 +16,7 @@ StaticEvent<GamePlatform> SetPlatform::OnPlatformChanged;
 namespace {
 
 void CheckCount(std::string_view executor, const std::vector<std::string>& args) {
-    if (args.size() >= 2)
-        throw CmdException(fmt::format("{} takes no argument or one, not {}", executor, args.size()));
+    if (args.size() >= 2) throw CmdException(fmt::format("{} takes no argument or one, not {}", executor, args.size()));
 }
 
 AutoAdSettings& Holder() {

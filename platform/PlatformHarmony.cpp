@@ -90,8 +90,8 @@ T PlatformHarmony::CallStatic(std::string_view method, const ValueList& args) {
     try {
         return ResultAs<T>(Activity().CallActivityStatic(method, args), method);
     } catch (const std::exception& e) {
-        Debug::LogWarning(fmt::format("调用Android层参数为【{0}】的静态方法【{1}】时发生错误：{2}", GetArgsStr(args), method,
-                                      e.what()));
+        Debug::LogWarning(fmt::format("调用Android层参数为【{0}】的静态方法【{1}】时发生错误：{2}", GetArgsStr(args),
+                                      method, e.what()));
         return T{};
     }
 }

@@ -28,15 +28,25 @@ void RegisterPlatformTypes() {
     RegisterUITypes();
     using namespace PublicComponentCenter;
 
-    RegisterEnum<GamePlatform>(
-        "AdEvent.GamePlatform",
-        {{"Hw", GamePlatform::Hw},           {"HwOverseas", GamePlatform::HwOverseas}, {"Oppo", GamePlatform::Oppo},
-         {"Vivo", GamePlatform::Vivo},       {"Google", GamePlatform::Google},         {"Toutiao", GamePlatform::Toutiao},
-         {"Xm", GamePlatform::Xm},           {"Mz", GamePlatform::Mz},                 {"Harmony", GamePlatform::Harmony},
-         {"HwQg", GamePlatform::HwQg},       {"OppoQg", GamePlatform::OppoQg},         {"VivoQg", GamePlatform::VivoQg},
-         {"Qq", GamePlatform::Qq},           {"Wx", GamePlatform::Wx},                 {"Bilibili", GamePlatform::Bilibili},
-         {"Zfb", GamePlatform::Zfb},         {"BdQg", GamePlatform::BdQg},             {"TtoQg", GamePlatform::TtoQg},
-         {"W4399", GamePlatform::W4399}});
+    RegisterEnum<GamePlatform>("AdEvent.GamePlatform", {{"Hw", GamePlatform::Hw},
+                                                        {"HwOverseas", GamePlatform::HwOverseas},
+                                                        {"Oppo", GamePlatform::Oppo},
+                                                        {"Vivo", GamePlatform::Vivo},
+                                                        {"Google", GamePlatform::Google},
+                                                        {"Toutiao", GamePlatform::Toutiao},
+                                                        {"Xm", GamePlatform::Xm},
+                                                        {"Mz", GamePlatform::Mz},
+                                                        {"Harmony", GamePlatform::Harmony},
+                                                        {"HwQg", GamePlatform::HwQg},
+                                                        {"OppoQg", GamePlatform::OppoQg},
+                                                        {"VivoQg", GamePlatform::VivoQg},
+                                                        {"Qq", GamePlatform::Qq},
+                                                        {"Wx", GamePlatform::Wx},
+                                                        {"Bilibili", GamePlatform::Bilibili},
+                                                        {"Zfb", GamePlatform::Zfb},
+                                                        {"BdQg", GamePlatform::BdQg},
+                                                        {"TtoQg", GamePlatform::TtoQg},
+                                                        {"W4399", GamePlatform::W4399}});
     RegisterEnum<Ori>("AdEvent.Ori", {{"Landscape", Ori::Landscape}, {"Portrait", Ori::Portrait}});
     RegisterEnum<AppPlatform>("PublicComponentCenter.AppPlatform", {{"Pc", AppPlatform::Pc},
                                                                     {"Android", AppPlatform::Android},
@@ -83,7 +93,9 @@ void RegisterPlatformTypes() {
     Reflect::Class<AD::ShowAD>("AD.ShowAD").Base<Behaviour>();
     Reflect::Class<AD::ShowBlackAd>("AD.ShowBlackAd").Base<Behaviour>();
     Reflect::Class<AD::ShowBox>("AD.ShowBox").Base<Behaviour>();
-    Reflect::Class<AD::SceneLoader>("AD.SceneLoader").Base<UIBehaviour>().Field("sceneName", &AD::SceneLoader::sceneName);
+    Reflect::Class<AD::SceneLoader>("AD.SceneLoader")
+        .Base<UIBehaviour>()
+        .Field("sceneName", &AD::SceneLoader::sceneName);
     Reflect::Class<AD::GameScene>("AD.GameScene").Base<Behaviour>();
     Reflect::Class<AD::TitleSO>("AD.TitleSO").Base<DataAsset>().Field("title", &AD::TitleSO::title);
 }

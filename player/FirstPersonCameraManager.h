@@ -10,11 +10,11 @@ class FirstPersonCameraManager : public engine::Behaviour {
 public:
     static constexpr float PitchLimit = 85.0f;
 
-    float cameraSmoothness = 25.0f;  // easing rate of the holder's rotation, per second
+    float cameraSmoothness = 25.0f;                       // easing rate of the holder's rotation, per second
     engine::Ref<engine::Transform> cameraTransfrom;       // the camera holder
     engine::Ref<engine::Transform> orientationTransfrom;  // yaw only; the movement steers by it
-    float xRotation = 0.0f;  // pitch, degrees; positive looks down
-    float yRotation = 0.0f;  // yaw, degrees; neither clamped nor wrapped
+    float xRotation = 0.0f;                               // pitch, degrees; positive looks down
+    float yRotation = 0.0f;                               // yaw, degrees; neither clamped nor wrapped
 
     // Takes the yaw and pitch of `toCopy` and puts the holder at that rotation at once.
     void CopyRotationToPlayerCamera(engine::Ref<engine::Transform> toCopy);

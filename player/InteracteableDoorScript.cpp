@@ -19,8 +19,10 @@ void InteracteableDoorScript::OpenCloseDoor() {
     for (auto& o : toBeOffWhenDoorIsOpen)
         if (o) o->SetActive(!isOpen);
     CancelInvoke("DoorFullyClosed");
-    if (isOpen) onDoorOpen.Invoke();
-    else Invoke("DoorFullyClosed", 3.0f);
+    if (isOpen)
+        onDoorOpen.Invoke();
+    else
+        Invoke("DoorFullyClosed", 3.0f);
     PlayDoorSound();
 }
 

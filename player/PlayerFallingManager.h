@@ -16,12 +16,12 @@
 
 class PlayerFallingManager : public engine::Behaviour {
 public:
-    float distanceInYToShowDeathScreen = 4.0f;  // world height
-    float timeToStartRemoovingOpacity = 4.0f;   // seconds between the screen and the fades
+    float distanceInYToShowDeathScreen = 4.0f;              // world height
+    float timeToStartRemoovingOpacity = 4.0f;               // seconds between the screen and the fades
     engine::Ref<engine::GameObject> canvasWithDeathScreen;  // without it nothing happens
     engine::Ref<engine::CanvasGroup> deathscreenBackgroundCanvasGroup;
     float targetRemovedOpacity = 0.5f;
-    float removeOpacitySpeed = 0.25f;  // alpha per second
+    float removeOpacitySpeed = 0.25f;        // alpha per second
     engine::Ref<engine::Animator> animator;  // may be absent
     std::string deathAnimName = "PlayerDeathAnim";
     engine::Ref<engine::GameObject> turnOnWhenDead;  // may be absent

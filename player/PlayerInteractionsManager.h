@@ -30,7 +30,7 @@ public:
     bool ShoudRotateArm = false;
     bool hasScrewdriver = false;
     engine::Ref<engine::Transform> armToMove;
-    engine::Ref<engine::Transform> armToMoveShadow;  // may be absent
+    engine::Ref<engine::Transform> armToMoveShadow;        // may be absent
     engine::Vector3 armRotationOffset{0.0f, 0.0f, 90.0f};  // degrees
     float armLerpSpeed = 50.0f;
     float closeUpToScrewdriverAmmount = 20.0f;  // degrees

@@ -61,7 +61,8 @@ void PlayerLadderMovementManager::Climb() {
         base = runningMovementSpeed;
         if (store) store->ConsumeStaminaPerFrame(1.0f);
     }
-    currentMovementSpeed = base + velocityAdderOnSineAmmount * std::sin(Time::TimeSinceStart() * velocityAdderSineSpeedWalking);
+    currentMovementSpeed =
+        base + velocityAdderOnSineAmmount * std::sin(Time::TimeSinceStart() * velocityAdderSineSpeedWalking);
 
     moveDirection = transform()->Up() * verticalInput;
     Rigidbody* body = rb.Get();

@@ -20,7 +20,7 @@ public:
     float runningMovementSpeed = 4.0f;
     bool isRunningEnabled = true;  // an empty stamina store then forces the normal speed
     float currentMovementSpeed = 0.0f;
-    float velocityAdderOnSineAmmount = 0.5f;    // amplitude of the speed pulse
+    float velocityAdderOnSineAmmount = 0.5f;     // amplitude of the speed pulse
     float velocityAdderSineSpeedWalking = 5.0f;  // radians per second
     engine::Vector3 moveDirection{0.0f};
     engine::Ref<engine::Rigidbody> rb;

@@ -73,9 +73,9 @@ void PlayerMovementManagerFirstPerson::ReadInput() {
     verticalInput = move.y;
     isPressingMoveButton = horizontalInput != 0.0f || verticalInput != 0.0f;
     isPressingJumpButton = InputCtrl::GetButton("Jump");
-    isPresingRunningButton = sprintPress_.Next(hold_or_toggle::Toggled(hold_or_toggle::SprintKey),
-                                               InputCtrl::GetButtonDown("Sprint"), InputCtrl::GetButton("Sprint"),
-                                               !isPressingMoveButton);
+    isPresingRunningButton =
+        sprintPress_.Next(hold_or_toggle::Toggled(hold_or_toggle::SprintKey), InputCtrl::GetButtonDown("Sprint"),
+                          InputCtrl::GetButton("Sprint"), !isPressingMoveButton);
     isPresingCrouchingButton = crouchPress_.Next(hold_or_toggle::Toggled(hold_or_toggle::CrouchKey),
                                                  InputCtrl::GetButtonDown("Crouch"), InputCtrl::GetButton("Crouch"));
 }

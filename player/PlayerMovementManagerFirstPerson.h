@@ -33,7 +33,7 @@ public:
     float groundDrag = 7.0f;
     float airDrag = 0.4f;
     int groundLayerMask = engine::Physics::DefaultRaycastLayers;  // ground, and ceiling when crouched
-    float playerHeight = 0.25f;  // length of the ground and slope rays
+    float playerHeight = 0.25f;                                   // length of the ground and slope rays
     bool grounded = false;
     std::string currentGroundTag;
     // Jumping

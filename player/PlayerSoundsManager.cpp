@@ -11,25 +11,24 @@ void PlayerSoundsManager::PlayStepSound() {
     if (movement && !movement->grounded) return;
 
     const bool onCement = movement && movement->currentGroundTag == cementTagName && !cementStepClips.empty();
-    AudioSource* sound = OneShotSound::FromTemplate(audioSourcesNames, stepsSource.Get(),
-                                                    onCement ? cementStepClips : stepClips, stepsDeffautPitch,
-                                                    stepsPitchShift, 1.75f);
+    AudioSource* sound =
+        OneShotSound::FromTemplate(audioSourcesNames, stepsSource.Get(), onCement ? cementStepClips : stepClips,
+                                   stepsDeffautPitch, stepsPitchShift, 1.75f);
     if (!sound) return;
     if (onCement) {
         sound->volume = cementVolume;
         sound->spatialBlend = cementSpatialBlend;
     }
     Place(sound);
-    if (shoudAddDistortionFilter)
-        OneShotSound::Distort(sound, distortionForDistortionFilter);
+    if (shoudAddDistortionFilter) OneShotSound::Distort(sound, distortionForDistortionFilter);
     sound->Play();
     if (invokeStepShakeOnStep && shakeSource) shakeSource->GenerateImpulse();
 }
 
 void PlayerSoundsManager::PlayJumpSound() {
     if (stopSoundsComplitly || !stepsSource || jumpClips.empty()) return;
-    AudioSource* sound = OneShotSound::FromTemplate("JumpSound", stepsSource.Get(), jumpClips, stepsDeffautPitch,
-                                                    stepsPitchShift, 1.5f);
+    AudioSource* sound =
+        OneShotSound::FromTemplate("JumpSound", stepsSource.Get(), jumpClips, stepsDeffautPitch, stepsPitchShift, 1.5f);
     if (!sound) return;
     sound->volume = jumpVolume;
     sound->spatialBlend = jumpSpatialBlend;

@@ -27,7 +27,7 @@ public:
     engine::Ref<engine::Transform> positionParent;  // where the sounds play; may be absent
     bool changeParentToPositionAndZeroLocal = false;
     std::string audioSourcesNames = "StepSound";  // name of each step sound's object
-    bool stopSoundsComplitly = false;              // once set, never cleared
+    bool stopSoundsComplitly = false;             // once set, never cleared
     bool shoudAddDistortionFilter = false;
     float distortionForDistortionFilter = 0.5f;
     bool invokeStepShakeOnStep = false;

@@ -298,7 +298,8 @@ void RegisterPlayerTypes() {
         .Field("climbAnimationBackwardsName", &Climber::climbAnimationBackwardsName)
         .Field("climbAnimationIdleName", &Climber::climbAnimationIdleName)
         .Field("canMove", &Climber::canMove)
-        .Field("thingsToTurnOffOnDisableAndDestroyedOnDestroyed", &Climber::thingsToTurnOffOnDisableAndDestroyedOnDestroyed)
+        .Field("thingsToTurnOffOnDisableAndDestroyedOnDestroyed",
+               &Climber::thingsToTurnOffOnDisableAndDestroyedOnDestroyed)
         .Field("timeToStartMoving", &Climber::timeToStartMoving)
         .StaticProperty("Instance", [] { return Ref<Climber>(Climber::Instance()); })
         .Method("GrabSrewdriverAndStopMoving", &Climber::GrabSrewdriverAndStopMoving)

@@ -20,7 +20,8 @@ void PlayerVisualsController::Start() {
 
 void PlayerVisualsController::Update() {
     transform()->SetLocalPosition(Vector3(0.0f));
-    if (Camera* cam = Camera::main()) transform()->SetRotation(math::Euler(0.0f, cam->transform()->EulerAngles().y, 0.0f));
+    if (Camera* cam = Camera::main())
+        transform()->SetRotation(math::Euler(0.0f, cam->transform()->EulerAngles().y, 0.0f));
     ChooseAnimation();
     if (!oldParentPlayer) Object::Destroy(gameObject());
 }
@@ -69,5 +70,6 @@ void PlayerVisualsController::ChangeAnimationTo(const std::string& animName, int
         if (anim->GetCurrentAnimatorStateInfo(animLayer).IsName(animName)) return;
     }
     anim->CrossFadeInFixedTime(animName, animationTransitionTime, animLayer);
-    if (Animator* shadow = shadowsAnimator.Get()) shadow->CrossFadeInFixedTime(animName, animationTransitionTime, animLayer);
+    if (Animator* shadow = shadowsAnimator.Get())
+        shadow->CrossFadeInFixedTime(animName, animationTransitionTime, animLayer);
 }

@@ -52,7 +52,8 @@ void StaminaManager::ManageVisuals() {
     const float dt = Time::DeltaTime();
     const float showFrom = maxStamina * porcentageToStartShowingTiredness;
     // An empty band (no maximum, or no share) shows no tiredness rather than a weight of 0/0.
-    targetVolumeWeight = showFrom > 0.0f && currentStaminaLeft <= showFrom ? 1.0f - currentStaminaLeft / showFrom : 0.0f;
+    targetVolumeWeight =
+        showFrom > 0.0f && currentStaminaLeft <= showFrom ? 1.0f - currentStaminaLeft / showFrom : 0.0f;
     if (PostProcessVolume* volume = tiredVolume.Get()) {
         float weight = math::Clamp(math::Lerp(volume->weight, targetVolumeWeight, volumeLerpSpeed * dt), 0.0f, 1.0f);
         if (weight <= 0.05f && targetVolumeWeight == 0.0f) weight = 0.0f;
@@ -60,7 +61,8 @@ void StaminaManager::ManageVisuals() {
     }
 
     if (isTired && timeLeftForNextBreath > timeBetweenBreathsIftired) timeLeftForNextBreath = timeBetweenBreathsIftired;
-    if (isRunning && timeLeftForNextBreath > timeBetweenBreathsIfRunning) timeLeftForNextBreath = timeBetweenBreathsIfRunning;
+    if (isRunning && timeLeftForNextBreath > timeBetweenBreathsIfRunning)
+        timeLeftForNextBreath = timeBetweenBreathsIfRunning;
     timeLeftForNextBreath -= dt;
     if (timeLeftForNextBreath <= 0.0f) {
         TakeOneBearth();

@@ -21,18 +21,18 @@ public:
     engine::Ref<engine::PostProcessVolume> tiredVolume;
     float volumeLerpSpeed = 1.0f;
     float targetVolumeWeight = 0.0f;
-    float porcentageToStartShowingTiredness = 0.25f;  // fraction of maxStamina
+    float porcentageToStartShowingTiredness = 0.25f;      // fraction of maxStamina
     engine::Ref<engine::ParticleSystem> breathParticles;  // may be absent
     float timeBetweenBreathsIfNotRunning = 2.5f;
     float timeBetweenBreathsIfRunning = 1.5f;
     float timeBetweenBreathsIftired = 1.25f;
     float timeLeftForNextBreath = 1.0f;
-    bool isRunning = false;   // drained this frame or the one before
-    bool wasRunning = false;  // drained this frame
+    bool isRunning = false;                                       // drained this frame or the one before
+    bool wasRunning = false;                                      // drained this frame
     engine::Ref<PlayRandomSoundFromList> tiredSoundPlayer;        // may be absent
     engine::Ref<PlayRandomSoundFromList> smallBreathSoundPlayer;  // may be absent
     engine::Ref<PlayRandomSoundFromList> idleBreathSoundPlayer;   // may be absent
-    float timeToRechargeStamina = 0.0f;  // what is left of the pause before refilling
+    float timeToRechargeStamina = 0.0f;                           // what is left of the pause before refilling
     bool isTired = false;
     float currentStaminaLeft = 0.0f;
     bool isExausted = false;  // ran dry and not drained since

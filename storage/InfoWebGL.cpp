@@ -34,8 +34,9 @@ LazySequence<FileInfoWebGL> DirectoryInfoWebGL::EnumerateFiles(const NullablePat
 
 LazySequence<DirectoryInfoWebGL> DirectoryInfoWebGL::EnumerateDirectories(const NullablePath& searchPattern,
                                                                           SearchOption searchOption) const {
-    return DirectoryWebGL::EnumerateDirectories(FullPath, searchPattern, searchOption)
-        .Select([](const std::string& p) { return DirectoryInfoWebGL(p); });
+    return DirectoryWebGL::EnumerateDirectories(FullPath, searchPattern, searchOption).Select([](const std::string& p) {
+        return DirectoryInfoWebGL(p);
+    });
 }
 
 void DirectoryInfoWebGL::MoveTo(const NullablePath& destDirName) const { DirectoryWebGL::Move(FullPath, destDirName); }
@@ -104,7 +105,8 @@ std::shared_ptr<InnerStream> FileInfoWebGL::OpenWrite() const {
 void FileInfoWebGL::MoveTo(const NullablePath& destFileName) const { FileWebGL::Move(FullPath, destFileName); }
 
 FileInfoWebGL FileInfoWebGL::Replace(const NullablePath& destinationFileName,
-                                     const NullablePath& destinationBackupFileName, bool /*ignoreMetadataErrors*/) const {
+                                     const NullablePath& destinationBackupFileName,
+                                     bool /*ignoreMetadataErrors*/) const {
     FileWebGL::Replace(FullPath, destinationFileName, destinationBackupFileName, false);
     return FileInfoWebGL(*destinationFileName);
 }

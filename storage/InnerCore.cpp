@@ -173,8 +173,8 @@ void RequireValidNames(std::span<const std::string> components) {
 
 void RequireDepth(std::size_t levels) {
     if (levels > static_cast<std::size_t>(InnerCore::MaxDepth))
-        throw engine::ArgumentError(
-            fmt::format("The path has more than {} directory levels.", InnerCore::MaxDepth), "path");
+        throw engine::ArgumentError(fmt::format("The path has more than {} directory levels.", InnerCore::MaxDepth),
+                                    "path");
 }
 
 // How many directory levels `dir` and everything below it take (1 for a directory without
@@ -454,7 +454,8 @@ void InnerCore::Rmdir(const std::string& path, bool recursive) {
     if (!recursive && !(*it)->IsEmpty()) throw engine::IOError("文件夹不为空");
 
     std::vector<std::string> keys;
-    ForEachFileBelow(**it, "", [&](const std::string& relative) { keys.push_back(ReformatKey(GamePath(components, relative))); });
+    ForEachFileBelow(**it, "",
+                     [&](const std::string& relative) { keys.push_back(ReformatKey(GamePath(components, relative))); });
     list->erase(it);
     SaveComputer();
     for (auto& key : keys)

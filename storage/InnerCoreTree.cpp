@@ -126,12 +126,11 @@ private:
         return w | (0x6161616161616161ull << (n * 8));
     }
 
-    // A comma when asked, `{"name":`, `raw` as a JSON string, then `suffix`, in one pass over the name, eight bytes at a
-    // time: quote, backslash and control characters escaped, everything else as it is. A name that
-    // is not valid UTF-8 (only a tree built by hand holds one: the store refuses such names where
-    // they are made) has each bad sequence replaced by U+FFFD, as utf8::replace_invalid would over
-    // the whole name: an ASCII byte always ends a sequence, so replacing run of non-ASCII bytes by
-    // run gives the same bytes.
+    // A comma when asked, `{"name":`, `raw` as a JSON string, then `suffix`, in one pass over the name, eight bytes at
+    // a time: quote, backslash and control characters escaped, everything else as it is. A name that is not valid UTF-8
+    // (only a tree built by hand holds one: the store refuses such names where they are made) has each bad sequence
+    // replaced by U+FFFD, as utf8::replace_invalid would over the whole name: an ASCII byte always ends a sequence, so
+    // replacing run of non-ASCII bytes by run gives the same bytes.
     void PutEntry(bool comma, std::string_view raw, std::string_view suffix) {
         static constexpr std::string_view kName = ",{\"name\":";
         static constexpr char kHex[] = "0123456789abcdef";
@@ -304,48 +303,48 @@ struct WalkFrame {
 enum class WalkKind { Files, Directories };
 
 LazySequence<std::string> Enumerate(WalkKind kind, std::string path, std::string pattern, SearchOption option) {
-    return LazySequence<std::string>([kind, path = std::move(path), pattern = std::move(pattern),
-                                      option]() -> LazySequence<std::string>::Step {
-        auto components = InnerCore::SplitPath(path);
-        RequireComponents(components);
-        auto located = LocateDirInParent(components);
-        if (!located.found) return [] { return std::optional<std::string>(); };
-        if (option != SearchOption::TopDirectoryOnly && option != SearchOption::AllDirectories)
-            throw engine::ArgumentOutOfRangeError("searchOption", static_cast<std::int64_t>(option));
-        bool all = option == SearchOption::AllDirectories;
-        // Frames hold their directories, so a tree changed during the walk is never read freed; the
-        // indexes are tested against the lists' sizes at every step.
-        auto stack = std::make_shared<std::vector<WalkFrame>>();
-        stack->push_back({located.dir, Join(components)});
-        return [kind, pattern, all, stack]() -> std::optional<std::string> {
-            while (!stack->empty()) {
-                WalkFrame& top = stack->back();
-                if (kind == WalkKind::Files) {
-                    if (top.fileIndex < top.dir->files.size()) {
-                        std::string name = top.dir->files[top.fileIndex++].name;
-                        if (InnerCore::IsMatch(name, pattern)) return top.path + "/" + name;
-                        continue;
-                    }
-                    if (all && top.dirIndex < top.dir->dirs.size()) {
+    return LazySequence<std::string>(
+        [kind, path = std::move(path), pattern = std::move(pattern), option]() -> LazySequence<std::string>::Step {
+            auto components = InnerCore::SplitPath(path);
+            RequireComponents(components);
+            auto located = LocateDirInParent(components);
+            if (!located.found) return [] { return std::optional<std::string>(); };
+            if (option != SearchOption::TopDirectoryOnly && option != SearchOption::AllDirectories)
+                throw engine::ArgumentOutOfRangeError("searchOption", static_cast<std::int64_t>(option));
+            bool all = option == SearchOption::AllDirectories;
+            // Frames hold their directories, so a tree changed during the walk is never read freed; the
+            // indexes are tested against the lists' sizes at every step.
+            auto stack = std::make_shared<std::vector<WalkFrame>>();
+            stack->push_back({located.dir, Join(components)});
+            return [kind, pattern, all, stack]() -> std::optional<std::string> {
+                while (!stack->empty()) {
+                    WalkFrame& top = stack->back();
+                    if (kind == WalkKind::Files) {
+                        if (top.fileIndex < top.dir->files.size()) {
+                            std::string name = top.dir->files[top.fileIndex++].name;
+                            if (InnerCore::IsMatch(name, pattern)) return top.path + "/" + name;
+                            continue;
+                        }
+                        if (all && top.dirIndex < top.dir->dirs.size()) {
+                            auto sub = top.dir->dirs[top.dirIndex++];
+                            std::string subPath = top.path + "/" + sub->name;
+                            stack->push_back({std::move(sub), std::move(subPath)});
+                            continue;
+                        }
+                    } else if (top.dirIndex < top.dir->dirs.size()) {
                         auto sub = top.dir->dirs[top.dirIndex++];
                         std::string subPath = top.path + "/" + sub->name;
-                        stack->push_back({std::move(sub), std::move(subPath)});
+                        bool match = InnerCore::IsMatch(sub->name, pattern);
+                        // Pre-order: the subdirectory's own subdirectories come before its next sibling.
+                        if (all) stack->push_back({std::move(sub), subPath});
+                        if (match) return subPath;
                         continue;
                     }
-                } else if (top.dirIndex < top.dir->dirs.size()) {
-                    auto sub = top.dir->dirs[top.dirIndex++];
-                    std::string subPath = top.path + "/" + sub->name;
-                    bool match = InnerCore::IsMatch(sub->name, pattern);
-                    // Pre-order: the subdirectory's own subdirectories come before its next sibling.
-                    if (all) stack->push_back({std::move(sub), subPath});
-                    if (match) return subPath;
-                    continue;
+                    stack->pop_back();
                 }
-                stack->pop_back();
-            }
-            return std::nullopt;
-        };
-    });
+                return std::nullopt;
+            };
+        });
 }
 
 }  // namespace
@@ -386,8 +385,8 @@ std::string InnerCore::ReformatKey(std::string_view path) {
     hex(n, 8);
     hex((114u - n) & 0xFFFFu, 4);
     hex((n + 514u) & 0xFFFFu, 4);
-    for (std::uint32_t b8 : {h >> 24, h >> 16, h >> 8, h, (h >> 24) & (h >> 16), (h >> 16) | (h >> 8), h ^ (h >> 8),
-                             ~(h ^ (h >> 24))})
+    for (std::uint32_t b8 :
+         {h >> 24, h >> 16, h >> 8, h, (h >> 24) & (h >> 16), (h >> 16) | (h >> 8), h ^ (h >> 8), ~(h ^ (h >> 24))})
         hex(b8 & 0xFFu, 2);
     return key;
 }

@@ -13,7 +13,9 @@ std::mutex& InnerStream::SyncRoot() {
 
 InnerStream::InnerStream(std::string path, bool canRead, bool canWrite, std::vector<std::uint8_t> content,
                          std::int64_t position)
-    : path(std::move(path)), stream(std::make_unique<engine::MemoryStream>(content.size())), canRead(canRead),
+    : path(std::move(path)),
+      stream(std::make_unique<engine::MemoryStream>(content.size())),
+      canRead(canRead),
       canWrite(canWrite) {
     stream->Write(content);
     stream->SetPosition(position);

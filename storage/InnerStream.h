@@ -43,7 +43,8 @@ protected:
     void Dispose(bool disposing) override;
 
 private:
-    InnerStream(std::string path, bool canRead, bool canWrite, std::vector<std::uint8_t> content, std::int64_t position);
+    InnerStream(std::string path, bool canRead, bool canWrite, std::vector<std::uint8_t> content,
+                std::int64_t position);
     void ThrowIfClosed() const;
     static std::mutex& SyncRoot();
 

@@ -12,8 +12,8 @@ namespace ZoZaraderezu {
 std::function<void(const GSContainer&)> GSContainer::OnCreated;
 
 namespace {
-constexpr std::uint32_t AllAccess = engine::GetFieldAccess | engine::SetFieldAccess | engine::GetPropertyAccess |
-                                    engine::SetPropertyAccess;
+constexpr std::uint32_t AllAccess =
+    engine::GetFieldAccess | engine::SetFieldAccess | engine::GetPropertyAccess | engine::SetPropertyAccess;
 
 const engine::MemberInfo* FirstMember(const engine::TypeInfo* type, std::string_view token, std::uint32_t scope) {
     const auto& members = TranslatorUtils::GetMemberAll(
@@ -39,8 +39,7 @@ GSContainer::GSContainer(const engine::MemberInfo* info) : GSContainer(engine::I
 
 GSContainer::GSContainer(const engine::Instance& source, const engine::MemberInfo* info)
     : GSContainer(
-          source,
-          [info](const engine::Instance& s) { return info ? info->GetValue(s) : engine::Value(); },
+          source, [info](const engine::Instance& s) { return info ? info->GetValue(s) : engine::Value(); },
           [info](const engine::Instance& s, const engine::Value& v) {
               if (info) info->SetValue(s, v);
           }) {

@@ -32,13 +32,18 @@ namespace ZoZaraderezu {
 // anything fmt can format through fmt.
 template <typename T>
 std::string LruText(const T& v) {
-    if constexpr (requires { { v.ToString() } -> std::convertible_to<std::string>; }) {
+    if constexpr (requires {
+                      { v.ToString() } -> std::convertible_to<std::string>;
+                  }) {
         return v.ToString();
     } else if constexpr (std::is_convertible_v<const T&, std::string_view>) {
         return std::string(std::string_view(v));
     } else if constexpr (std::is_pointer_v<T>) {
         return v ? LruText(*v) : std::string();
-    } else if constexpr (requires { std::begin(v); std::end(v); }) {
+    } else if constexpr (requires {
+                             std::begin(v);
+                             std::end(v);
+                         }) {
         std::string out = "[";
         bool first = true;
         for (const auto& e : v) {
@@ -47,9 +52,13 @@ std::string LruText(const T& v) {
             out += LruText(e);
         }
         return out + "]";
-    } else if constexpr (requires { { v.FullName() } -> std::convertible_to<std::string>; }) {
+    } else if constexpr (requires {
+                             { v.FullName() } -> std::convertible_to<std::string>;
+                         }) {
         return v.FullName();  // type descriptors
-    } else if constexpr (requires { { v.Name() } -> std::convertible_to<std::string>; }) {
+    } else if constexpr (requires {
+                             { v.Name() } -> std::convertible_to<std::string>;
+                         }) {
         return v.Name();  // member descriptors, named objects
     } else if constexpr (fmt::is_formattable<T>::value) {
         return fmt::format("{}", v);

@@ -34,7 +34,8 @@ public:
     static constexpr std::string_view MarkName = "LoadKey";
 
     explicit LoadKeyAttribute(std::string path) : Path(std::move(path)) {}
-    LoadKeyAttribute(std::string path, std::string extension) : Path(std::move(path)), Extension(std::move(extension)) {}
+    LoadKeyAttribute(std::string path, std::string extension)
+        : Path(std::move(path)), Extension(std::move(extension)) {}
 
     std::string Path;
     std::string Extension = ".txt";

@@ -25,10 +25,10 @@ std::string MemberKey::ToString() const {
 
 std::string FilterNames(std::uint32_t flags) {
     static constexpr std::pair<std::uint32_t, const char*> names[] = {
-        {engine::DeclaredOnly, "DeclaredOnly"},       {engine::InstanceMembers, "Instance"},
-        {engine::StaticMembers, "Static"},            {engine::PublicMembers, "Public"},
-        {engine::NonPublicMembers, "NonPublic"},      {engine::GetFieldAccess, "GetField"},
-        {engine::SetFieldAccess, "SetField"},         {engine::GetPropertyAccess, "GetProperty"},
+        {engine::DeclaredOnly, "DeclaredOnly"},     {engine::InstanceMembers, "Instance"},
+        {engine::StaticMembers, "Static"},          {engine::PublicMembers, "Public"},
+        {engine::NonPublicMembers, "NonPublic"},    {engine::GetFieldAccess, "GetField"},
+        {engine::SetFieldAccess, "SetField"},       {engine::GetPropertyAccess, "GetProperty"},
         {engine::SetPropertyAccess, "SetProperty"},
     };
     if (flags == 0) return "Default";

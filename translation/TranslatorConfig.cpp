@@ -105,8 +105,7 @@ void TranslatorConfig::CheckAttribute(const std::vector<const engine::TypeInfo*>
                     if (!m->CanRead() || !m->CanWrite())
                         throw engine::Error(fmt::format("不可读写的property :{0}", MemberText(*m)));
                     break;
-                default:
-                    throw engine::Error(fmt::format("不合规范的使用 :{0}", MemberText(*m)));
+                default: throw engine::Error(fmt::format("不合规范的使用 :{0}", MemberText(*m)));
             }
             CheckToken(m->DeclaredType(), mark->TokenPath.value_or(std::string()));
         }
@@ -135,9 +134,10 @@ void TranslatorConfig::CheckToken(const engine::TypeInfo* type, std::string_view
     for (const std::string& segment : segments) {
         // A property hands out a copy of its list or map: texts found in it could not be written back.
         if (previous && previous->Kind() == engine::MemberKind::Property && (current->IsList() || current->IsMap()))
-            throw engine::Error(fmt::format("property {0} returns a copy of its {1}; translations written into it "
-                                            "would be lost: give the path a field instead",
-                                            MemberText(*previous), current->IsList() ? "list" : "map"));
+            throw engine::Error(
+                fmt::format("property {0} returns a copy of its {1}; translations written into it "
+                            "would be lost: give the path a field instead",
+                            MemberText(*previous), current->IsList() ? "list" : "map"));
         previous = nullptr;
         if (IsCopiedOnRead(current))
             engine::Debug::LogWarning(fmt::format("{0} 为值类型或结构体,可能导致翻译不生效", TypeText(current)));
@@ -161,8 +161,7 @@ void TranslatorConfig::CheckToken(const engine::TypeInfo* type, std::string_view
             case engine::MemberKind::Field:
                 if (m->IsConstant()) throw engine::Error(fmt::format("不可读写的field:{0}", MemberText(*m)));
                 break;
-            default:
-                throw engine::Error(fmt::format("不合规范的使用 :{0}", MemberText(*m)));
+            default: throw engine::Error(fmt::format("不合规范的使用 :{0}", MemberText(*m)));
         }
         current = m->DeclaredType();
         previous = m;

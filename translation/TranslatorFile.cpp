@@ -33,7 +33,8 @@ TranslatorFile TranslatorFile::FromString(std::optional<std::string_view> conten
         std::size_t stop = text.find_first_of("\r\n", pos);
         if (stop == std::string_view::npos) stop = text.size();
         // Empty pieces (blank lines, the gap inside "\r\n") vanish.
-        if (stop > pos) file.lineIndex2String.push_back(TranslatorUtils::TrimSpace(Decode(text.substr(pos, stop - pos))));
+        if (stop > pos)
+            file.lineIndex2String.push_back(TranslatorUtils::TrimSpace(Decode(text.substr(pos, stop - pos))));
         pos = stop + 1;
     }
     return file;

@@ -51,7 +51,8 @@ std::string TranslatorUtils::TrimSpace(std::string_view source, int& l, int& r) 
 }
 
 const std::vector<const engine::MemberInfo*>& TranslatorUtils::GetMemberAll(const engine::TypeInfo* type,
-                                                                            std::string_view name, std::uint32_t filter) {
+                                                                            std::string_view name,
+                                                                            std::uint32_t filter) {
     return ReflectorManager::Reflect(type, name, filter);
 }
 

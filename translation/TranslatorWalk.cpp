@@ -47,7 +47,8 @@ Node FromValue(engine::Value v) {
 // The object a member of `node` holds, reached in place where its storage can be.
 Node Descend(const Node& node, const engine::MemberInfo* m) {
     const engine::TypeInfo* dt = m->DeclaredType();
-    if (dt && m->IsField() && !dt->IsObjectType() && (dt->IsList() || dt->IsMap() || dt->Kind() == engine::TypeKind::Struct)) {
+    if (dt && m->IsField() && !dt->IsObjectType() &&
+        (dt->IsList() || dt->IsMap() || dt->Kind() == engine::TypeKind::Struct)) {
         if (void* addr = m->Address(node.inst)) return Node{engine::Instance{addr, dt, nullptr}, {}};
     }
     GSContainer c(node.inst, m);
@@ -57,7 +58,8 @@ Node Descend(const Node& node, const engine::MemberInfo* m) {
 // Elements of these types are walked through their address, so writes reach the container.
 bool HeldInPlace(const engine::TypeInfo* et) {
     return et && !et->IsObjectType() &&
-           (et->Kind() == engine::TypeKind::Class || et->Kind() == engine::TypeKind::Struct || et->IsList() || et->IsMap());
+           (et->Kind() == engine::TypeKind::Class || et->Kind() == engine::TypeKind::Struct || et->IsList() ||
+            et->IsMap());
 }
 
 // An element of a list (in place when it can be).

@@ -9,7 +9,7 @@
 class CameraZoomManager : public engine::Behaviour {
 public:
     std::vector<engine::Ref<engine::VirtualCamera>> virtualCameras;  // collected every frame
-    float fovWhileZooming = 50.0f;  // kept for scene data; nothing zooms to it
+    float fovWhileZooming = 50.0f;                                   // kept for scene data; nothing zooms to it
     float zoomLerpSpeed = 75.0f;
     float startFov = 0.0f;
     float currentFov = 0.0f;

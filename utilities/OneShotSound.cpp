@@ -83,8 +83,8 @@ void ResetSource(AudioSource& s) {
 }  // namespace
 
 AudioSource* OneShotSound::FromTemplate(std::string_view name, const AudioSource* templateSource,
-                                        const std::vector<Ref<AudioClip>>& clips, float defaultPitch,
-                                        float pitchShift, float marginSeconds) {
+                                        const std::vector<Ref<AudioClip>>& clips, float defaultPitch, float pitchShift,
+                                        float marginSeconds) {
     if (!templateSource || clips.empty()) return nullptr;
     AudioClip* clip = clips[Random::Range(0, static_cast<int>(clips.size()))].Get();
     AudioSource* source = WithClip(name, clip, Vector3(0.0f), marginSeconds);

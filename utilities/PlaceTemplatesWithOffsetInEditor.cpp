@@ -23,7 +23,8 @@ void PlaceTemplatesWithOffsetInEditor::InstanceAllTheTemplates() {
     }
     const Vector3 origin = startOffset + transform()->Position();
     for (int i = 0; i < ammountToSpawn; ++i) {
-        GameObject* copy = Instantiate(original, origin + offset * static_cast<float>(i), original->transform()->Rotation());
+        GameObject* copy =
+            Instantiate(original, origin + offset * static_cast<float>(i), original->transform()->Rotation());
         if (copy && objectsParent) copy->transform()->SetParent(objectsParent.Get(), true);
     }
 }

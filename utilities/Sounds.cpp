@@ -33,8 +33,7 @@ void PlayRandomSoundFromList::PlayOneShotSound() {
             source->transform()->SetLocalPosition(Vector3(0.0f));
         }
     }
-    if (shoudAddDistortionFilter)
-        OneShotSound::Distort(source, distortionForDistortionFilter);
+    if (shoudAddDistortionFilter) OneShotSound::Distort(source, distortionForDistortionFilter);
     source->Play();
 }
 

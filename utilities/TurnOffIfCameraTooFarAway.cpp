@@ -10,8 +10,11 @@
 using namespace engine;
 
 void TurnOffIfCameraTooFarAway::Start() {
-    if (Camera* cam = Camera::main()) mainCamTransform = cam->transform();
-    else Debug::LogWarning(fmt::format("TurnOffIfCameraTooFarAway on '{}': there is no main camera.", gameObject()->Name()));
+    if (Camera* cam = Camera::main())
+        mainCamTransform = cam->transform();
+    else
+        Debug::LogWarning(
+            fmt::format("TurnOffIfCameraTooFarAway on '{}': there is no main camera.", gameObject()->Name()));
 }
 
 void TurnOffIfCameraTooFarAway::Update() {
@@ -19,6 +22,8 @@ void TurnOffIfCameraTooFarAway::Update() {
     Transform* cam = mainCamTransform.Get();
     if (!thing || !cam) return;
     const float d = std::fabs(cam->Position().y - transform()->Position().y);
-    if (thing->activeSelf() && d >= distanceToTurnOff) thing->SetActive(false);
-    else if (!thing->activeSelf() && d < distanceToTurnOff) thing->SetActive(true);
+    if (thing->activeSelf() && d >= distanceToTurnOff)
+        thing->SetActive(false);
+    else if (!thing->activeSelf() && d < distanceToTurnOff)
+        thing->SetActive(true);
 }

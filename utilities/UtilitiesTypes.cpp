@@ -73,7 +73,8 @@ void RegisterTimedAndTriggered() {
     Reflect::Class<ListToTurnOffOnStart>("ListToTurnOffOnStart")
         .Base<Behaviour>()
         .Field("toTurnOffOnStart", &ListToTurnOffOnStart::toTurnOffOnStart);
-    Reflect::Class<TurnOnOffSceneObjectsWithThisObjectEnableAndDisable>("TurnOnOffSceneObjectsWithThisObjectEnableAndDisable")
+    Reflect::Class<TurnOnOffSceneObjectsWithThisObjectEnableAndDisable>(
+        "TurnOnOffSceneObjectsWithThisObjectEnableAndDisable")
         .Base<Behaviour>()
         .Field("goToSetOnOff", &TurnOnOffSceneObjectsWithThisObjectEnableAndDisable::goToSetOnOff);
     Reflect::Class<TurnOffIfCameraTooFarAway>("TurnOffIfCameraTooFarAway")
@@ -160,7 +161,8 @@ void RegisterFades() {
     Reflect::Class<PlayRandomSoundFromList>("PlayRandomSoundFromList")
         .Base<Behaviour>()
         .Field("soundPositionParent", &PlayRandomSoundFromList::soundPositionParent)
-        .Field("changeParentToSoundPositionAndZeroLocal", &PlayRandomSoundFromList::changeParentToSoundPositionAndZeroLocal)
+        .Field("changeParentToSoundPositionAndZeroLocal",
+               &PlayRandomSoundFromList::changeParentToSoundPositionAndZeroLocal)
         .Field("audioSource", &PlayRandomSoundFromList::audioSource)
         .Field("randomClips", &PlayRandomSoundFromList::randomClips)
         .Field("deffautPitch", &PlayRandomSoundFromList::deffautPitch)
@@ -191,12 +193,13 @@ void RegisterFades() {
         .Field("startVolume", &MakeSourceUpVolumeSlowly::startVolume);
     Reflect::Class<StartLoweringAudioSourceVolumeAfterXSeconds>("StartLoweringAudioSourceVolumeAfterXSeconds")
         .Base<Behaviour>()
-        .Field("timeToStartLoweringLisenerVolume", &StartLoweringAudioSourceVolumeAfterXSeconds::timeToStartLoweringLisenerVolume)
+        .Field("timeToStartLoweringLisenerVolume",
+               &StartLoweringAudioSourceVolumeAfterXSeconds::timeToStartLoweringLisenerVolume)
         .Field("loweringLisenerVolumeSpeed", &StartLoweringAudioSourceVolumeAfterXSeconds::loweringLisenerVolumeSpeed)
-        .Field("isLoweringAudioLisenerVolume", &StartLoweringAudioSourceVolumeAfterXSeconds::isLoweringAudioLisenerVolume,
-               {.isPublic = false})
-        .Method("StartLoweringAudioLisenerVolume", &StartLoweringAudioSourceVolumeAfterXSeconds::StartLoweringAudioLisenerVolume,
-                {.isPublic = false});
+        .Field("isLoweringAudioLisenerVolume",
+               &StartLoweringAudioSourceVolumeAfterXSeconds::isLoweringAudioLisenerVolume, {.isPublic = false})
+        .Method("StartLoweringAudioLisenerVolume",
+                &StartLoweringAudioSourceVolumeAfterXSeconds::StartLoweringAudioLisenerVolume, {.isPublic = false});
     Reflect::Class<GlobalVolumeWeightAddOnUpdate>("GlobalVolumeWeightAddOnUpdate")
         .Base<Behaviour>()
         .Field("volumeToChange", &GlobalVolumeWeightAddOnUpdate::volumeToChange)

@@ -21,8 +21,10 @@ void MakeSourceUpVolumeSlowly::Awake() {
 
 void MakeSourceUpVolumeSlowly::Update() {
     if (!source) return;
-    if (source->volume >= maxVolume) source->volume = math::Clamp01(maxVolume);
-    else source->volume = math::Clamp01(source->volume + upSpeed * Time::DeltaTime());
+    if (source->volume >= maxVolume)
+        source->volume = math::Clamp01(maxVolume);
+    else
+        source->volume = math::Clamp01(source->volume + upSpeed * Time::DeltaTime());
 }
 
 void StartLoweringAudioSourceVolumeAfterXSeconds::Start() {

@@ -114,7 +114,9 @@ void ForestShadowsManager::DestroyCurrentShadow() {
 
 // ---------------------------------------------------------------- birds
 
-void RotatingBirdsManager::Update() { transform()->Rotate(Vector3(0.0f, rotationSpeed * Time::DeltaTime(), 0.0f), true); }
+void RotatingBirdsManager::Update() {
+    transform()->Rotate(Vector3(0.0f, rotationSpeed * Time::DeltaTime(), 0.0f), true);
+}
 
 // ---------------------------------------------------------------- warning lights
 

@@ -17,8 +17,8 @@ public:
     float timeToDestroyAfterTriggering = 10.0f;
     float distanceToTriggerCrow = 8.0f;
     float maxFlyAwaySpeed = 8.0f;
-    float flyAwaySpeed = 2.0f;   // acceleration, units per second per second
-    float turnSpeed = 180.0f;    // degrees per second
+    float flyAwaySpeed = 2.0f;  // acceleration, units per second per second
+    float turnSpeed = 180.0f;   // degrees per second
     float currentFlySpeed = 0.0f;
     float rotateDownSpeed = 0.05f;
     engine::Ref<engine::Animator> animator;

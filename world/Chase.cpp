@@ -103,7 +103,8 @@ void MonsterInChaseManager::Update() {
         Climb(dt);
     CheckAntennaHits();
     if (gotAtTheEndOfTheChase) {
-        for (const Ref<AudioSource>& s : allSourcesToLowerOnScapeTheChase) LowerVolume(s.Get(), chaseMusicLowerSpeed * dt);
+        for (const Ref<AudioSource>& s : allSourcesToLowerOnScapeTheChase)
+            LowerVolume(s.Get(), chaseMusicLowerSpeed * dt);
         if (transform()->Position().y <= distanceToDestroyMonsterWhenGoingDownAfterFinishingChase)
             Object::Destroy(gameObject());
     }
@@ -116,7 +117,8 @@ void MonsterInChaseManager::ProximitySpeed() {
     const float range = yDistanceToStartSlowingDownMonsterWhenCloseToPlayer;
     // Beyond the range the speed stays as the last close frame (or the cut-scene's end) left it.
     if (d < range)
-        monsterMovementSpeed = speedToSlowTheMonsterDownTo + (d / range) * (monsterRealMovementSpeed - speedToSlowTheMonsterDownTo);
+        monsterMovementSpeed =
+            speedToSlowTheMonsterDownTo + (d / range) * (monsterRealMovementSpeed - speedToSlowTheMonsterDownTo);
 }
 
 void MonsterInChaseManager::Climb(float dt) {
@@ -193,7 +195,8 @@ void MonsterInChaseManager::GrabPlayerFromLadder() {
     isChaseFinished = true;
     hasGrabbedPlayer = true;
     SetAnimationSpeed(1.0f);
-    if (PlayerLadderMovementManager* ladder = PlayerLadderMovementManager::Instance()) ladder->gameObject()->SetActive(false);
+    if (PlayerLadderMovementManager* ladder = PlayerLadderMovementManager::Instance())
+        ladder->gameObject()->SetActive(false);
     SetActive(playerInMonsterHandObj, true);
     if (!animator) animator = GetComponentInChildren<Animator>();
     if (animator) animator->Play(grabPlayerAnimName);

@@ -16,7 +16,9 @@ void FromIntroToNextSceneManager::GoToNextScene() { LoadNextSceneInBuildOrder();
 
 void DoIFYouAlreadyPassedCinematicOnce::Start() {
     DataToSave* save = DataToSave::Instance();
-    if (!save) Debug::LogWarning("DoIFYouAlreadyPassedCinematicOnce: no settings holder; the introduction counts as never watched");
+    if (!save)
+        Debug::LogWarning(
+            "DoIFYouAlreadyPassedCinematicOnce: no settings holder; the introduction counts as never watched");
     passedCinematicOnce = save && save->passedCinematicOnce;
     if (passedCinematicOnce) {
         doOnStartIfPassedCinematicOnce.Invoke();

@@ -12,7 +12,8 @@ void ScrewdriverManager::GrabScrewdriver() {
         hands->GrabScrewdriver();
     else
         Debug::LogWarning("ScrewdriverManager: there is no player to take the screwdriver");
-    if (PlayerLadderMovementManager* ladder = PlayerLadderMovementManager::Instance()) ladder->GrabSrewdriverAndStopMoving();
+    if (PlayerLadderMovementManager* ladder = PlayerLadderMovementManager::Instance())
+        ladder->GrabSrewdriverAndStopMoving();
 }
 
 void ScrewdriverManager::LeaveScrewdriver() {
@@ -20,7 +21,8 @@ void ScrewdriverManager::LeaveScrewdriver() {
         hands->LeaveScrewdriver();
     else
         Debug::LogWarning("ScrewdriverManager: there is no player to leave the screwdriver");
-    if (PlayerLadderMovementManager* ladder = PlayerLadderMovementManager::Instance()) ladder->LeaveSrewdriverAndStartMoving();
+    if (PlayerLadderMovementManager* ladder = PlayerLadderMovementManager::Instance())
+        ladder->LeaveSrewdriverAndStartMoving();
 }
 
 void TriggerWhenPlayerGrabsScrewdriver::Update() {

@@ -21,9 +21,12 @@ void ScrewsToRemoveManager::Update() {
 
 void ScrewsToRemoveManager::TakeOutScrew() {
     --ammountOfScrewsToTakeOut;
-    PlayWorldOneShot({.templateSource = removeScrewSource.Get(), .clips = &removeScrewClips,
-                      .defaultPitch = removeScrewDeffautPitch, .pitchShift = removeScrewPitchShift,
-                      .position = soundPositionParent.Get(), .attachAtZero = changeParentToSoundPositionAndZeroLocal});
+    PlayWorldOneShot({.templateSource = removeScrewSource.Get(),
+                      .clips = &removeScrewClips,
+                      .defaultPitch = removeScrewDeffautPitch,
+                      .pitchShift = removeScrewPitchShift,
+                      .position = soundPositionParent.Get(),
+                      .attachAtZero = changeParentToSoundPositionAndZeroLocal});
 }
 
 void ScrewsToRemoveManager::FinishedTakingOutAllScrews() {
@@ -33,7 +36,10 @@ void ScrewsToRemoveManager::FinishedTakingOutAllScrews() {
         if (unparentOnFinishedTakingOutAllScrews) anim->transform()->SetParent(nullptr, true);
         anim->Play();
     }
-    PlayWorldOneShot({.templateSource = removeLockSource.Get(), .clips = &removeLockClips,
-                      .defaultPitch = removeLockDeffautPitch, .pitchShift = removeLockPitchShift,
-                      .position = soundPositionParent.Get(), .attachAtZero = changeParentToSoundPositionAndZeroLocal});
+    PlayWorldOneShot({.templateSource = removeLockSource.Get(),
+                      .clips = &removeLockClips,
+                      .defaultPitch = removeLockDeffautPitch,
+                      .pitchShift = removeLockPitchShift,
+                      .position = soundPositionParent.Get(),
+                      .attachAtZero = changeParentToSoundPositionAndZeroLocal});
 }

@@ -25,17 +25,21 @@ void StartGameFromMenuController::LockAndHideCursor() {
 }
 
 void StartGameFromMenuController::StartGame() {
-    if (mainMenuManager) mainMenuManager->GoToNextScene();
-    else LoadNextSceneInBuildOrder();
+    if (mainMenuManager)
+        mainMenuManager->GoToNextScene();
+    else
+        LoadNextSceneInBuildOrder();
 }
 
 void StartGameFromMenuController::Update() {
     if (!isCutsceneStarted) return;
     const float dt = Time::DeltaTime();
     // The glide rate eases up from 0, so the camera sets off gently.
-    actualMovmentLerpSpeed = glm::mix(actualMovmentLerpSpeed, movmentLerpSpeed, Clamp01(increaseLerpSpeedLearpSpeed * dt));
+    actualMovmentLerpSpeed =
+        glm::mix(actualMovmentLerpSpeed, movmentLerpSpeed, Clamp01(increaseLerpSpeedLearpSpeed * dt));
     if (endCameraPos)
-        transform()->SetPosition(glm::mix(transform()->Position(), endCameraPos->Position(), Clamp01(actualMovmentLerpSpeed * dt)));
+        transform()->SetPosition(
+            glm::mix(transform()->Position(), endCameraPos->Position(), Clamp01(actualMovmentLerpSpeed * dt)));
     if (!darkenCanvasGroup) return;
     // Eased toward a target above 1, so full black arrives in a finite time; the stored opacity
     // itself stays a fraction.

@@ -33,8 +33,9 @@ void WireBoxManager::PlaceEndSockets() {
     std::vector<Ref<Transform>>& places = possibleEndColorPositions;
     // Both indices are drawn over the places and used in both lists, so the two must match.
     if (places.size() != endColorTransformsList.size()) {
-        Debug::LogError(fmt::format("WireBoxManager on '{}': {} end sockets but {} places for them; the sockets stay where they are",
-                                    gameObject()->Name(), endColorTransformsList.size(), places.size()));
+        Debug::LogError(fmt::format(
+            "WireBoxManager on '{}': {} end sockets but {} places for them; the sockets stay where they are",
+            gameObject()->Name(), endColorTransformsList.size(), places.size()));
         endColorTransformsList.clear();
         return;
     }
@@ -109,7 +110,8 @@ void WireBoxManager::ConnectSelectedWire(int k) {
     }
     hasFinishedThisColorCorrectly[k] = true;
     currentSelectedColor = WireColor::none;
-    isFixed = std::all_of(hasFinishedThisColorCorrectly.begin(), hasFinishedThisColorCorrectly.end(), [](bool b) { return b; });
+    isFixed = std::all_of(hasFinishedThisColorCorrectly.begin(), hasFinishedThisColorCorrectly.end(),
+                          [](bool b) { return b; });
     if (isFixed) {
         onFixAllWiresEvent.Invoke();
         PlayOneShot(finishWireboxClips, finishWireboxDeffautPitch, finishWireboxPitchShift, finishWireboxVolume);
@@ -119,8 +121,12 @@ void WireBoxManager::ConnectSelectedWire(int k) {
 
 void WireBoxManager::PlayOneShot(const std::vector<Ref<AudioClip>>& clips, float pitch, float shift,
                                  std::optional<float> volume) {
-    PlayWorldOneShot({.templateSource = oneShotSource.Get(), .clips = &clips, .defaultPitch = pitch, .pitchShift = shift,
-                      .position = soundPositionParent.Get(), .attachAtZero = changeParentToSoundPositionAndZeroLocal,
+    PlayWorldOneShot({.templateSource = oneShotSource.Get(),
+                      .clips = &clips,
+                      .defaultPitch = pitch,
+                      .pitchShift = shift,
+                      .position = soundPositionParent.Get(),
+                      .attachAtZero = changeParentToSoundPositionAndZeroLocal,
                       .volume = volume});
 }
 

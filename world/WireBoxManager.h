@@ -35,7 +35,7 @@ public:
     engine::Vector2 wireEndLimits{0.4f, 0.4f};  // half extents of the plug's local movement area
     engine::Vector3 startClickPos{0.0f};
     engine::Ref<engine::GameObject> lineRendererTemplate;  // a line with two points
-    engine::Ref<engine::LineRenderer> lineRenderer;         // the wire being dragged
+    engine::Ref<engine::LineRenderer> lineRenderer;        // the wire being dragged
     std::int32_t raycastLayers = -1;
     std::vector<engine::Color> wireColors;
     std::vector<engine::Ref<engine::Transform>> colorPositionsInOrder;

@@ -166,7 +166,8 @@ void RegisterChase() {
         .Field("monsterRealMovementSpeed", &M::monsterRealMovementSpeed)
         .Field("monsterMovementSpeed", &M::monsterMovementSpeed)
         .Field("stopAtYlevel", &M::stopAtYlevel)
-        .Field("yDistanceToStartSlowingDownMonsterWhenCloseToPlayer", &M::yDistanceToStartSlowingDownMonsterWhenCloseToPlayer)
+        .Field("yDistanceToStartSlowingDownMonsterWhenCloseToPlayer",
+               &M::yDistanceToStartSlowingDownMonsterWhenCloseToPlayer)
         .Field("speedToSlowTheMonsterDownTo", &M::speedToSlowTheMonsterDownTo)
         .Field("monsterFeetToHeadOffsetInY", &M::monsterFeetToHeadOffsetInY)
         .Field("timeToStopPlayerFor", &M::timeToStopPlayerFor, Header("Cutscene"))
@@ -200,28 +201,38 @@ void RegisterChase() {
         .Field("fallingAntennas", &M::fallingAntennas)
         .Field("fallingWindSource", &M::fallingWindSource)
         .Field("gotAtTheEndOfTheChase", &M::gotAtTheEndOfTheChase)
-        .Field("distanceToDestroyMonsterWhenGoingDownAfterFinishingChase", &M::distanceToDestroyMonsterWhenGoingDownAfterFinishingChase)
+        .Field("distanceToDestroyMonsterWhenGoingDownAfterFinishingChase",
+               &M::distanceToDestroyMonsterWhenGoingDownAfterFinishingChase)
         .Field("onFallAway", &M::onFallAway)
         .Field("currentDificultyLevel", &M::currentDificultyLevel)
-        .Field("timeToBeStunnedForIfPlayerDiedOnce", &M::timeToBeStunnedForIfPlayerDiedOnce, Header("DifficultyDecreserOnDead once"))
+        .Field("timeToBeStunnedForIfPlayerDiedOnce", &M::timeToBeStunnedForIfPlayerDiedOnce,
+               Header("DifficultyDecreserOnDead once"))
         .Field("speedToSlowTheMonsterDownToIfPlayerDiedOnce", &M::speedToSlowTheMonsterDownToIfPlayerDiedOnce)
-        .Field("timeToBeStunnedForIfPlayerDied2ce", &M::timeToBeStunnedForIfPlayerDied2ce, Header("DifficultyDecreserOnDead 2ce or 3ce"))
+        .Field("timeToBeStunnedForIfPlayerDied2ce", &M::timeToBeStunnedForIfPlayerDied2ce,
+               Header("DifficultyDecreserOnDead 2ce or 3ce"))
         .Field("speedToSlowTheMonsterDownToIfPlayerDied2ce", &M::speedToSlowTheMonsterDownToIfPlayerDied2ce)
-        .Field("timeToBeStunnedForIfPlayerDied4ce", &M::timeToBeStunnedForIfPlayerDied4ce, Header("DifficultyDecreserOnDead 4ce or more"))
+        .Field("timeToBeStunnedForIfPlayerDied4ce", &M::timeToBeStunnedForIfPlayerDied4ce,
+               Header("DifficultyDecreserOnDead 4ce or more"))
         .Field("speedToSlowTheMonsterDownToIfPlayerDied4ce", &M::speedToSlowTheMonsterDownToIfPlayerDied4ce)
-        .Field("realMovementSpeedToSlowTheMonsterDownToIfPlayerDied4ce", &M::realMovementSpeedToSlowTheMonsterDownToIfPlayerDied4ce)
-        .Field("timeToBeStunnedForIfPlayerDiedLast", &M::timeToBeStunnedForIfPlayerDiedLast, Header("DifficultyDecreserOnDead 4ce or more"))
+        .Field("realMovementSpeedToSlowTheMonsterDownToIfPlayerDied4ce",
+               &M::realMovementSpeedToSlowTheMonsterDownToIfPlayerDied4ce)
+        .Field("timeToBeStunnedForIfPlayerDiedLast", &M::timeToBeStunnedForIfPlayerDiedLast,
+               Header("DifficultyDecreserOnDead 4ce or more"))
         .Field("speedToSlowTheMonsterDownToIfPlayerDiedLast", &M::speedToSlowTheMonsterDownToIfPlayerDiedLast)
-        .Field("realMovementSpeedToSlowTheMonsterDownToIfPlayerDiedLast", &M::realMovementSpeedToSlowTheMonsterDownToIfPlayerDiedLast)
+        .Field("realMovementSpeedToSlowTheMonsterDownToIfPlayerDiedLast",
+               &M::realMovementSpeedToSlowTheMonsterDownToIfPlayerDiedLast)
         .StaticProperty("Instance", [] { return Ref<M>(M::Instance()); })
         .Method("GrabPlayerFromLadder", &M::GrabPlayerFromLadder)
         // Scene data names the antenna's object or any of its components.
-        .Method("AddAntennaToFallingList", [](M& m, Ref<Object> antenna) {
-            Transform* t = nullptr;
-            if (auto* go = dynamic_cast<GameObject*>(antenna.Get())) t = go->transform();
-            else if (auto* c = dynamic_cast<Component*>(antenna.Get())) t = c->transform();
-            m.AddAntennaToFallingList(t);
-        })
+        .Method("AddAntennaToFallingList",
+                [](M& m, Ref<Object> antenna) {
+                    Transform* t = nullptr;
+                    if (auto* go = dynamic_cast<GameObject*>(antenna.Get()))
+                        t = go->transform();
+                    else if (auto* c = dynamic_cast<Component*>(antenna.Get()))
+                        t = c->transform();
+                    m.AddAntennaToFallingList(t);
+                })
         .Method("FinishChaseScene", &M::FinishChaseScene)
         .Method("MonsterCamMoment", &M::MonsterCamMoment, {.isPublic = false})
         .Method("TimeToResumePlayerMovment", &M::TimeToResumePlayerMovment, {.isPublic = false})

@@ -128,7 +128,8 @@ AudioOut::AudioOut(engine::World& world, const std::filesystem::path& file) : wo
     if (!audio.Device().RendersToMemory()) {
         std::unique_ptr<engine::AudioDevice> loopback = engine::OpenOpenAlDevice(true);
         if (!loopback || !loopback->RendersToMemory())
-            throw std::runtime_error("writing the sound to a file needs OpenAL Soft's loopback device, which is missing");
+            throw std::runtime_error(
+                "writing the sound to a file needs OpenAL Soft's loopback device, which is missing");
         audio.UseDevice(std::move(loopback));
     }
     capture_ = std::make_unique<engine::WavCapture>(file);
@@ -151,8 +152,8 @@ void AudioOut::Finish() {
     world_.RemoveSceneLoadedHandler(sceneHandler_);
     std::unique_ptr<engine::WavCapture> capture = std::move(capture_);
     capture->Close();
-    std::printf("murel: %.1f s of sound written to %s\n", static_cast<double>(capture->Frames()) / engine::WavCapture::Rate,
-                capture->File().string().c_str());
+    std::printf("murel: %.1f s of sound written to %s\n",
+                static_cast<double>(capture->Frames()) / engine::WavCapture::Rate, capture->File().string().c_str());
 }
 
 std::unique_ptr<AudioOut> StartAudioOut(engine::World& world, const GameOptions& options) {

@@ -14,9 +14,12 @@ std::string Roff(const std::string& text) {
     bool lineStart = true;
     for (char c : text) {
         if (lineStart && (c == '.' || c == '\'')) out += "\\&";
-        if (c == '\\') out += "\\e";
-        else if (c == '-') out += "\\-";
-        else out += c;
+        if (c == '\\')
+            out += "\\e";
+        else if (c == '-')
+            out += "\\-";
+        else
+            out += c;
         lineStart = c == '\n';
     }
     return out;
@@ -66,8 +69,10 @@ void WriteText(std::ostringstream& out, const std::string& text) {
         if (keep && !literal) out << ".nf\n";
         if (!keep && literal) out << ".fi\n";
         literal = keep;
-        if (line.empty()) out << ".PP\n";
-        else out << Roff(line) << "\n";
+        if (line.empty())
+            out << ".PP\n";
+        else
+            out << Roff(line) << "\n";
     }
     if (literal) out << ".fi\n";
 }
@@ -87,8 +92,9 @@ std::string ManPage(const CLI::App& app, const ManPageInfo& info) {
     out << ".SH NAME\n" << Roff(info.name) << " \\- " << Roff(info.summary) << "\n";
     out << ".SH SYNOPSIS\n.B " << Roff(info.name) << "\n[\\fIOPTIONS\\fR] ";
     const auto commands = app.get_subcommands([](const CLI::App* s) { return !s->get_group().empty(); });
-    if (!commands.empty()) out << (app.get_require_subcommand_min() > 0 ? "\\fICOMMAND\\fR" : "[\\fICOMMAND\\fR]")
-                               << " [\\fICOMMAND OPTIONS\\fR]";
+    if (!commands.empty())
+        out << (app.get_require_subcommand_min() > 0 ? "\\fICOMMAND\\fR" : "[\\fICOMMAND\\fR]")
+            << " [\\fICOMMAND OPTIONS\\fR]";
     out << "\n.SH DESCRIPTION\n";
     WriteText(out, app.get_description());
     out << ".SH OPTIONS\n";

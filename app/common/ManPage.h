@@ -14,10 +14,10 @@ struct ManSection {
 };
 
 struct ManPageInfo {
-    std::string name;      // "murel-tool"
-    int section = 1;       // 1 user commands, 6 games
-    std::string summary;   // one line for NAME
-    std::string version;   // "0.1.0"
+    std::string name;               // "murel-tool"
+    int section = 1;                // 1 user commands, 6 games
+    std::string summary;            // one line for NAME
+    std::string version;            // "0.1.0"
     std::vector<ManSection> extra;  // after COMMANDS, in this order
 };
 

@@ -113,27 +113,40 @@ int RunAutoplay(const GameOptions& options, int frames, float frameTime) {
             {6.0f, key(KeyCode::C, true)},
             {7.0f, [](engine::World&) { Report("crouched"); }},
             {7.0f, key(KeyCode::C, false)},
-            {7.5f, [](engine::World&) {
+            {7.5f,
+             [](engine::World&) {
                  // The host application sends command text, as a phone's host would.
                  engine::PostHostMessage({"AutoAdSettings", "Receiver", "SetOrientation 1"});
                  std::printf("t=%5.2f host sent: SetOrientation 1 (portrait)\n", engine::Time::TimeSinceStart());
              }},
             {8.5f, [](engine::World&) { Report("stood still"); }},
             // A tour of the interactions: a door, the screwdriver and its panel, the ladder, the pit.
-            {9.0f, [](engine::World&) { StandAt({-4.4f, 0.02f, 6.6f}, 0, 0); }},
+            {9.0f,
+             [](engine::World&) {
+                 StandAt({-4.4f, 0.02f, 6.6f}, 0, 0);
+             }},
             {9.5f, [](engine::World&) { ReportHands("at the first door"); }},
             {9.5f, key(KeyCode::E, true)},
             {9.6f, key(KeyCode::E, false)},
             {10.0f, [](engine::World&) { ReportPlayground("pressed Interact"); }},
-            {10.2f, [](engine::World&) { StandAt({4.0f, 0.02f, 6.1f}, 0, 40); }},
+            {10.2f,
+             [](engine::World&) {
+                 StandAt({4.0f, 0.02f, 6.1f}, 0, 40);
+             }},
             {10.7f, [](engine::World&) { ReportHands("at the table"); }},
             {10.7f, key(KeyCode::E, true)},
             {10.8f, key(KeyCode::E, false)},
-            {11.0f, [](engine::World&) { StandAt({1.5f, 0.02f, 8.6f}, 0, 0); }},
+            {11.0f,
+             [](engine::World&) {
+                 StandAt({1.5f, 0.02f, 8.6f}, 0, 0);
+             }},
             {11.5f, [](engine::World&) { ReportHands("at the fuse panel"); }},
             {11.5f, key(KeyCode::E, true)},
             {11.6f, key(KeyCode::E, false)},
-            {12.0f, [](engine::World&) { StandAt({-12.0f, 0.02f, 8.6f}, 0, 0); }},
+            {12.0f,
+             [](engine::World&) {
+                 StandAt({-12.0f, 0.02f, 8.6f}, 0, 0);
+             }},
             {12.5f, [](engine::World&) { ReportHands("at the ladder"); }},
             {12.5f, key(KeyCode::E, true)},
             {12.6f, key(KeyCode::E, false)},
@@ -141,7 +154,10 @@ int RunAutoplay(const GameOptions& options, int frames, float frameTime) {
             {16.0f, key(KeyCode::W, true)},
             {18.0f, key(KeyCode::W, false)},
             {19.5f, [](engine::World&) { ReportPlayground("climbed"); }},
-            {20.0f, [](engine::World&) { StandAt({13.0f, 0.5f, -13.0f}, 0, 0); }},
+            {20.0f,
+             [](engine::World&) {
+                 StandAt({13.0f, 0.5f, -13.0f}, 0, 0);
+             }},
             {22.0f, [](engine::World&) { ReportPlayground("stepped into the pit"); }},
         };
     }

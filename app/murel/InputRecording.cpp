@@ -44,7 +44,8 @@ constexpr std::int64_t kMaxScreenSide = 16384;  // pixels
 constexpr double kMaxReplaySeconds = 24.0 * 3600.0;
 
 // An integer member of the header within [lo, hi]; `fallback` when it is absent.
-std::int64_t HeaderInteger(const json& header, const char* key, std::int64_t fallback, std::int64_t lo, std::int64_t hi) {
+std::int64_t HeaderInteger(const json& header, const char* key, std::int64_t fallback, std::int64_t lo,
+                           std::int64_t hi) {
     auto it = header.find(key);
     if (it == header.end()) return fallback;
     if (!it->is_number_integer() || it->get<std::int64_t>() < lo || it->get<std::int64_t>() > hi)
@@ -98,9 +99,12 @@ json FrameToJson(const RecordedFrame& f) {
 void SendPointer(const RecordedPointer& p) {
     engine::EventSystem* es = engine::EventSystem::current();
     if (!es) return;
-    if (p.phase == 0) es->PointerDown(p.pointerId, p.position, static_cast<engine::PointerButton>(p.button));
-    else if (p.phase == 1) es->PointerMove(p.pointerId, p.position);
-    else es->PointerUp(p.pointerId, p.position);
+    if (p.phase == 0)
+        es->PointerDown(p.pointerId, p.position, static_cast<engine::PointerButton>(p.button));
+    else if (p.phase == 1)
+        es->PointerMove(p.pointerId, p.position);
+    else
+        es->PointerUp(p.pointerId, p.position);
 }
 
 }  // namespace
@@ -125,7 +129,8 @@ Recording ReadRecording(const std::filesystem::path& file) {
                     if (!t->is_number()) throw std::runtime_error("frameTime must be a number");
                     r.frameTime = t->get<float>();
                 }
-                if (!(r.frameTime > 0.0f && r.frameTime <= 1.0f)) throw std::runtime_error("frameTime must be in (0, 1]");
+                if (!(r.frameTime > 0.0f && r.frameTime <= 1.0f))
+                    throw std::runtime_error("frameTime must be in (0, 1]");
                 r.width = HeaderInteger(j, "width", r.width, 1, kMaxScreenSide);
                 r.height = HeaderInteger(j, "height", r.height, 1, kMaxScreenSide);
                 if (auto sc = j.find("scene"); sc != j.end() && !sc->is_string())
@@ -140,8 +145,8 @@ Recording ReadRecording(const std::filesystem::path& file) {
             }
             RecordedFrame f = FrameFromJson(j);
             if (f.frame < 0 || f.frame > maxFrame)
-                throw std::runtime_error("frame " + std::to_string(f.frame) + " is outside 0 to " + std::to_string(maxFrame) +
-                                         " (a day of play at the recording's frame time)");
+                throw std::runtime_error("frame " + std::to_string(f.frame) + " is outside 0 to " +
+                                         std::to_string(maxFrame) + " (a day of play at the recording's frame time)");
             if (f.frame <= lastFrame) throw std::runtime_error("frames must come in increasing order");
             lastFrame = f.frame;
             r.frames.push_back(std::move(f));
@@ -157,7 +162,7 @@ InputRecorder::InputRecorder(engine::World& world, const std::filesystem::path& 
     : world_(world), out_(file, std::ios::binary | std::ios::trunc) {
     if (!out_) throw std::runtime_error("cannot write the recording " + file.string());
     json h{{"murelInputRecording", 1}, {"frameTime", header.frameTime}, {"width", header.width},
-           {"height", header.height}, {"scene", header.scene}, {"seed", header.seed}};
+           {"height", header.height},  {"scene", header.scene},         {"seed", header.seed}};
     out_ << h.dump() << '\n' << std::flush;
     InputCtrl::SetPostObserver([this](const std::string& key, const engine::Value& value) {
         current_.frame = world_.Time().frameCount;
@@ -170,9 +175,7 @@ InputRecorder::~InputRecorder() {
     if (engine::World::CurrentOrNull() == &world_) InputCtrl::SetPostObserver({});
 }
 
-void InputRecorder::Pointer(const RecordedPointer& pointer) {
-    pendingPointers_.pointers.push_back(pointer);
-}
+void InputRecorder::Pointer(const RecordedPointer& pointer) { pendingPointers_.pointers.push_back(pointer); }
 
 void InputRecorder::EndFrame() {
     int frame = world_.Time().frameCount;
@@ -180,11 +183,13 @@ void InputRecorder::EndFrame() {
     current_.frame = frame;
     current_.pointers = std::move(pendingPointers_.pointers);
     pendingPointers_.pointers.clear();
-    if (!current_.posts.empty() || !current_.pointers.empty()) out_ << FrameToJson(current_).dump() << '\n' << std::flush;
+    if (!current_.posts.empty() || !current_.pointers.empty())
+        out_ << FrameToJson(current_).dump() << '\n' << std::flush;
     current_ = {};
 }
 
-InputReplayer::InputReplayer(engine::World& world, Recording recording) : world_(world), recording_(std::move(recording)) {
+InputReplayer::InputReplayer(engine::World& world, Recording recording)
+    : world_(world), recording_(std::move(recording)) {
     auto* go = engine::GameObject::Create("Replay Input", world_.DontDestroyOnLoadScene());
     control_ = go->AddComponent<ReplayInput>();
 }

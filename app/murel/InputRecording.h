@@ -41,8 +41,8 @@ struct Recording {
     float frameTime = 1.0f / 60.0f;
     int width = 1280;
     int height = 720;
-    std::string scene;  // the scene opened with --scene, "" for the build list's first
-    unsigned seed = 0;  // the World's random seed, so random choices replay too
+    std::string scene;                  // the scene opened with --scene, "" for the build list's first
+    unsigned seed = 0;                  // the World's random seed, so random choices replay too
     std::vector<RecordedFrame> frames;  // in frame order
 };
 

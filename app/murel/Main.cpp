@@ -44,14 +44,14 @@ struct PlayOptions {
     int frames = 0;  // 0: until the window closes or the game quits
     std::string screenshot;
     bool stats = false;
-    std::string scene;  // open this scene of the build list instead of the first
-    int quality = -1;   // -1: the saved or default level
-    bool touch = false;  // use the on-screen controls even without a touch screen
-    std::string record;  // write the session's input to this file
-    std::string show;    // "tired": the player runs out of breath; "dead": the player dies at once
+    std::string scene;            // open this scene of the build list instead of the first
+    int quality = -1;             // -1: the saved or default level
+    bool touch = false;           // use the on-screen controls even without a touch screen
+    std::string record;           // write the session's input to this file
+    std::string show;             // "tired": the player runs out of breath; "dead": the player dies at once
     std::vector<float> safeArea;  // insets left, right, top, bottom in pixels
-    bool timings = false;  // print where the start-up time went (see StartupTimings.h)
-    bool hostStdin = false;  // each line of stdin is a host command (see HostConsole.h)
+    bool timings = false;         // print where the start-up time went (see StartupTimings.h)
+    bool hostStdin = false;       // each line of stdin is a host command (see HostConsole.h)
     engine::render::WindowOptions window;
 };
 
@@ -115,8 +115,7 @@ int RunWindowed(const murel::GameOptions& options, const PlayOptions& play) {
     world->Rng().seed(header.seed);
     // Fingers and the mouse reach the UI through the scene's event dispatcher.
     window->onPointer = [&recorder](const engine::render::PointerSample& p) {
-        if (recorder)
-            recorder->Pointer({p.pointerId, static_cast<int>(p.phase), p.position, p.button});
+        if (recorder) recorder->Pointer({p.pointerId, static_cast<int>(p.phase), p.position, p.button});
         engine::EventSystem* es = engine::EventSystem::current();
         if (!es) return;
         using Phase = engine::render::PointerSample::Phase;
@@ -154,7 +153,9 @@ int RunWindowed(const murel::GameOptions& options, const PlayOptions& play) {
     std::unique_ptr<murel::HostConsole> console;
     if (play.hostStdin) {
         console = std::make_unique<murel::HostConsole>();
-        std::fprintf(stderr, "murel: each line typed here goes to the game as a host command (Reward false, SetPlatform Oppo)\n");
+        std::fprintf(
+            stderr,
+            "murel: each line typed here goes to the game as a host command (Reward false, SetPlatform Oppo)\n");
     }
     if (!play.record.empty()) {
         try {
@@ -195,7 +196,8 @@ int RunWindowed(const murel::GameOptions& options, const PlayOptions& play) {
             }
         } else if (play.show == "dead" && frame == 0) {
             // Every height counts as fallen too far.
-            if (auto* falling = world->FindObjectOfType<PlayerFallingManager>()) falling->distanceInYToShowDeathScreen = 1e9f;
+            if (auto* falling = world->FindObjectOfType<PlayerFallingManager>())
+                falling->distanceInYToShowDeathScreen = 1e9f;
         }
         // Lines typed since the last frame arrive at this frame's start, as the host's messages do.
         if (console) console->Poll();
@@ -225,7 +227,8 @@ int RunWindowed(const murel::GameOptions& options, const PlayOptions& play) {
                 firstFrameMs = engine::timeline::SinceProcessStartMs();
             }
             if (interactive || last_frame) {
-                murel::PrintStartupTimings(firstFrameMs, interactive ? frame : 0, engine::timeline::SinceProcessStartMs());
+                murel::PrintStartupTimings(firstFrameMs, interactive ? frame : 0,
+                                           engine::timeline::SinceProcessStartMs());
                 timingsPrinted = true;
             }
         }
@@ -307,14 +310,16 @@ bool HasDisplay() {
 
 int main(int argc, char** argv) {
     const auto mainEntered = engine::timeline::Clock::now();
-    CLI::App app{"Murel: a short first-person horror adventure.\n"
-                 "With no command: a window when a display exists, otherwise the headless demo."};
+    CLI::App app{
+        "Murel: a short first-person horror adventure.\n"
+        "With no command: a window when a display exists, otherwise the headless demo."};
     app.require_subcommand(0, 1);
     app.set_version_flag("--version", std::string("murel ") + murel::Version);
     murel::GameOptions options;
     std::string assets;
     app.add_option("--assets", assets, "folder of the game's content (default: next to the program)");
-    app.add_option("--prefs", options.prefsFile, "preference store file (default: MUREL_PREFS or ~/.local/share/murel/prefs.db)");
+    app.add_option("--prefs", options.prefsFile,
+                   "preference store file (default: MUREL_PREFS or ~/.local/share/murel/prefs.db)");
     std::string glName;
     app.add_option("--gl", glName,
                    "the OpenGL to draw with: desktop (OpenGL 3.3 core) or es (OpenGL ES 3.0, as on phones); "
@@ -325,32 +330,38 @@ int main(int argc, char** argv) {
 
     int frames = 1400;
     float frameTime = 1.0f / 60.0f;
-    auto* autoplay = app.add_subcommand("autoplay",
-                                        "run the game headless: a scripted player plays the story from the main menu to an "
-                                        "ending (exit 2, naming the step, when it cannot)");
+    auto* autoplay =
+        app.add_subcommand("autoplay",
+                           "run the game headless: a scripted player plays the story from the main menu to an "
+                           "ending (exit 2, naming the step, when it cannot)");
     bool playground = false;
     autoplay->add_flag("--playground", playground, "walk, sprint, jump and crouch through the Playground instead");
     autoplay->add_option("--frames", frames, "with --playground: number of frames to run")->check(CLI::PositiveNumber);
     autoplay->add_option("--frame-time", frameTime, "seconds per frame")->check(CLI::PositiveNumber);
     std::string ending = "disrupt";
     float storyLimit = 1200.0f;
-    autoplay->add_option("--ending", ending, "the ending the scripted player chooses at the lever: disrupt (default) or restore")
+    autoplay
+        ->add_option("--ending", ending,
+                     "the ending the scripted player chooses at the lever: disrupt (default) or restore")
         ->check(CLI::IsMember({"disrupt", "restore"}));
     bool touchPlay = false;
     std::vector<int> storyScreen;
     std::vector<float> storySafeArea;
-    autoplay->add_option("--screen", storyScreen, "screen size in pixels for the story: WIDTH,HEIGHT (default 1280,720)")
+    autoplay
+        ->add_option("--screen", storyScreen, "screen size in pixels for the story: WIDTH,HEIGHT (default 1280,720)")
         ->delimiter(',')
         ->expected(2);
-    autoplay->add_option("--safe-area", storySafeArea, "insets of the screen's safe area in pixels: LEFT,RIGHT,TOP,BOTTOM")
+    autoplay
+        ->add_option("--safe-area", storySafeArea, "insets of the screen's safe area in pixels: LEFT,RIGHT,TOP,BOTTOM")
         ->delimiter(',')
         ->expected(4);
     autoplay->add_flag("--touch", touchPlay, "play on a touch screen: the on-screen controls, fingers only");
     bool checkTexts = false;
     std::vector<std::string> untranslated;
-    autoplay->add_flag("--check-texts", checkTexts,
-                       "fail when a text shown during the run reads in the other language: English in the Chinese game (not "
-                       "translated), Chinese in the English one");
+    autoplay->add_flag(
+        "--check-texts", checkTexts,
+        "fail when a text shown during the run reads in the other language: English in the Chinese game (not "
+        "translated), Chinese in the English one");
     autoplay->add_option("--untranslated", untranslated,
                          "with --check-texts: a text the game shows as it is, besides its name MUREL (repeatable)");
     bool captionsOn = false;
@@ -381,7 +392,9 @@ int main(int argc, char** argv) {
         ->excludes("--record");
     play->add_option("--quality", playOptions.quality, "graphics quality level, 0 (Very Low) to 5 (Ultra)")
         ->check(CLI::Range(0, 5));
-    play->add_option("--show", playOptions.show, "tired: drain the player's stamina (stops once the tiredness shows in full); dead: open the death screen")
+    play->add_option(
+            "--show", playOptions.show,
+            "tired: drain the player's stamina (stops once the tiredness shows in full); dead: open the death screen")
         ->check(CLI::IsMember({"tired", "dead"}));
     play->add_flag("--timings", playOptions.timings,
                    "print the time from the process start to the main menu's first frame and first interactive "
@@ -399,21 +412,28 @@ int main(int argc, char** argv) {
     play->add_option("--width", playOptions.window.width, "window width in pixels");
     play->add_option("--height", playOptions.window.height, "window height in pixels");
 
-    murel::AddManPageFlag(app, {"murel", 6, "a short first-person horror adventure", murel::Version, {
-        {"Exit status", "0: the game or the run ended normally.\n\n"
-                        "1: a file given on the command line could not be read or written (a recording, a picture).\n\n"
-                        "2: the scripted player could not finish the story (the message names the scene and the step).\n\n"
-                        "Other values: the command line was not understood; the message says why."},
-        {"Environment", "MUREL_ASSETS: the folder of the game's content.\n\n"
-                        "MUREL_PREFS: the preference store file (the settings and the save).\n\n"
-                        "MUREL_AUDIO: loopback renders the sound into memory, silent turns it off.\n\n"
-                        "MUREL_FONT: the font file for the game's texts.\n\n"
-                        "MUREL_HOST_CLASSPATH, MUREL_JVM: the host application's classes and the JVM library.\n\n"
-                        "SDL_VIDEODRIVER=offscreen: render without a display."},
-        {"Files", "~/.local/share/murel/prefs.db: the preference store, with the settings and the save.\n\n"
-                  "PREFIX/share/murel/: the game's content, the host classes and the font, found from the "
-                  "program's own location."},
-        {"See also", "murel-tool(1)"}}});
+    murel::AddManPageFlag(
+        app, {"murel",
+              6,
+              "a short first-person horror adventure",
+              murel::Version,
+              {{"Exit status",
+                "0: the game or the run ended normally.\n\n"
+                "1: a file given on the command line could not be read or written (a recording, a picture).\n\n"
+                "2: the scripted player could not finish the story (the message names the scene and the step).\n\n"
+                "Other values: the command line was not understood; the message says why."},
+               {"Environment",
+                "MUREL_ASSETS: the folder of the game's content.\n\n"
+                "MUREL_PREFS: the preference store file (the settings and the save).\n\n"
+                "MUREL_AUDIO: loopback renders the sound into memory, silent turns it off.\n\n"
+                "MUREL_FONT: the font file for the game's texts.\n\n"
+                "MUREL_HOST_CLASSPATH, MUREL_JVM: the host application's classes and the JVM library.\n\n"
+                "SDL_VIDEODRIVER=offscreen: render without a display."},
+               {"Files",
+                "~/.local/share/murel/prefs.db: the preference store, with the settings and the save.\n\n"
+                "PREFIX/share/murel/: the game's content, the host classes and the font, found from the "
+                "program's own location."},
+               {"See also", "murel-tool(1)"}}});
     CLI11_PARSE(app, argc, argv);
     if (playOptions.timings) {
         engine::timeline::Enable();

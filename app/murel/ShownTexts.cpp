@@ -11,9 +11,12 @@ namespace murel {
 bool ShownTexts::ReadsLatin(const std::string& text) {
     bool inTag = false;
     for (char c : text) {
-        if (c == '<') inTag = true;
-        else if (c == '>') inTag = false;
-        else if (!inTag && ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'))) return true;
+        if (c == '<')
+            inTag = true;
+        else if (c == '>')
+            inTag = false;
+        else if (!inTag && ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z')))
+            return true;
     }
     return false;
 }
@@ -32,7 +35,8 @@ namespace {
 
 std::string PathOf(engine::GameObject* go) {
     std::string path = go->Name();
-    for (engine::Transform* t = go->transform()->Parent(); t; t = t->Parent()) path = t->gameObject()->Name() + "/" + path;
+    for (engine::Transform* t = go->transform()->Parent(); t; t = t->Parent())
+        path = t->gameObject()->Name() + "/" + path;
     return path;
 }
 

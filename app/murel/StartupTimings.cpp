@@ -37,8 +37,15 @@ void PrintStartupTimings(double firstFrameMs, int interactiveFrame, double inter
     // audio set-up when the mixer opens the device); the boot holds the start-up steps, among
     // them the translation, and the first scene's load, which holds the restores of what the
     // scene uses. A phase that never ran says so.
-    const char* phases[] = {"window set-up", "game world set-up", "host start", "audio set-up", "boot",
-                            "translation", "scene load", "restores", "first frame's step and draw"};
+    const char* phases[] = {"window set-up",
+                            "game world set-up",
+                            "host start",
+                            "audio set-up",
+                            "boot",
+                            "translation",
+                            "scene load",
+                            "restores",
+                            "first frame's step and draw"};
     for (const char* name : phases) {
         engine::timeline::Span s = engine::timeline::Find(name);
         if (s.count == 0)

@@ -102,8 +102,10 @@ void StoryBot::EnterScene(const std::string& name) {
     ReleaseAll();
     scene_ = name;
     auto it = std::find_if(attempts_.begin(), attempts_.end(), [&](const auto& a) { return a.first == name; });
-    if (it == attempts_.end()) attempts_.emplace_back(name, 1);
-    else ++it->second;
+    if (it == attempts_.end())
+        attempts_.emplace_back(name, 1);
+    else
+        ++it->second;
     Milestone("scene entered " + name + (Attempt(name) > 1 ? " (attempt " + std::to_string(Attempt(name)) + ")" : ""));
     plan_ = PlanForScene(name, *this, options_);
     step_ = 0;
@@ -141,7 +143,8 @@ void StoryBot::RunStep() {
         Fail("no progress for " + std::to_string(static_cast<int>(step.limit)) + " s");
         return;
     }
-    if (debug_ && static_cast<int>(stepTime_ * 2.0f) != static_cast<int>((stepTime_ - world_.Time().unscaledDeltaTime) * 2.0f)) {
+    if (debug_ &&
+        static_cast<int>(stepTime_ * 2.0f) != static_cast<int>((stepTime_ - world_.Time().unscaledDeltaTime) * 2.0f)) {
         Vector3 p = PlayerPosition();
         Vector3 f = engine::Camera::main() ? engine::Camera::main()->transform()->Forward() : Vector3(0.0f);
         std::string seen = "nothing";
@@ -204,8 +207,10 @@ void StoryBot::ReleaseAll() {
 }
 
 void StoryBot::Look(Vector2 pixels) {
-    if (options_.touch) lookPixels_ += pixels;
-    else world_.AddMouseDelta(pixels);
+    if (options_.touch)
+        lookPixels_ += pixels;
+    else
+        world_.AddMouseDelta(pixels);
 }
 
 void StoryBot::HoldScreen(bool down) { screenHeld_ = down && options_.touch; }
@@ -253,9 +258,8 @@ struct ButtonFinger {
 };
 // The keys a plan holds and the on-screen buttons a thumb holds for them.
 const ButtonFinger ButtonFingers[] = {
-    {engine::KeyCode::Space, "Jump", 2},       {engine::KeyCode::LeftShift, "Sprint", 3},
-    {engine::KeyCode::C, "Crouch", 4},         {engine::KeyCode::E, "Interact", 5},
-    {engine::KeyCode::Escape, "Pause", 6},
+    {engine::KeyCode::Space, "Jump", 2}, {engine::KeyCode::LeftShift, "Sprint", 3}, {engine::KeyCode::C, "Crouch", 4},
+    {engine::KeyCode::E, "Interact", 5}, {engine::KeyCode::Escape, "Pause", 6},
 };
 
 }  // namespace
@@ -267,9 +271,11 @@ void StoryBot::Press(int id, Vector2 at) {
 }
 
 std::string StoryBot::TouchCounts() const {
-    static const char* const names[] = {"Move", "Look", "Jump", "Sprint", "Crouch", "Interact", "Pause", "menu", "screen"};
+    static const char* const names[] = {"Move",     "Look",  "Jump", "Sprint", "Crouch",
+                                        "Interact", "Pause", "menu", "screen"};
     std::string out;
-    for (int i = 0; i < 9; ++i) out += std::string(out.empty() ? "" : ", ") + names[i] + " " + std::to_string(touches_[i]);
+    for (int i = 0; i < 9; ++i)
+        out += std::string(out.empty() ? "" : ", ") + names[i] + " " + std::to_string(touches_[i]);
     return out;
 }
 
@@ -293,12 +299,16 @@ void StoryBot::PostFingers() {
     const Vector2 lookPixels = lookPixels_;
     lookPixels_ = Vector2(0.0f);
     if (!es) return;
-    auto held = [&](engine::KeyCode k) { return std::find(held_.begin(), held_.end(), static_cast<int>(k)) != held_.end(); };
+    auto held = [&](engine::KeyCode k) {
+        return std::find(held_.begin(), held_.end(), static_cast<int>(k)) != held_.end();
+    };
     for (int k : held_) {
         auto kc = static_cast<engine::KeyCode>(k);
-        bool known = kc == engine::KeyCode::W || kc == engine::KeyCode::A || kc == engine::KeyCode::S || kc == engine::KeyCode::D;
+        bool known = kc == engine::KeyCode::W || kc == engine::KeyCode::A || kc == engine::KeyCode::S ||
+                     kc == engine::KeyCode::D;
         for (const ButtonFinger& b : ButtonFingers) known = known || b.key == kc;
-        if (!known) Fail("the scripted player holds key " + std::to_string(k) + ", which no on-screen control stands for");
+        if (!known)
+            Fail("the scripted player holds key " + std::to_string(k) + ", which no on-screen control stands for");
     }
 
     // The left thumb on the joystick: pressed inside it, pushed past its rim the way to go.
@@ -354,7 +364,8 @@ void StoryBot::PostFingers() {
         if (want && !f.down) {
             engine::GameObject* button = ShownControl(b.control);
             if (button && RectOnScreen(button, r)) {
-                if (!Lands(r.centre, button)) Fail(std::string("the ") + b.control + " button is covered by something else");
+                if (!Lands(r.centre, button))
+                    Fail(std::string("the ") + b.control + " button is covered by something else");
                 Press(b.finger, r.centre);
             }
         } else if (!want && f.down) {
@@ -532,11 +543,12 @@ void PrintSave() {
         std::visit(
             [&](auto field) {
                 using T = std::remove_cvref_t<decltype((*save).*field)>;
-                if constexpr (std::is_same_v<T, bool>) std::printf(" %.*s=%s", int(m.name.size()), m.name.data(),
-                                                                   (*save).*field ? "true" : "false");
+                if constexpr (std::is_same_v<T, bool>)
+                    std::printf(" %.*s=%s", int(m.name.size()), m.name.data(), (*save).*field ? "true" : "false");
                 else if constexpr (std::is_same_v<T, float>)
                     std::printf(" %.*s=%g", int(m.name.size()), m.name.data(), double((*save).*field));
-                else std::printf(" %.*s=%d", int(m.name.size()), m.name.data(), int((*save).*field));
+                else
+                    std::printf(" %.*s=%d", int(m.name.size()), m.name.data(), int((*save).*field));
             },
             m.field);
     }
@@ -563,8 +575,10 @@ struct Tour {
     static std::string Slug(const std::string& text) {
         std::string out;
         for (char c : text) {
-            if (std::isalnum(static_cast<unsigned char>(c))) out += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-            else if (!out.empty() && out.back() != '-') out += '-';
+            if (std::isalnum(static_cast<unsigned char>(c)))
+                out += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+            else if (!out.empty() && out.back() != '-')
+                out += '-';
         }
         while (!out.empty() && out.back() == '-') out.pop_back();
         return out;
@@ -604,7 +618,8 @@ int RunStory(const GameOptions& options, StoryBot::Options botOptions, float fra
         try {
             tour->window = engine::render::OpenWindow(wo);
         } catch (const std::exception& e) {
-            std::fprintf(stderr, "murel: the tour needs a window (SDL_VIDEODRIVER=offscreen works without a display): %s\n",
+            std::fprintf(stderr,
+                         "murel: the tour needs a window (SDL_VIDEODRIVER=offscreen works without a display): %s\n",
                          e.what());
             return 1;
         }

@@ -72,11 +72,11 @@ public:
     // ---- what steps use ----
     enum class Status { Running, Done };
     struct Step {
-        std::string name;   // what the step does, named in a failure
-        float limit;        // seconds of unscaled time before it counts as stuck
+        std::string name;                       // what the step does, named in a failure
+        float limit;                            // seconds of unscaled time before it counts as stuck
         std::function<Status(StoryBot&)> tick;  // runs every frame until it says Done
-        std::string milestone = {};  // printed when the step is done, if not empty
-        bool finishes = false;       // the story is over once this step is done
+        std::string milestone = {};             // printed when the step is done, if not empty
+        bool finishes = false;                  // the story is over once this step is done
     };
     engine::World& World() { return world_; }
     // Seconds of unscaled time since the current step began.
@@ -176,7 +176,6 @@ public:
 // there a second after each milestone (NN-milestone.png), for the screenshot tour.
 struct GameOptions;
 int RunStory(const GameOptions& options, StoryBot::Options botOptions, float frameTime, float limitSeconds,
-             const std::string& tourFolder = {}, const std::string& fromScene = {},
-             StoryFrameWatch* watch = nullptr);
+             const std::string& tourFolder = {}, const std::string& fromScene = {}, StoryFrameWatch* watch = nullptr);
 
 }  // namespace murel

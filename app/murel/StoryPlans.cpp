@@ -19,14 +19,16 @@ void Add(Plan& plan, StoryBot::Step step) { plan.push_back(std::make_unique<Stor
 
 // A step that waits for something a player would see.
 StoryBot::Step WaitFor(std::string name, float limit, std::function<bool(StoryBot&)> seen, std::string milestone = {}) {
-    return {std::move(name), limit, [seen = std::move(seen)](StoryBot& b) { return seen(b) ? Status::Done : Status::Running; },
+    return {std::move(name), limit,
+            [seen = std::move(seen)](StoryBot& b) { return seen(b) ? Status::Done : Status::Running; },
             std::move(milestone)};
 }
 
 // Presses a menu button once its page has had a moment to show.
 StoryBot::Step Press(std::string button, std::string milestone = {}) {
-    return WaitFor("press " + button, 20.0f, [button](StoryBot& b) { return b.StepTime() > 0.6f && b.Click(button); },
-                   std::move(milestone));
+    return WaitFor(
+        "press " + button, 20.0f, [button](StoryBot& b) { return b.StepTime() > 0.6f && b.Click(button); },
+        std::move(milestone));
 }
 
 // Back at the main menu after an ending: the trophy shelf shows a trophy for each milestone of
@@ -48,20 +50,22 @@ Plan TrophyShelfPlan() {
                        engine::Transform* name = slot->transform()->Find("Name");
                        const bool lit = trophy && trophy->gameObject()->activeInHierarchy();
                        if (lit != earned[i]) {
-                           b.Fail("the trophy shelf's slot " + std::to_string(i) + (lit ? " shows a trophy the save lacks"
-                                                                                            : " lacks a trophy the save has"));
+                           b.Fail("the trophy shelf's slot " + std::to_string(i) +
+                                  (lit ? " shows a trophy the save lacks" : " lacks a trophy the save has"));
                            return Status::Running;
                        }
                        const engine::Text* label = name ? name->gameObject()->GetComponent<engine::Text>() : nullptr;
-                       if (lit) shown += (shown.empty() ? "" : ", ") + (label ? label->text() : "slot " + std::to_string(i));
+                       if (lit)
+                           shown += (shown.empty() ? "" : ", ") + (label ? label->text() : "slot " + std::to_string(i));
                    }
                    b.Milestone("trophy shelf shows " + (shown.empty() ? std::string("no trophy") : shown));
                    return Status::Done;
                }});
     // The menu answers as on a fresh start: the story can be played again.
     Add(plan, Press("Trophy Page/Back"));
-    Add(plan, WaitFor("press Play again", 20.0f, [](StoryBot& b) { return b.StepTime() > 1.0f && b.Click("Play"); },
-                      "pressed Play again"));
+    Add(plan, WaitFor(
+                  "press Play again", 20.0f, [](StoryBot& b) { return b.StepTime() > 1.0f && b.Click("Play"); },
+                  "pressed Play again"));
     return plan;
 }
 
@@ -77,15 +81,19 @@ Plan MenuPlan() {
     Add(plan, Press("Options Page/Back"));
     Add(plan, Press("Trophies"));
     Add(plan, Press("Trophy Page/Back", "looked at the options and the trophies"));
-    Add(plan, WaitFor("press Play on the main menu", 20.0f, [](StoryBot& b) {
-            // The menu fades in; press once it can be seen.
-            return b.StepTime() > 1.0f && b.Click("Play");
-        }, "pressed Play"));
+    Add(plan, WaitFor(
+                  "press Play on the main menu", 20.0f,
+                  [](StoryBot& b) {
+                      // The menu fades in; press once it can be seen.
+                      return b.StepTime() > 1.0f && b.Click("Play");
+                  },
+                  "pressed Play"));
     return plan;
 }
 
 StoryBot::Step Interact(std::string name, std::string path, std::string milestone, float limit = 30.0f) {
-    return {std::move(name), limit, [path](StoryBot& b) { return b.InteractWith(path) ? Status::Done : Status::Running; },
+    return {std::move(name), limit,
+            [path](StoryBot& b) { return b.InteractWith(path) ? Status::Done : Status::Running; },
             std::move(milestone)};
 }
 
@@ -103,11 +111,13 @@ StoryBot::Step WalkToObject(std::string name, std::string path, float radius, fl
 
 // Holds the climbing keys until the eyes are above `height`.
 StoryBot::Step Climb(std::string name, float height, bool sprint, float limit = 90.0f, std::string milestone = {}) {
-    return {std::move(name), limit, [=](StoryBot& b) {
+    return {std::move(name), limit,
+            [=](StoryBot& b) {
                 b.Hold(static_cast<int>(engine::KeyCode::W), true);
                 b.Hold(static_cast<int>(engine::KeyCode::LeftShift), sprint);
                 return b.PlayerPosition().y >= height ? Status::Done : Status::Running;
-            }, milestone};
+            },
+            milestone};
 }
 
 // Waits for the scene to change by itself, holding nothing (cinematics, credits).
@@ -132,17 +142,20 @@ Plan ForestPlan() {
     Plan plan;
     // Every control once: jump, crouch and stand up, pause and look at the options, resume.
     Add(plan, {"jump", 10.0f, [](StoryBot& b) {
-                   return b.StepTime() > 1.0f && b.Tap(static_cast<int>(engine::KeyCode::Space)) ? Status::Done : Status::Running;
+                   return b.StepTime() > 1.0f && b.Tap(static_cast<int>(engine::KeyCode::Space)) ? Status::Done
+                                                                                                 : Status::Running;
                }});
     Add(plan, WaitFor("crouch a moment", 10.0f, [](StoryBot& b) {
             b.Hold(static_cast<int>(engine::KeyCode::C), b.StepTime() < 1.0f);
             return b.StepTime() > 1.5f;
         }));
-    Add(plan, {"pause the game", 10.0f, [tapped = false](StoryBot& b) mutable {
+    Add(plan, {"pause the game", 10.0f,
+               [tapped = false](StoryBot& b) mutable {
                    if (b.Find("Pause Main")) return Status::Done;
                    if (!tapped) tapped = b.Tap(static_cast<int>(engine::KeyCode::Escape));
                    return Status::Running;
-               }, "paused"});
+               },
+               "paused"});
     // A look at the menu (the tour takes its picture a second after the milestone).
     Add(plan, WaitFor("read the pause menu", 5.0f, [](StoryBot& b) { return b.StepTime() > 1.5f; }));
     Add(plan, Press("Pause Main/Options"));
@@ -173,15 +186,17 @@ Plan TowerPlan() {
     Add(plan, Walk("walk to the wire box wall", {-1.0f, 50.0f, 0.1f}, 0.5f, 30.0f));
     for (int i = 1; i <= 4; ++i) {
         std::string screw = "Screw " + std::to_string(i);
-        Add(plan, Interact("remove s" + screw.substr(1), "Panel/" + screw, "screw " + std::to_string(i) + " removed",
-                           30.0f));
+        Add(plan,
+            Interact("remove s" + screw.substr(1), "Panel/" + screw, "screw " + std::to_string(i) + " removed", 30.0f));
         // The screw turns out before the next is touched.
-        Add(plan, WaitFor("wait for screw " + std::to_string(i), 10.0f, [](StoryBot& b) { return b.StepTime() > 1.0f; }));
+        Add(plan,
+            WaitFor("wait for screw " + std::to_string(i), 10.0f, [](StoryBot& b) { return b.StepTime() > 1.0f; }));
     }
     for (const char* colour : {"Red", "Green", "Blue", "Yellow"}) {
         const std::string c = colour;
         // Hold "Interact" on the start socket, look over to the end socket of its colour, let go.
-        Add(plan, {"connect the " + c + " wire", 40.0f, [c, held = false, settled = 0](StoryBot& b) mutable {
+        Add(plan, {"connect the " + c + " wire", 40.0f,
+                   [c, held = false, settled = 0](StoryBot& b) mutable {
                        engine::GameObject* start = b.Find("Wire Box/" + c + " Start");
                        engine::GameObject* end = b.Find("Wire Box/" + c + " End");
                        if (!start || !end) return Status::Running;
@@ -194,16 +209,20 @@ Plan TowerPlan() {
                            return Status::Running;
                        }
                        b.Hold(e, true);
-                       if (b.Face(b.AimPoint(end), 0.8f)) ++settled;
-                       else settled = 0;
+                       if (b.Face(b.AimPoint(end), 0.8f))
+                           ++settled;
+                       else
+                           settled = 0;
                        if (settled < 20) return Status::Running;
                        b.Hold(e, false);
                        return Status::Done;
-                   }, c + " wire connected"});
+                   },
+                   c + " wire connected"});
         Add(plan, WaitFor("let the " + c + " wire settle", 5.0f, [](StoryBot& b) { return b.StepTime() > 0.5f; }));
     }
-    Add(plan, WaitFor("see the hatch open", 10.0f, [](StoryBot& b) { return b.Find("Hatch Open") != nullptr; },
-                      "wire box solved, the hatch is open"));
+    Add(plan, WaitFor(
+                  "see the hatch open", 10.0f, [](StoryBot& b) { return b.Find("Hatch Open") != nullptr; },
+                  "wire box solved, the hatch is open"));
     Add(plan, Interact("get on the ladder to the hatch", "Radio Tower/Hatch Ladder Grip", "", 30.0f));
     Add(plan, Climb("climb through the hatch", 1000.0f, false, 60.0f));
     return plan;
@@ -217,34 +236,41 @@ Plan ChasePlan(int attempt, bool failFirst) {
     if (attempt == 1 && failFirst) {
         // The cut-scene: the monster's own camera shows it climbing and screaming below.
         auto camSince = std::make_shared<float>(-1.0f);
-        Add(plan, WaitFor("watch the monster through its camera", 60.0f, [camSince](StoryBot& b) {
-                if (!b.Find("Monster Camera")) return false;
-                if (*camSince < 0.0f) *camSince = b.StepTime();
-                return b.StepTime() - *camSince > 0.6f;
-            }, "chase: the monster screams below"));
-        Add(plan, WaitFor("hold still until the monster's hands reach", 120.0f, [](StoryBot& b) {
-                return b.Find("Retry") != nullptr;
-            }, "chase failed: grabbed and dropped"));
-        Add(plan, WaitFor("press Retry", 20.0f, [](StoryBot& b) { return b.StepTime() > 1.5f && b.Click("Retry"); },
-                          "retry"));
+        Add(plan, WaitFor(
+                      "watch the monster through its camera", 60.0f,
+                      [camSince](StoryBot& b) {
+                          if (!b.Find("Monster Camera")) return false;
+                          if (*camSince < 0.0f) *camSince = b.StepTime();
+                          return b.StepTime() - *camSince > 0.6f;
+                      },
+                      "chase: the monster screams below"));
+        Add(plan, WaitFor(
+                      "hold still until the monster's hands reach", 120.0f,
+                      [](StoryBot& b) { return b.Find("Retry") != nullptr; }, "chase failed: grabbed and dropped"));
+        Add(plan,
+            WaitFor(
+                "press Retry", 20.0f, [](StoryBot& b) { return b.StepTime() > 1.5f && b.Click("Retry"); }, "retry"));
         Add(plan, Watch("wait for the chase to start again", 20.0f));
         return plan;
     }
     if (attempt > 1) {
         // A retry puts the player straight back on the ladder, with no mount to watch again.
-        Add(plan, WaitFor("start the retry on the ladder", 1.0f, [](StoryBot& b) {
-                engine::GameObject* climber = b.Find("Player/Climbing Body");
-                engine::GameObject* walker = b.Find("Player/Walking Body");
-                return climber && climber->activeInHierarchy() && walker && !walker->activeInHierarchy();
-            }, "retry: back on the ladder at once"));
+        Add(plan, WaitFor(
+                      "start the retry on the ladder", 1.0f,
+                      [](StoryBot& b) {
+                          engine::GameObject* climber = b.Find("Player/Climbing Body");
+                          engine::GameObject* walker = b.Find("Player/Walking Body");
+                          return climber && climber->activeInHierarchy() && walker && !walker->activeInHierarchy();
+                      },
+                      "retry: back on the ladder at once"));
     }
     Add(plan, Climb("climb away from the monster", 146.3f, true, 150.0f, "chase survived: reached the top"));
     Add(plan, WaitFor("step onto the landing", 10.0f, [](StoryBot& b) { return b.StepTime() > 1.5f; }));
     Add(plan, WalkToObject("walk to the control room door", "Radio Tower/Control Room Door", 0.4f, 40.0f));
     Add(plan, {"walk through the control room door", 30.0f, [](StoryBot& b) {
                    engine::GameObject* door = b.Find("Radio Tower/Control Room Door");
-                   const engine::Vector3 beyond = door ? door->transform()->Position() + engine::Vector3(0.0f, 0.0f, 1.4f)
-                                                       : engine::Vector3(0.0f);
+                   const engine::Vector3 beyond =
+                       door ? door->transform()->Position() + engine::Vector3(0.0f, 0.0f, 1.4f) : engine::Vector3(0.0f);
                    return door && b.WalkTo(beyond, 0.3f) ? Status::Done : Status::Running;
                }});
     return plan;
@@ -266,10 +292,12 @@ Plan LeverPlan(Ending ending) {
                    b.Look({disrupt ? 60.0f : -60.0f, 0.0f});
                    b.Hold(static_cast<int>(engine::KeyCode::E), b.StepTime() > 2.0f);
                    return b.Find(disrupt ? "Alarm" : "Room Lights") ? Status::Done : Status::Running;
-               }, std::string("ending chosen: ") + (disrupt ? "disrupt" : "restore")});
+               },
+               std::string("ending chosen: ") + (disrupt ? "disrupt" : "restore")});
     if (!disrupt) {
-        Add(plan, WaitFor("see the lights come back and the credits", 60.0f,
-                          [](StoryBot& b) { return b.Find("Credits") != nullptr; }, "credits"));
+        Add(plan, WaitFor(
+                      "see the lights come back and the credits", 60.0f,
+                      [](StoryBot& b) { return b.Find("Credits") != nullptr; }, "credits"));
     }
     Add(plan, Watch("wait for the ending to go on", 120.0f));
     return plan;
@@ -277,7 +305,8 @@ Plan LeverPlan(Ending ending) {
 
 Plan DisruptEndingPlan() {
     Plan plan;
-    Add(plan, WaitFor("watch the tower go", 120.0f, [](StoryBot& b) { return b.Find("Credits") != nullptr; }, "credits"));
+    Add(plan, WaitFor(
+                  "watch the tower go", 120.0f, [](StoryBot& b) { return b.Find("Credits") != nullptr; }, "credits"));
     Add(plan, Watch("wait for the credits to end", 180.0f));
     return plan;
 }
@@ -293,13 +322,17 @@ Plan PlaygroundPlan() {
             return b.StepTime() > 3.0f;
         }));
     Add(plan, Walk("walk to the pit", {13.0f, 0.0f, -13.0f}, 1.0f, 60.0f));
-    Add(plan, WaitFor("fall to the death screen", 30.0f, [](StoryBot& b) {
-            b.Hold(static_cast<int>(engine::KeyCode::W), true);
-            engine::GameObject* retry = b.Find("Retry");
-            return retry != nullptr;
-        }, "died"));
-    Add(plan, WaitFor("press Retry", 20.0f, [](StoryBot& b) { return b.StepTime() > 1.5f && b.Click("Retry"); },
-                      "pressed Retry"));
+    Add(plan, WaitFor(
+                  "fall to the death screen", 30.0f,
+                  [](StoryBot& b) {
+                      b.Hold(static_cast<int>(engine::KeyCode::W), true);
+                      engine::GameObject* retry = b.Find("Retry");
+                      return retry != nullptr;
+                  },
+                  "died"));
+    Add(plan, WaitFor(
+                  "press Retry", 20.0f, [](StoryBot& b) { return b.StepTime() > 1.5f && b.Click("Retry"); },
+                  "pressed Retry"));
     Add(plan, {"back in the Playground", 10.0f, [](StoryBot&) { return Status::Running; }});
     return plan;
 }

@@ -49,9 +49,10 @@ std::vector<std::uint8_t> ReadAll(const std::string& file) {
 engine::Json ReadDocument(const std::vector<std::uint8_t>& bytes, const std::string& file, const char* type) {
     std::size_t i = 0;
     while (i < bytes.size() && std::isspace(bytes[i])) ++i;
-    engine::Json doc = i < bytes.size() && bytes[i] == '{'
-                           ? engine::ParseJsonText(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), file)
-                           : engine::ParseCbor(bytes, file);
+    engine::Json doc =
+        i < bytes.size() && bytes[i] == '{'
+            ? engine::ParseJsonText(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), file)
+            : engine::ParseCbor(bytes, file);
     if (doc.is_object() && !doc.contains("type")) doc = {{"type", type}, {"fields", doc}};
     return doc;
 }
@@ -135,7 +136,8 @@ void Gunzip(const std::string& file) {
         const engine::Json* data = nullptr;
         if (doc.contains("fields") && doc["fields"].is_object() && doc["fields"].contains("compressedData"))
             data = &doc["fields"]["compressedData"];
-        if (!data || !data->is_array()) throw engine::Error(fmt::format("{}: neither gzip bytes nor a text record", file));
+        if (!data || !data->is_array())
+            throw engine::Error(fmt::format("{}: neither gzip bytes nor a text record", file));
         bytes.clear();
         for (const engine::Json& b : *data) {
             if (!b.is_number_integer() || b.get<int>() < 0 || b.get<int>() > 255)
@@ -163,7 +165,8 @@ engine::DataAsset* ReadRecordFile(const std::filesystem::path& file) {
 }
 
 // A record file of the database, by the folder of the asset type it restores to.
-std::filesystem::path FindRecord(const std::filesystem::path& resources, const std::string& folder, const std::string& id) {
+std::filesystem::path FindRecord(const std::filesystem::path& resources, const std::string& folder,
+                                 const std::string& id) {
     for (const char* ext : {".asset", ".cbor"}) {
         std::filesystem::path file = resources / folder / (id + ext);
         std::error_code ec;
@@ -200,7 +203,8 @@ void List(Context& context, const std::string& dir) {
             if (!record) throw engine::Error(fmt::format("{}: not a mesh record", meshFile.string()));
             std::size_t width = record->use16BitIndex ? 2 : 4;
             bool uvs = record->hasUVs && !record->compressedUVs.empty();
-            stored = 2 * (record->compressedVertices.size() + record->compressedUVs.size()) + record->compressedTriangles.size();
+            stored = 2 * (record->compressedVertices.size() + record->compressedUVs.size()) +
+                     record->compressedTriangles.size();
             restored = static_cast<std::size_t>(std::max(record->vertexCount, 0)) * (uvs ? 20 : 12) +
                        record->compressedTriangles.size() / width * 4;
             row["type"] = "mesh";
@@ -226,12 +230,14 @@ void List(Context& context, const std::string& dir) {
     } else {
         std::size_t width = 4;
         for (const auto& row : rows) width = std::max(width, row["path"].get<std::string>().size());
-        std::printf("%-*s  %-7s  %10s  %10s  %6s\n", static_cast<int>(width), "path", "type", "stored", "restored", "ratio");
+        std::printf("%-*s  %-7s  %10s  %10s  %6s\n", static_cast<int>(width), "path", "type", "stored", "restored",
+                    "ratio");
         for (const auto& row : rows) {
-            std::string ratio = row["restored"].get<std::size_t>() ? fmt::format("{:.1f}%", 100 * row["ratio"].get<double>()) : "-";
-            std::printf("%-*s  %-7s  %10s  %10s  %6s\n", static_cast<int>(width), row["path"].get<std::string>().c_str(),
-                        row["type"].get<std::string>().c_str(), Size(row["stored"]).c_str(), Size(row["restored"]).c_str(),
-                        ratio.c_str());
+            std::string ratio =
+                row["restored"].get<std::size_t>() ? fmt::format("{:.1f}%", 100 * row["ratio"].get<double>()) : "-";
+            std::printf("%-*s  %-7s  %10s  %10s  %6s\n", static_cast<int>(width),
+                        row["path"].get<std::string>().c_str(), row["type"].get<std::string>().c_str(),
+                        Size(row["stored"]).c_str(), Size(row["restored"]).c_str(), ratio.c_str());
         }
     }
     if (missing) {
@@ -274,18 +280,24 @@ void RegisterAssetCommands(CLI::App& app, Context& context) {
     gunzip->add_option("FILE", *file, "gzip bytes or a text record document, - for stdin")->required();
     gunzip->callback([&context, file] {
         if (RefuseJson(context, "asset gunzip", "it writes the unpacked bytes as they are")) return;
-        Run(context, [&] { Gunzip(*file); }); });
-    auto* ls = asset->add_subcommand("ls", "list the records of a resource folder: path, type, stored and restored sizes, ratio "
-                                           "(exit 1 when a record of the database has no file)");
+        Run(context, [&] { Gunzip(*file); });
+    });
+    auto* ls =
+        asset->add_subcommand("ls",
+                              "list the records of a resource folder: path, type, stored and restored sizes, ratio "
+                              "(exit 1 when a record of the database has no file)");
     ls->add_option("DIR", *file, "the resource folder (or the folder above it)")->required();
     ls->callback([&context, file] { Run(context, [&] { List(context, *file); }); });
     auto out = std::make_shared<std::string>();
-    auto* unpack = asset->add_subcommand("unpack", "write what a record restores to: a mesh as OBJ, a text as its bytes");
+    auto* unpack =
+        asset->add_subcommand("unpack", "write what a record restores to: a mesh as OBJ, a text as its bytes");
     unpack->add_option("RECORD", *file, "the record (.asset JSON or .cbor)")->required();
     unpack->add_option("OUT", *out, "the file to write, - for stdout")->required();
     unpack->callback([&context, file, out] {
-        if (*out == "-" && RefuseJson(context, "asset unpack", "it writes what the record restores to as it is")) return;
-        Run(context, [&] { Unpack(*file, *out); }); });
+        if (*out == "-" && RefuseJson(context, "asset unpack", "it writes what the record restores to as it is"))
+            return;
+        Run(context, [&] { Unpack(*file, *out); });
+    });
 }
 
 }  // namespace murel::tool

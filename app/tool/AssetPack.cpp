@@ -61,8 +61,8 @@ enum class Kind { ObjMesh, JsonMesh, GeneratedMesh, Text };
 struct Source {
     Kind kind;
     std::string resourcePath;
-    fs::path file;                                    // file sources
-    std::function<void(engine::Mesh&)> build;         // generated meshes
+    fs::path file;                             // file sources
+    std::function<void(engine::Mesh&)> build;  // generated meshes
     std::string Describe() const {
         return kind == Kind::GeneratedMesh ? fmt::format("generated mesh '{}'", resourcePath) : file.generic_string();
     }
@@ -167,14 +167,18 @@ public:
         const engine::TypeInfo* mesh = engine::TypeOf<engine::Mesh>();
         const engine::TypeInfo* text = engine::TypeOf<engine::TextAsset>();
         types.asms.push_back({mesh->ModuleName(), {mesh->FullName()}});
-        if (text->ModuleName() == mesh->ModuleName()) types.asms.back().typeNames.push_back(text->FullName());
-        else types.asms.push_back({text->ModuleName(), {text->FullName()}});
+        if (text->ModuleName() == mesh->ModuleName())
+            types.asms.back().typeNames.push_back(text->FullName());
+        else
+            types.asms.push_back({text->ModuleName(), {text->FullName()}});
         out_.push_back({"TypeAssets.asset", Document(types)});
         Singleton<Fix::AssetCompressor::GOAssets>("GOAssets");
         Singleton<Fix::AssetCompressor::SOAssets>("SOAssets");
         Write();
         if (json_)
-            std::printf("%s\n", engine::Json({{"meshes", meshes_}, {"texts", texts_}, {"resources", (dest_ / "Resources").string()},
+            std::printf("%s\n", engine::Json({{"meshes", meshes_},
+                                              {"texts", texts_},
+                                              {"resources", (dest_ / "Resources").string()},
                                               {"removed", removed_}})
                                     .dump(-1, ' ', false, engine::Json::error_handler_t::replace)
                                     .c_str());
@@ -206,14 +210,18 @@ private:
                 fs::path rel = fs::relative(file, root);
                 std::string ext = Lower(file.extension().string());
                 std::string path = (rel.parent_path() / rel.stem()).generic_string();
-                if (rel.parent_path().empty() && (path == "GOAssets" || path == "SOAssets") && ext == ".asset") continue;
+                if (rel.parent_path().empty() && (path == "GOAssets" || path == "SOAssets") && ext == ".asset")
+                    continue;
                 Source s{Kind::Text, path, file, {}};
-                if (ext == ".obj") s.kind = Kind::ObjMesh;
-                else if (ext == ".mesh") s.kind = Kind::JsonMesh;
+                if (ext == ".obj")
+                    s.kind = Kind::ObjMesh;
+                else if (ext == ".mesh")
+                    s.kind = Kind::JsonMesh;
                 else if (!IsTextExtension(ext))
-                    throw engine::Error(fmt::format("{}: not a source the packer knows (.obj or .mesh meshes, "
-                                                    ".txt, .json, .bytes, .csv, .xml, .yaml, .html or .md texts)",
-                                                    file.generic_string()));
+                    throw engine::Error(
+                        fmt::format("{}: not a source the packer knows (.obj or .mesh meshes, "
+                                    ".txt, .json, .bytes, .csv, .xml, .yaml, .html or .md texts)",
+                                    file.generic_string()));
                 CheckResourcePath(path, file.generic_string());
                 sources.push_back(std::move(s));
                 sourceFiles_.push_back(rel);
@@ -235,7 +243,8 @@ private:
             ByteCompressionAssetEntry record;
             record.SetName(id);
             record.assetName = assetName;
-            record.compressedData = Fix::AssetCompressor::ACUtils::Compress(std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
+            record.compressedData =
+                Fix::AssetCompressor::ACUtils::Compress(std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
             out_.push_back({fs::path("TextAsset") / (id + ".asset"), Document(record)});
             ++texts_;
         } else {
@@ -274,7 +283,8 @@ private:
             engine::Json doc = engine::ParseJsonText(text, authored.generic_string());
             const std::string& want = engine::TypeOf<T>()->FullName();
             if (!doc.is_object() || !doc.contains("type") || doc["type"] != want)
-                throw engine::Error(fmt::format("{}: a document of type {} is expected", authored.generic_string(), want));
+                throw engine::Error(
+                    fmt::format("{}: a document of type {} is expected", authored.generic_string(), want));
             out_.push_back({file, text});
             return;
         }
@@ -322,7 +332,8 @@ private:
         std::error_code ec;
         for (const fs::path& rel : sourceFiles_) {
             fs::path copy = (resources / rel).lexically_normal();
-            if (written.count(copy) || !fs::is_regular_file(copy, ec) || fs::exists(src_ / "Resources" / rel, ec)) continue;
+            if (written.count(copy) || !fs::is_regular_file(copy, ec) || fs::exists(src_ / "Resources" / rel, ec))
+                continue;
             fs::remove(copy, ec);
             removed_.push_back(copy.generic_string());
             if (!json_)

@@ -46,7 +46,8 @@ Figures Measure(const engine::CapturedAudio& audio, std::size_t from, std::size_
     f.seconds = static_cast<double>(to - from) / audio.rate;
     const auto channels = static_cast<unsigned>(audio.channels);
     std::unique_ptr<ebur128_state, void (*)(ebur128_state*)> state(
-        ebur128_init(channels, static_cast<unsigned long>(audio.rate), EBUR128_MODE_I | EBUR128_MODE_LRA | EBUR128_MODE_TRUE_PEAK),
+        ebur128_init(channels, static_cast<unsigned long>(audio.rate),
+                     EBUR128_MODE_I | EBUR128_MODE_LRA | EBUR128_MODE_TRUE_PEAK),
         [](ebur128_state* s) { ebur128_destroy(&s); });
     if (!state) throw std::runtime_error("the loudness library could not start");
     const float* samples = audio.samples.data() + from * channels;
@@ -68,7 +69,8 @@ Figures Measure(const engine::CapturedAudio& audio, std::size_t from, std::size_
     for (std::size_t b = 0; b < to - from; b += block) {
         const std::size_t n = std::min(block, to - from - b);
         double sum = 0;
-        for (std::size_t i = 0; i < n * channels; ++i) sum += double(samples[b * channels + i]) * samples[b * channels + i];
+        for (std::size_t i = 0; i < n * channels; ++i)
+            sum += double(samples[b * channels + i]) * samples[b * channels + i];
         if (sum / double(n * channels) < threshold) {
             run += static_cast<double>(n) / audio.rate;
             f.silence = std::max(f.silence, run);
@@ -93,10 +95,11 @@ void Loudness(Context& context, const Options& o) {
     if (marks.empty() || marks.front().frame > 0) marks.insert(marks.begin(), {0, ""});
     std::vector<Figures> scenes;
     for (std::size_t i = 0; i < marks.size(); ++i) {
-        const auto from = static_cast<std::size_t>(std::min<std::int64_t>(marks[i].frame, static_cast<std::int64_t>(frames)));
-        const auto to = i + 1 < marks.size()
-                            ? static_cast<std::size_t>(std::min<std::int64_t>(marks[i + 1].frame, static_cast<std::int64_t>(frames)))
-                            : frames;
+        const auto from =
+            static_cast<std::size_t>(std::min<std::int64_t>(marks[i].frame, static_cast<std::int64_t>(frames)));
+        const auto to = i + 1 < marks.size() ? static_cast<std::size_t>(std::min<std::int64_t>(
+                                                   marks[i + 1].frame, static_cast<std::int64_t>(frames)))
+                                             : frames;
         if (to <= from) continue;
         scenes.push_back(Measure(audio, from, to, marks[i].label));
     }
@@ -104,12 +107,14 @@ void Loudness(Context& context, const Options& o) {
     for (const Figures& f : scenes) {
         const std::string name = f.scene.empty() ? "(before the first scene)" : f.scene;
         const std::string at = fmt::format("{} at {:.1f} s", name, f.start);
-        if (f.truePeak > PeakCeiling) failures.push_back(fmt::format("{}: true peak {} dBTP is above {} dBTP", at, Db(f.truePeak), PeakCeiling));
+        if (f.truePeak > PeakCeiling)
+            failures.push_back(fmt::format("{}: true peak {} dBTP is above {} dBTP", at, Db(f.truePeak), PeakCeiling));
         if (f.clipped) failures.push_back(fmt::format("{}: {} clipped samples", at, f.clipped));
-        if (std::find(o.quiet.begin(), o.quiet.end(), f.scene) != o.quiet.end() || f.seconds < ShortestMeasured) continue;
+        if (std::find(o.quiet.begin(), o.quiet.end(), f.scene) != o.quiet.end() || f.seconds < ShortestMeasured)
+            continue;
         if (!(std::fabs(f.integrated - TargetLufs) <= TargetTolerance))
-            failures.push_back(fmt::format("{}: integrated loudness {} LUFS is outside {} +/- {} LUFS", at, Db(f.integrated),
-                                           TargetLufs, TargetTolerance));
+            failures.push_back(fmt::format("{}: integrated loudness {} LUFS is outside {} +/- {} LUFS", at,
+                                           Db(f.integrated), TargetLufs, TargetTolerance));
         if (f.silence > LongestQuiet)
             failures.push_back(fmt::format("{}: {:.1f} s of silence (at most {} s)", at, f.silence, LongestQuiet));
     }
@@ -118,22 +123,25 @@ void Loudness(Context& context, const Options& o) {
                                       audio.channels, static_cast<double>(frames) / audio.rate);
         for (std::size_t i = 0; i < scenes.size(); ++i) {
             const Figures& f = scenes[i];
-            out += fmt::format("{}{{\"scene\":\"{}\",\"start\":{:.3f},\"seconds\":{:.3f},\"integratedLufs\":{},\"rangeLu\":{:.2f},"
-                               "\"truePeakDbtp\":{},\"clipped\":{},\"longestSilence\":{:.1f}}}",
-                               i ? "," : "", f.scene, f.start, f.seconds, JsonDb(f.integrated), f.range, JsonDb(f.truePeak),
-                               f.clipped, f.silence);
+            out += fmt::format(
+                "{}{{\"scene\":\"{}\",\"start\":{:.3f},\"seconds\":{:.3f},\"integratedLufs\":{},\"rangeLu\":{:.2f},"
+                "\"truePeakDbtp\":{},\"clipped\":{},\"longestSilence\":{:.1f}}}",
+                i ? "," : "", f.scene, f.start, f.seconds, JsonDb(f.integrated), f.range, JsonDb(f.truePeak), f.clipped,
+                f.silence);
         }
         out += "]}";
         std::printf("%s\n", out.c_str());
     } else {
-        std::printf("%-22s %8s %8s %9s %6s %8s %8s %10s\n", "scene", "start s", "length s", "int LUFS", "LRA LU", "TP dBTP",
-                    "clipped", "silence s");
+        std::printf("%-22s %8s %8s %9s %6s %8s %8s %10s\n", "scene", "start s", "length s", "int LUFS", "LRA LU",
+                    "TP dBTP", "clipped", "silence s");
         for (const Figures& f : scenes)
-            std::printf("%-22s %8.1f %8.1f %9s %6.1f %8s %8lld %10.1f\n", f.scene.empty() ? "-" : f.scene.c_str(), f.start,
-                        f.seconds, Db(f.integrated).c_str(), f.range, Db(f.truePeak).c_str(), f.clipped, f.silence);
+            std::printf("%-22s %8.1f %8.1f %9s %6.1f %8s %8lld %10.1f\n", f.scene.empty() ? "-" : f.scene.c_str(),
+                        f.start, f.seconds, Db(f.integrated).c_str(), f.range, Db(f.truePeak).c_str(), f.clipped,
+                        f.silence);
     }
     if (o.check) {
-        for (const std::string& failure : failures) std::fprintf(stderr, "murel-tool audio loudness: %s\n", failure.c_str());
+        for (const std::string& failure : failures)
+            std::fprintf(stderr, "murel-tool audio loudness: %s\n", failure.c_str());
         if (!failures.empty()) context.exitCode = 1;
     }
 }
@@ -145,13 +153,15 @@ void RegisterAudioCommands(CLI::App& app, Context& context) {
     audio->require_subcommand(1);
     auto options = std::make_shared<Options>();
     auto* loudness = audio->add_subcommand(
-        "loudness", "per scene of a WAVE file (between its cue points): integrated loudness, loudness range, true peak, "
-                    "clipped samples and the longest silence");
+        "loudness",
+        "per scene of a WAVE file (between its cue points): integrated loudness, loudness range, true peak, "
+        "clipped samples and the longest silence");
     loudness->add_option("FILE", options->file, "the WAVE file")->required();
     loudness->add_flag("--check", options->check,
                        "exit 1 when a scene has a true peak above -1 dBTP or a clipped sample, or (outside --quiet "
                        "scenes) is not at -16 +/- 2 LUFS or is silent for more than 5 s");
-    loudness->add_option("--quiet", options->quiet, "a scene that may be quieter and hold silences (menus, credits); repeatable");
+    loudness->add_option("--quiet", options->quiet,
+                         "a scene that may be quieter and hold silences (menus, credits); repeatable");
     loudness->callback([&context, options] { Loudness(context, *options); });
 }
 

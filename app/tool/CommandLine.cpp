@@ -21,7 +21,8 @@ std::size_t EditDistance(const std::string& a, const std::string& b) {
     for (std::size_t i = 1; i <= a.size(); ++i) {
         for (std::size_t j = 1; j <= b.size(); ++j) {
             d[i][j] = std::min({d[i - 1][j] + 1, d[i][j - 1] + 1, d[i - 1][j - 1] + (a[i - 1] != b[j - 1])});
-            if (i > 1 && j > 1 && a[i - 1] == b[j - 2] && a[i - 2] == b[j - 1]) d[i][j] = std::min(d[i][j], d[i - 2][j - 2] + 1);
+            if (i > 1 && j > 1 && a[i - 1] == b[j - 2] && a[i - 2] == b[j - 1])
+                d[i][j] = std::min(d[i][j], d[i - 2][j - 2] + 1);
         }
     }
     return d[a.size()][b.size()];
@@ -94,7 +95,8 @@ int Run(CLI::App& app, Context& context, const std::vector<std::string>& args) {
 
 void PrintLine(const Context& context, const std::string& text) {
     if (context.json)
-        std::printf("%s\n", nlohmann::json(text).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace).c_str());
+        std::printf("%s\n",
+                    nlohmann::json(text).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace).c_str());
     else
         std::printf("%s\n", text.c_str());
 }
@@ -111,8 +113,9 @@ void RegisterRootOptions(CLI::App& app, Context& context) {
     // `murel-tool store ls --json DIR` means `murel-tool --json store ls DIR`.
     app.fallthrough();
     app.name("murel-tool");
-    app.footer("Exit codes: 0 done, 1 the operation failed, 2 the command line was not understood "
-               "(a few commands add their own, named in their help).");
+    app.footer(
+        "Exit codes: 0 done, 1 the operation failed, 2 the command line was not understood "
+        "(a few commands add their own, named in their help).");
     app.add_flag("--json", context.json, "print results as JSON (before or after the command)");
     const std::string versionLine = std::string("murel-tool ") + murel::Version;
     app.set_version_flag("--version", versionLine);

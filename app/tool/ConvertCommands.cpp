@@ -46,8 +46,9 @@ void RegisterConvertCommands(CLI::App& app, Context& context) {
     half->require_subcommand(1);
     auto bits = std::make_shared<std::string>();
     auto* encode = half->add_subcommand(
-        "encode", "float32 bits (0x and up to eight hex digits) to the stored half, printed as 0xhhhh: the fraction "
-                  "is truncated, magnitudes below 2^-14 give zero and from 65536 on infinity");
+        "encode",
+        "float32 bits (0x and up to eight hex digits) to the stored half, printed as 0xhhhh: the fraction "
+        "is truncated, magnitudes below 2^-14 give zero and from 65536 on infinity");
     encode->add_option("BITS", *bits, "the float's bits, e.g. 0x3f800000 for 1.0")->required();
     encode->callback([&context, bits] {
         std::optional<std::uint32_t> v = Hex(*bits, 32);
@@ -55,8 +56,9 @@ void RegisterConvertCommands(CLI::App& app, Context& context) {
         PrintLine(context, fmt::format("0x{:04x}", HalfPrecision::FloatToHalfPrecision(engine::BitCast<float>(*v))));
     });
     auto* decode = half->add_subcommand(
-        "decode", "a half (0x and up to four hex digits) to float32: prints its bits as 0x and eight hex digits, "
-                  "then its value");
+        "decode",
+        "a half (0x and up to four hex digits) to float32: prints its bits as 0x and eight hex digits, "
+        "then its value");
     decode->add_option("HALF", *bits, "the half's bits, e.g. 0x3c00 for 1.0")->required();
     decode->callback([&context, bits] {
         std::optional<std::uint32_t> v = Hex(*bits, 16);
@@ -70,20 +72,23 @@ void RegisterConvertCommands(CLI::App& app, Context& context) {
     });
 
     auto names = std::make_shared<std::vector<std::string>>();
-    auto* typecode = app.add_subcommand(
-        "typecode", "the signed 32-bit code of an asset type in reference records: FNV-1a of MODULE|TYPE over "
-                    "UTF-16 code units");
-    typecode->add_option("MODULE TYPE", *names, "the module name and the full type name (after --)")->expected(2)->required();
-    typecode->callback([names] {
-        std::printf("%d\n", Fix::AssetCompressor::TypeAssets::Encode((*names)[0], (*names)[1]));
-    });
+    auto* typecode =
+        app.add_subcommand("typecode",
+                           "the signed 32-bit code of an asset type in reference records: FNV-1a of MODULE|TYPE over "
+                           "UTF-16 code units");
+    typecode->add_option("MODULE TYPE", *names, "the module name and the full type name (after --)")
+        ->expected(2)
+        ->required();
+    typecode->callback(
+        [names] { std::printf("%d\n", Fix::AssetCompressor::TypeAssets::Encode((*names)[0], (*names)[1])); });
 
     auto* gzip = app.add_subcommand("gzip", "gzip data as the text records hold it");
     gzip->require_subcommand(1);
     auto file = std::make_shared<std::string>();
     auto* gunzip = gzip->add_subcommand(
-        "decode", "write the unpacked bytes of every gzip member of FILE to stdout; nothing when it is not gzip or "
-                  "is damaged (exit 1)");
+        "decode",
+        "write the unpacked bytes of every gzip member of FILE to stdout; nothing when it is not gzip or "
+        "is damaged (exit 1)");
     gunzip->add_option("FILE", *file, "the gzip file")->required();
     gunzip->callback([&context, file] {
         if (RefuseJson(context, "gzip decode", "it writes the unpacked bytes as they are")) return;

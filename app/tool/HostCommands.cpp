@@ -54,7 +54,8 @@ std::vector<std::pair<std::string, std::string>> State() {
     return {
         {"Platform", holder ? AdEvent::PlatformName(holder->Platform()) : "(no holder)"},
         {"Orientation", holder ? AdEvent::OriName(holder->Orientation()) : "(no holder)"},
-        {"CurrentAppPlatform", ad->CurrentAppPlatform == PublicComponentCenter::AppPlatform::Harmony ? "Harmony" : "Android"},
+        {"CurrentAppPlatform",
+         ad->CurrentAppPlatform == PublicComponentCenter::AppPlatform::Harmony ? "Harmony" : "Android"},
         {"SimulatedRewards", b(ad->SimulatedRewards)},
         {"RewardIconEnable", b(ad->RewardIconEnable)},
         {"EyePanel", b(EyeManager::Instance()->enabled())},
@@ -83,8 +84,12 @@ void Print(const std::vector<LineReport>& reports, bool json) {
         for (const auto& r : reports) {
             nlohmann::ordered_json changes = nlohmann::ordered_json::object();
             for (const auto& [name, before, after] : r.changes) changes[name] = {before, after};
-            all.push_back({{"line", r.line}, {"ok", r.ok}, {"log", r.log}, {"errors", r.errors},
-                           {"changes", changes}, {"hostCalls", r.hostCalls}});
+            all.push_back({{"line", r.line},
+                           {"ok", r.ok},
+                           {"log", r.log},
+                           {"errors", r.errors},
+                           {"changes", changes},
+                           {"hostCalls", r.hostCalls}});
         }
         std::printf("%s\n", all.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace).c_str());
         return;
@@ -188,8 +193,10 @@ void RunCommands(Context& context, const HostArgs& args, bool stateOnly = false)
                 }
                 reports.push_back(std::move(report));
             }
-            if (stateOnly) PrintState(reports, context.json);
-            else Print(reports, context.json);
+            if (stateOnly)
+                PrintState(reports, context.json);
+            else
+                Print(reports, context.json);
             context.exitCode = failed ? 1 : 0;
         }
     }
@@ -210,16 +217,18 @@ void RegisterHostCommands(CLI::App& app, Context& context) {
     run->callback([&context, args] { RunCommands(context, *args); });
 
     auto* cmd = hostCommand->add_subcommand(
-        "cmd", "run TEXT through the command interpreter, then print the interpreter's error lines (Invalid token : "
-               "...) and the state the lines left: store channel by name and number, simulated rewards, orientation, "
-               "eye-rest panel");
+        "cmd",
+        "run TEXT through the command interpreter, then print the interpreter's error lines (Invalid token : "
+        "...) and the state the lines left: store channel by name and number, simulated rewards, orientation, "
+        "eye-rest panel");
     cmd->add_option("TEXT", args->text, "the command text; lines split at CR and LF")->required();
     cmd->add_option("--platform", args->platform, "the channel the holder starts with (default Harmony)");
     cmd->callback([&context, args] { RunCommands(context, *args, true); });
 
     auto* argsCommand = hostCommand->add_subcommand(
-        "args", "print the argument text the host bridge writes into its failure messages (each argument and ';', "
-                "or 空 for none)");
+        "args",
+        "print the argument text the host bridge writes into its failure messages (each argument and ';', "
+        "or 空 for none)");
     argsCommand->add_option("ARGS", args->words, "the arguments, as text");
     argsCommand->callback([&context, args] {
         engine::ValueList list;

@@ -102,8 +102,9 @@ void Lookup(Context& context, const LookupArgs& args) {
     bool found = TranslatorManager::TryGetString(args.text, result);
     TranslatorManager::TranDictionary().clear();
     if (args.json || context.json)
-        std::printf("%s\n", ordered_json({{"text", result}, {"found", found}}).dump(-1, ' ', false,
-                                                                                  ordered_json::error_handler_t::replace).c_str());
+        std::printf("%s\n", ordered_json({{"text", result}, {"found", found}})
+                                .dump(-1, ' ', false, ordered_json::error_handler_t::replace)
+                                .c_str());
     else
         std::printf("%s\n", result.c_str());
 }
@@ -128,8 +129,10 @@ class Report {
 public:
     explicit Report(bool json) : json_(json) {}
     void Begin(const fs::path& assets, std::size_t keys) {
-        if (json_) std::printf("{\"assets\":%s,\"keys\":%zu", JsonText(assets.string()).c_str(), keys);
-        else std::printf("%zu keys in %s\n", keys, TranslatorUtils::GetLanguageFilePath(LanguageFileType::Key).c_str());
+        if (json_)
+            std::printf("{\"assets\":%s,\"keys\":%zu", JsonText(assets.string()).c_str(), keys);
+        else
+            std::printf("%zu keys in %s\n", keys, TranslatorUtils::GetLanguageFilePath(LanguageFileType::Key).c_str());
     }
     // A list of items under `name` (JSON) follows; `Item` adds to it, `End` closes it.
     void List(const char* name) {
@@ -144,8 +147,10 @@ public:
                   std::size_t unkeyed) {
         if (json_) {
             std::printf("%s%s:{", firstLanguage_ ? "" : ",", JsonText(path).c_str());
-            if (!entries) std::printf("\"missing\":true");
-            else std::printf("\"entries\":%zu", *entries);
+            if (!entries)
+                std::printf("\"missing\":true");
+            else
+                std::printf("\"entries\":%zu", *entries);
         } else if (!entries) {
             std::printf("%s: missing: the resource folder has no such file\n", path.c_str());
         } else {
@@ -163,27 +168,37 @@ public:
     void Duplicate(const std::string& key, const std::vector<std::size_t>& entries) {
         std::string list;
         for (std::size_t e : entries) list += (list.empty() ? "" : ",") + std::to_string(e);
-        if (json_) Item(fmt::format("{{\"key\":{},\"entries\":[{}]}}", JsonText(key), list));
-        else std::printf("duplicate key '%s' (entries [%s])\n", key.c_str(), list.c_str());
+        if (json_)
+            Item(fmt::format("{{\"key\":{},\"entries\":[{}]}}", JsonText(key), list));
+        else
+            std::printf("duplicate key '%s' (entries [%s])\n", key.c_str(), list.c_str());
     }
     void Untranslated(std::size_t entry, const std::string& key) {
-        if (json_) Item(fmt::format("{{\"entry\":{},\"key\":{}}}", entry, JsonText(key)));
-        else std::printf("  no translation: entry %zu '%s'\n", entry, key.c_str());
+        if (json_)
+            Item(fmt::format("{{\"entry\":{},\"key\":{}}}", entry, JsonText(key)));
+        else
+            std::printf("  no translation: entry %zu '%s'\n", entry, key.c_str());
     }
     void Unkeyed(std::size_t entry, const std::string& text) {
-        if (json_) Item(fmt::format("{{\"entry\":{},\"text\":{}}}", entry, JsonText(text)));
-        else std::printf("  no key: entry %zu '%s'\n", entry, text.c_str());
+        if (json_)
+            Item(fmt::format("{{\"entry\":{},\"text\":{}}}", entry, JsonText(text)));
+        else
+            std::printf("  no key: entry %zu '%s'\n", entry, text.c_str());
     }
     void ShownWithoutKey(const std::string& file, const std::string& text) {
-        if (json_) Item(fmt::format("{{\"file\":{},\"text\":{}}}", JsonText(file), JsonText(text)));
-        else std::printf("shown without key: %s: '%s'\n", file.c_str(), text.c_str());
+        if (json_)
+            Item(fmt::format("{{\"file\":{},\"text\":{}}}", JsonText(file), JsonText(text)));
+        else
+            std::printf("shown without key: %s: '%s'\n", file.c_str(), text.c_str());
     }
     void End() {
         if (json_) std::printf("]");
     }
     void Finish(bool complete) {
-        if (json_) std::printf(",\"complete\":%s}\n", complete ? "true" : "false");
-        else std::printf("%s\n", complete ? "complete" : "incomplete");
+        if (json_)
+            std::printf(",\"complete\":%s}\n", complete ? "true" : "false");
+        else
+            std::printf("%s\n", complete ? "complete" : "incomplete");
     }
 
 private:
@@ -198,7 +213,8 @@ private:
 
 // Texts that scene and template documents show: the text of labels and rich texts, and the
 // option texts of rich drop-down lists (the members the translator translates).
-void ShownTexts(const ordered_json& node, const std::string& file, std::vector<std::pair<std::string, std::string>>& out) {
+void ShownTexts(const ordered_json& node, const std::string& file,
+                std::vector<std::pair<std::string, std::string>>& out) {
     static const engine::TypeInfo* text = engine::TypeRegistry::Find("engine.Text");
     static const engine::TypeInfo* rich = engine::TypeRegistry::Find("engine.RichText");
     static const engine::TypeInfo* dropdown = engine::TypeRegistry::Find("engine.RichDropdown");
@@ -225,7 +241,8 @@ void ShownTexts(const ordered_json& node, const std::string& file, std::vector<s
 }
 
 void Check(Context& context, const std::string& assetsOption) {
-    fs::path assets = assetsOption.empty() ? murel::FindAssets(fs::read_symlink("/proc/self/exe")) : fs::path(assetsOption);
+    fs::path assets =
+        assetsOption.empty() ? murel::FindAssets(fs::read_symlink("/proc/self/exe")) : fs::path(assetsOption);
     if (!fs::is_directory(assets)) throw engine::IOError(fmt::format("'{}' is not a folder", assets.string()));
     engine::WorldSettings settings;
     settings.assetsPath = assets;
@@ -266,7 +283,8 @@ void Check(Context& context, const std::string& assetsOption) {
     // binary search, at four bytes per entry.
     std::vector<std::uint32_t> byKey(keys->size());
     for (std::size_t i = 0; i < byKey.size(); ++i) byKey[i] = static_cast<std::uint32_t>(i);
-    std::stable_sort(byKey.begin(), byKey.end(), [&](std::uint32_t a, std::uint32_t b) { return (*keys)[a] < (*keys)[b]; });
+    std::stable_sort(byKey.begin(), byKey.end(),
+                     [&](std::uint32_t a, std::uint32_t b) { return (*keys)[a] < (*keys)[b]; });
     // Repeated keys, in the order of their first entries.
     std::vector<std::pair<std::size_t, std::size_t>> runs;  // first place in byKey, length
     for (std::size_t i = 0; i < byKey.size();) {
@@ -298,7 +316,9 @@ void Check(Context& context, const std::string& assetsOption) {
             problems = true;
             continue;
         }
-        auto untranslated = [&](std::size_t i) { return i >= values->size() || ZoZaraderezu::IsNullOrWhiteSpace((*values)[i]); };
+        auto untranslated = [&](std::size_t i) {
+            return i >= values->size() || ZoZaraderezu::IsNullOrWhiteSpace((*values)[i]);
+        };
         std::size_t missing = 0;
         for (std::size_t i = 0; i < keys->size(); ++i) missing += untranslated(i);
         std::size_t surplus = values->size() > keys->size() ? values->size() - keys->size() : 0;
@@ -346,8 +366,9 @@ void RegisterI18nCommands(CLI::App& app, Context& context) {
     i18n->require_subcommand(1);
     auto lookup = std::make_shared<LookupArgs>();
     auto* lookupCommand = i18n->add_subcommand(
-        "lookup", "the translation of TEXT through the game's table built from a key file and a language file "
-                  "(TEXT itself when it has none)");
+        "lookup",
+        "the translation of TEXT through the game's table built from a key file and a language file "
+        "(TEXT itself when it has none)");
     lookupCommand->add_option("--key-file", lookup->keyFile, "the source texts, one per line")->required();
     lookupCommand->add_option("--lang-file", lookup->langFile, "the translations, line by line parallel to the keys")
         ->required();
@@ -357,9 +378,10 @@ void RegisterI18nCommands(CLI::App& app, Context& context) {
 
     auto assets = std::make_shared<std::string>();
     auto* check = i18n->add_subcommand(
-        "check", "the coverage of the shipped translation files: keys without translation, translations without "
-                 "key, repeated keys, texts shown by scenes and templates without a key (exit 1 when anything is "
-                 "missing)");
+        "check",
+        "the coverage of the shipped translation files: keys without translation, translations without "
+        "key, repeated keys, texts shown by scenes and templates without a key (exit 1 when anything is "
+        "missing)");
     check->add_option("--assets", *assets,
                       "the resource folder as built (default: MUREL_ASSETS, else the assets folder beside or above "
                       "the program)");

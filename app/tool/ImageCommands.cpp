@@ -24,7 +24,8 @@ struct Picture {
 
 std::optional<Picture> Load(const std::string& file, std::string& error) {
     int w = 0, h = 0, channels = 0;
-    std::unique_ptr<unsigned char, void (*)(void*)> data(stbi_load(file.c_str(), &w, &h, &channels, 4), stbi_image_free);
+    std::unique_ptr<unsigned char, void (*)(void*)> data(stbi_load(file.c_str(), &w, &h, &channels, 4),
+                                                         stbi_image_free);
     if (!data) {
         error = fmt::format("cannot read the picture '{}': {}", file, stbi_failure_reason());
         return std::nullopt;
@@ -49,7 +50,8 @@ void Compare(Context& context, const Options& o) {
     std::optional<Picture> a = Load(o.a, error), b = a ? Load(o.b, error) : std::nullopt;
     if (!a || !b) return fail(error);
     if (a->width != b->width || a->height != b->height)
-        return fail(fmt::format("the pictures differ in size: {}x{} and {}x{}", a->width, a->height, b->width, b->height));
+        return fail(
+            fmt::format("the pictures differ in size: {}x{} and {}x{}", a->width, a->height, b->width, b->height));
     double sum = 0;
     int largest = 0;
     std::size_t off = 0, pixels = static_cast<std::size_t>(a->width) * a->height;
@@ -65,7 +67,8 @@ void Compare(Context& context, const Options& o) {
     }
     const double mean = pixels ? sum / (pixels * 3.0) : 0.0;
     if (context.json)
-        std::printf("{\"mean\":%.4f,\"largest\":%d,\"offPercent\":%.4f}\n", mean, largest, 100.0 * off / std::max<std::size_t>(pixels, 1));
+        std::printf("{\"mean\":%.4f,\"largest\":%d,\"offPercent\":%.4f}\n", mean, largest,
+                    100.0 * off / std::max<std::size_t>(pixels, 1));
     else
         std::printf("mean absolute difference %.4f of 255, largest %d, %.4f %% of pixels off by more than 8\n", mean,
                     largest, 100.0 * off / std::max<std::size_t>(pixels, 1));
@@ -73,13 +76,16 @@ void Compare(Context& context, const Options& o) {
         const int w = a->width, h = a->height;
         std::vector<unsigned char> both(static_cast<std::size_t>(w) * 2 * h * 4);
         for (int y = 0; y < h; ++y) {
-            std::copy_n(&a->rgba[static_cast<std::size_t>(y) * w * 4], w * 4, &both[static_cast<std::size_t>(y) * w * 8]);
-            std::copy_n(&b->rgba[static_cast<std::size_t>(y) * w * 4], w * 4, &both[static_cast<std::size_t>(y) * w * 8 + w * 4]);
+            std::copy_n(&a->rgba[static_cast<std::size_t>(y) * w * 4], w * 4,
+                        &both[static_cast<std::size_t>(y) * w * 8]);
+            std::copy_n(&b->rgba[static_cast<std::size_t>(y) * w * 4], w * 4,
+                        &both[static_cast<std::size_t>(y) * w * 8 + w * 4]);
         }
         if (!stbi_write_png(o.sideBySide.c_str(), w * 2, h, 4, both.data(), w * 8))
             return fail(fmt::format("cannot write '{}'", o.sideBySide));
     }
-    if (o.maxMean >= 0 && mean > o.maxMean) fail(fmt::format("the mean difference {:.4f} is above {}", mean, o.maxMean));
+    if (o.maxMean >= 0 && mean > o.maxMean)
+        fail(fmt::format("the mean difference {:.4f} is above {}", mean, o.maxMean));
 }
 
 }  // namespace
@@ -89,8 +95,9 @@ void RegisterImageCommands(CLI::App& app, Context& context) {
     image->require_subcommand(1);
     auto options = std::make_shared<Options>();
     auto* compare = image->add_subcommand(
-        "compare", "how far two pictures of one size lie apart: the mean absolute difference of their colour channels "
-                   "(0 to 255), the largest, and the share of pixels off by more than 8");
+        "compare",
+        "how far two pictures of one size lie apart: the mean absolute difference of their colour channels "
+        "(0 to 255), the largest, and the share of pixels off by more than 8");
     compare->add_option("A", options->a, "the first PNG")->required();
     compare->add_option("B", options->b, "the second PNG")->required();
     compare->add_option("--side-by-side", options->sideBySide, "write A and B next to each other into this PNG");

@@ -104,9 +104,10 @@ void RegisterNrbfCommands(CLI::App& app, Context& context) {
     nrbfCommand->require_subcommand(1);
     auto file = std::make_shared<std::string>();
     auto* dump = nrbfCommand->add_subcommand(
-        "dump", "print a message as JSON: its records in order with their kinds and offsets, object ids, class and "
-                "library names, members and values, array elements and references (exit 1: malformed, with the "
-                "byte offset)");
+        "dump",
+        "print a message as JSON: its records in order with their kinds and offsets, object ids, class and "
+        "library names, members and values, array elements and references (exit 1: malformed, with the "
+        "byte offset)");
     dump->add_option("FILE", *file, "the message's bytes")->required();
     dump->callback([&context, file] {
         std::ifstream in(*file, std::ios::binary);

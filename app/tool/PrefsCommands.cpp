@@ -6,7 +6,6 @@
 
 #include <nlohmann/json.hpp>
 
-
 #include "app/tool/ToolSupport.h"
 #include "engine/prefs/PreferenceStore.h"
 
@@ -50,27 +49,35 @@ void RegisterPrefsCommands(CLI::App& app, Context& context) {
     prefs->require_subcommand(1);
 
     prefs->add_subcommand("keys", "print every key, one per line")->callback([&context, args] {
-        WithStore(context, *args, [&](engine::PreferenceStore& store) {
-            auto keys = store.Keys();
-            if (context.json)
-                std::printf("%s\n", nlohmann::json(keys).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace).c_str());
-            else
-                for (auto& key : keys) std::printf("%s\n", key.c_str());
-            return 0;
-        }, true);
+        WithStore(
+            context, *args,
+            [&](engine::PreferenceStore& store) {
+                auto keys = store.Keys();
+                if (context.json)
+                    std::printf(
+                        "%s\n",
+                        nlohmann::json(keys).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace).c_str());
+                else
+                    for (auto& key : keys) std::printf("%s\n", key.c_str());
+                return 0;
+            },
+            true);
     });
 
     auto* get = prefs->add_subcommand("get", "print the value of KEY exactly as stored");
     get->add_option("KEY", args->key, "the key")->required();
     get->callback([&context, args] {
         if (RefuseJson(context, "prefs get", "it writes the stored value as it is")) return;
-        WithStore(context, *args, [&](engine::PreferenceStore& store) {
-            if (!store.HasKey(args->key)) return MissingKey(args->key, store);
-            std::string value = store.GetString(args->key);
-            std::fwrite(value.data(), 1, value.size(), stdout);
-            std::fflush(stdout);
-            return 0;
-        }, true);
+        WithStore(
+            context, *args,
+            [&](engine::PreferenceStore& store) {
+                if (!store.HasKey(args->key)) return MissingKey(args->key, store);
+                std::string value = store.GetString(args->key);
+                std::fwrite(value.data(), 1, value.size(), stdout);
+                std::fflush(stdout);
+                return 0;
+            },
+            true);
     });
 
     auto* set = prefs->add_subcommand("set", "store VALUE under KEY");

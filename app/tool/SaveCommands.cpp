@@ -83,9 +83,12 @@ std::string Text(float v) { return fmt::format("{}", v); }
 
 // Parses the whole of `text` as a value of the member's type; false when it does not parse.
 bool Parse(const std::string& text, bool& out) {
-    if (text == "true") out = true;
-    else if (text == "false") out = false;
-    else return false;
+    if (text == "true")
+        out = true;
+    else if (text == "false")
+        out = false;
+    else
+        return false;
     return true;
 }
 template <typename N>
@@ -133,8 +136,10 @@ std::string RecordJson(const PlayerData& record) {
         std::visit(
             [&](auto field) {
                 auto v = record.*field;
-                if constexpr (std::is_same_v<decltype(v), float>) out += FloatJson(v);
-                else out += Text(v);
+                if constexpr (std::is_same_v<decltype(v), float>)
+                    out += FloatJson(v);
+                else
+                    out += Text(v);
             },
             m.field);
     }
@@ -163,7 +168,8 @@ void Decode(Context& context, const std::string& file) {
         engine::nrbf::Message message = engine::nrbf::Read(bytes);
         const engine::nrbf::ClassObject* root = message.RootClass();
         std::string what = root ? fmt::format("a {} of library '{}'", root->Name(), root->Library()) : "not a class";
-        std::fprintf(stderr, "murel-tool save: %s holds no PlayerData: its root object is %s\n", file.c_str(), what.c_str());
+        std::fprintf(stderr, "murel-tool save: %s holds no PlayerData: its root object is %s\n", file.c_str(),
+                     what.c_str());
         context.exitCode = 3;
         return;
     }
@@ -182,8 +188,7 @@ std::vector<std::pair<const PlayerData::Member*, std::string>> Assignments(const
     }
     for (const std::string& w : words) {
         std::size_t eq = w.find('=');
-        if (eq == std::string::npos || eq == 0)
-            throw engine::Error(fmt::format("'{}' is not NAME=VALUE.", w));
+        if (eq == std::string::npos || eq == 0) throw engine::Error(fmt::format("'{}' is not NAME=VALUE.", w));
         out.emplace_back(&FindMember(w.substr(0, eq)), w.substr(eq + 1));
     }
     return out;
@@ -196,8 +201,9 @@ void Show(const PlayerData& record, bool json) {
         return;
     }
     for (const auto& m : PlayerData::Members())
-        std::visit([&](auto field) { std::printf("%s = %s\n", std::string(m.name).c_str(), Text(record.*field).c_str()); },
-                   m.field);
+        std::visit(
+            [&](auto field) { std::printf("%s = %s\n", std::string(m.name).c_str(), Text(record.*field).c_str()); },
+            m.field);
 }
 
 }  // namespace
@@ -209,11 +215,15 @@ void RegisterSaveCommands(CLI::App& app, Context& context) {
     save->require_subcommand(1);
 
     save->add_subcommand("show", "print the twenty members of the record, NAME = VALUE one per line")
-        ->callback([&context, args] { RunSave(context, *args, [&] { Show(LoadRecord(), context.json); }, StoreAccess::Read); });
+        ->callback([&context, args] {
+            RunSave(
+                context, *args, [&] { Show(LoadRecord(), context.json); }, StoreAccess::Read);
+        });
 
     auto* set = save->add_subcommand(
-        "set", "write members of the record (NAME=VALUE ..., or NAME VALUE), keeping the others; without a save "
-               "yet, the others start from the game's defaults");
+        "set",
+        "write members of the record (NAME=VALUE ..., or NAME VALUE), keeping the others; without a save "
+        "yet, the others start from the game's defaults");
     set->add_option("ASSIGNMENTS", args->assignments,
                     "NAME=VALUE words (NAME as `show` names it; VALUE true/false, an integer or a number, as the "
                     "member's type), or the two words NAME VALUE")
@@ -239,12 +249,14 @@ void RegisterSaveCommands(CLI::App& app, Context& context) {
     });
 
     save->add_subcommand("path", "print the save file's path in the virtual file store")->callback([&context, args] {
-        RunSave(context, *args, [&] { PrintLine(context, SaveSystem::path()); }, StoreAccess::ReadIfPresent);
+        RunSave(
+            context, *args, [&] { PrintLine(context, SaveSystem::path()); }, StoreAccess::ReadIfPresent);
     });
 
     auto* decode = save->add_subcommand(
-        "decode", "print a raw save file (not a store) as one JSON object of the twenty members; exit 3 when the "
-                  "message's root is not a PlayerData, 1 when the file does not decode");
+        "decode",
+        "print a raw save file (not a store) as one JSON object of the twenty members; exit 3 when the "
+        "message's root is not a PlayerData, 1 when the file does not decode");
     decode->add_option("FILE", args->input, "the save file's bytes, e.g. a device's data.Murel")->required();
     decode->callback([&context, args] { Decode(context, args->input); });
 

@@ -35,8 +35,8 @@ struct StoreArgs {
 std::string Describe(const std::exception& e) {
     std::string text = e.what();
     if (text.empty()) text = "(error without a message)";
-    if (auto* arg = dynamic_cast<const engine::ArgumentError*>(&e); arg && !arg->ParamName().empty() &&
-                                                                     arg->ParamName() != text)
+    if (auto* arg = dynamic_cast<const engine::ArgumentError*>(&e);
+        arg && !arg->ParamName().empty() && arg->ParamName() != text)
         text += fmt::format(" (parameter '{}')", arg->ParamName());
     if (auto* err = dynamic_cast<const engine::Error*>(&e); err && err->Cause()) {
         try {
@@ -60,7 +60,8 @@ std::string EnglishHint(const StoreArgs& args, const std::string& message) {
         return fmt::format("the directory '{}' is not empty; add --recursive to remove it with everything below.",
                            args.path);
     if (message == "文件不存在" || message == "文件" + args.path)
-        return fmt::format("there is no file '{}'; 'murel-tool store ls DIR' lists the files of a directory.", args.path);
+        return fmt::format("there is no file '{}'; 'murel-tool store ls DIR' lists the files of a directory.",
+                           args.path);
     if (message == "文件夹不存在" || message == "文件夹 " + args.path + " 不存在")
         return fmt::format("there is no directory '{}'; 'murel-tool store ls --dirs --recursive /idbfs' lists them.",
                            args.path);
@@ -72,22 +73,25 @@ std::string EnglishHint(const StoreArgs& args, const std::string& message) {
 
 std::string DescribeWithHint(const StoreArgs& args, const std::exception& e) {
     std::string text = Describe(e);
-    if (std::string hint = EnglishHint(args, e.what()); !hint.empty()) text += "\nmurel-tool store " + args.command + ": " + hint;
+    if (std::string hint = EnglishHint(args, e.what()); !hint.empty())
+        text += "\nmurel-tool store " + args.command + ": " + hint;
     return text;
 }
 
 // One store operation through the real start-up; failures print with their causes.
 template <typename Body>
 void RunStore(Context& context, const StoreArgs& args, Body body, bool needsTree = true) {
-    RunInVirtualStore(context, args.file, "store", body, [&args](const std::exception& e) { return DescribeWithHint(args, e); },
-                      needsTree);
+    RunInVirtualStore(
+        context, args.file, "store", body, [&args](const std::exception& e) { return DescribeWithHint(args, e); },
+        needsTree);
 }
 
 // A store operation that only reads: a missing store file is an error, and nothing is written.
 template <typename Body>
 void ReadStore(Context& context, const StoreArgs& args, Body body, bool needsTree = true) {
-    RunInVirtualStore(context, args.file, "store", body, [&args](const std::exception& e) { return DescribeWithHint(args, e); },
-                      needsTree, StoreAccess::Read);
+    RunInVirtualStore(
+        context, args.file, "store", body, [&args](const std::exception& e) { return DescribeWithHint(args, e); },
+        needsTree, StoreAccess::Read);
 }
 
 void PrintLines(const LazySequence<std::string>& paths, bool json) {
@@ -95,7 +99,9 @@ void PrintLines(const LazySequence<std::string>& paths, bool json) {
         for (auto& p : paths) std::printf("%s\n", p.c_str());
         return;
     }
-    std::printf("%s\n", nlohmann::json(paths.ToVector()).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace).c_str());
+    std::printf(
+        "%s\n",
+        nlohmann::json(paths.ToVector()).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace).c_str());
 }
 
 std::vector<std::uint8_t> ReadSource(const std::string& source) {
@@ -203,20 +209,19 @@ void RegisterStoreCommands(CLI::App& app, Context& context) {
 
     auto* mkdir = command("mkdir", "make PATH and every missing directory above it");
     path(mkdir);
-    mkdir->callback([&context, args] { RunStore(context, *args, [&] { DirectoryWebGL::CreateDirectory(args->path); }); });
+    mkdir->callback(
+        [&context, args] { RunStore(context, *args, [&] { DirectoryWebGL::CreateDirectory(args->path); }); });
 
     auto* rmdir = command("rmdir", "remove the directory PATH (with --recursive, also when not empty)");
     path(rmdir);
     rmdir->add_flag("--recursive", args->recursive, "remove everything below too");
-    rmdir->callback([&context, args] {
-        RunStore(context, *args, [&] { DirectoryWebGL::Delete(args->path, args->recursive); });
-    });
+    rmdir->callback(
+        [&context, args] { RunStore(context, *args, [&] { DirectoryWebGL::Delete(args->path, args->recursive); }); });
 
     auto* mvdir = command("mvdir", "move the directory SRC into DST, merging");
     two(mvdir);
-    mvdir->callback([&context, args] {
-        RunStore(context, *args, [&] { DirectoryWebGL::Move(args->path, args->second); });
-    });
+    mvdir->callback(
+        [&context, args] { RunStore(context, *args, [&] { DirectoryWebGL::Move(args->path, args->second); }); });
 
     auto* mv = command("mv", "move the file SRC to DST (an existing DST is replaced)");
     two(mv);
@@ -233,13 +238,16 @@ void RegisterStoreCommands(CLI::App& app, Context& context) {
     raw->add_option("KEY", args->path, "the preference key")->required();
     raw->callback([&context, args] {
         if (RefuseJson(context, "store raw", "it writes the stored value as it is")) return;
-        ReadStore(context, *args, [&] {
-            if (!engine::PlayerPrefs::HasKey(args->path))
-                throw engine::Error(fmt::format("There is no key '{}' in the store.", args->path));
-            std::string value = engine::PlayerPrefs::GetString(args->path);
-            std::fwrite(value.data(), 1, value.size(), stdout);
-            std::fflush(stdout);
-        }, false);
+        ReadStore(
+            context, *args,
+            [&] {
+                if (!engine::PlayerPrefs::HasKey(args->path))
+                    throw engine::Error(fmt::format("There is no key '{}' in the store.", args->path));
+                std::string value = engine::PlayerPrefs::GetString(args->path);
+                std::fwrite(value.data(), 1, value.size(), stdout);
+                std::fflush(stdout);
+            },
+            false);
     });
 }
 

@@ -38,8 +38,8 @@ void RunInVirtualStore(Context& context, const std::string& prefsOption, const s
         if (access == StoreAccess::ReadIfPresent && !std::filesystem::exists(file, ec))
             engine::PlayerPrefs::SetCurrent(engine::CreateMemoryPreferenceStore());
         else
-            engine::PlayerPrefs::SetCurrent(engine::OpenSqlitePreferenceStore(
-                access == StoreAccess::Read ? ExistingStoreFile(prefsOption) : file));
+            engine::PlayerPrefs::SetCurrent(
+                engine::OpenSqlitePreferenceStore(access == StoreAccess::Read ? ExistingStoreFile(prefsOption) : file));
         // The game's start-up would set an unreadable tree aside and start an empty one; a tool
         // only reports it and leaves the store as it is. A command that does not need the tree
         // then runs without the World, so that nothing is written either.
@@ -52,9 +52,10 @@ void RunInVirtualStore(Context& context, const std::string& prefsOption, const s
             }
         }
         if (damage && needsTree)
-            throw engine::Error(fmt::format("{} Nothing was changed; the game keeps it under '{}' at its next start "
-                                            "and begins an empty tree.",
-                                            *damage, InnerCore::DamagedKey));
+            throw engine::Error(
+                fmt::format("{} Nothing was changed; the game keeps it under '{}' at its next start "
+                            "and begins an empty tree.",
+                            *damage, InnerCore::DamagedKey));
         if (damage) {
             body();
             context.exitCode = 0;

@@ -43,9 +43,9 @@
 namespace {
 
 struct PageOptions {
-    std::string autoplay;  // "disrupt" or "restore": the scripted player plays to that ending
-    bool touch = false;    // the page has a touch screen (or the scripted player plays by touch)
-    int quality = -1;      // -1: the saved or default level
+    std::string autoplay;   // "disrupt" or "restore": the scripted player plays to that ending
+    bool touch = false;     // the page has a touch screen (or the scripted player plays by touch)
+    int quality = -1;       // -1: the saved or default level
     int stepsPerFrame = 1;  // the scripted player's game frames per browser frame (drawing the last)
     std::string scene;      // open this scene of the build list instead of the first
 };
@@ -69,8 +69,11 @@ Page* page = nullptr;
 
 // Tells the page something happened (it shows it and the browser tests wait for it).
 void Notify(const char* what, const std::string& detail) {
-    EM_ASM({ if (window.murelPage) window.murelPage.event(UTF8ToString($0), UTF8ToString($1)); }, what,
-           detail.c_str());
+    EM_ASM(
+        {
+            if (window.murelPage) window.murelPage.event(UTF8ToString($0), UTF8ToString($1));
+        },
+        what, detail.c_str());
 }
 
 void LetGoOfEveryPointer() {
@@ -107,8 +110,8 @@ void Frame() {
     float dt = static_cast<float>((now - p.last) / 1000.0);
     p.last = now;
     p.window->PollEvents(world);
-    p.window->SetCursorState(Cursor::lockState == CursorLockMode::Locked,
-                             Cursor::lockState == CursorLockMode::Confined, Cursor::visible);
+    p.window->SetCursorState(Cursor::lockState == CursorLockMode::Locked, Cursor::lockState == CursorLockMode::Confined,
+                             Cursor::visible);
     engine::Screen::SetSize(p.window->Width(), p.window->Height());
     if (p.options.quality >= 0) engine::QualitySettings::SetQualityLevel(p.options.quality);
     if (p.bot && !p.ended) {
@@ -168,7 +171,9 @@ void StartGame() {
     });
     engine::Screen::SetSize(p.window->Width(), p.window->Height());
     TouchScreen::SetPresent(*p.world, p.options.touch);
-    EM_ASM({ if (window.murelPage) window.murelPage.started(); });
+    EM_ASM({
+        if (window.murelPage) window.murelPage.started();
+    });
     p.world->Boot();
     if (!p.options.scene.empty()) {
         int index = p.world->BuildIndexOf(p.options.scene);

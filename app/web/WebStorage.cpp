@@ -44,8 +44,11 @@ public:
             failed_ = false;
             engine::Debug::Log("The saves are written to the browser's storage again.");
         }
-        EM_ASM({ if (window.murelPage) window.murelPage.event("synced", $0 ? "ok" : UTF8ToString($1)); }, ok ? 1 : 0,
-               error ? error : "");
+        EM_ASM(
+            {
+                if (window.murelPage) window.murelPage.event("synced", $0 ? "ok" : UTF8ToString($1));
+            },
+            ok ? 1 : 0, error ? error : "");
         if (again_) {
             again_ = false;
             Start();
@@ -57,10 +60,11 @@ private:
     void Start() {
         running_ = true;
         EM_ASM({
-            FS.syncfs(false, function(err) {
-                Module.ccall('murel_storage_synced', null, ['number', 'string'],
-                             [err ? 0 : 1, err ? String(err.message || err.errno || err) : ""]);
-            });
+            FS.syncfs(
+                false, function(err) {
+                    Module.ccall('murel_storage_synced', null, [ 'number', 'string' ],
+                                 [ err ? 0 : 1, err ? String(err.message || err.errno || err) : "" ]);
+                });
         });
     }
     bool running_ = false, again_ = false, failed_ = false;
@@ -82,18 +86,20 @@ void MountStorage(void (*ready)()) {
             FS.mkdir(folder);
             FS.mount(IDBFS, {}, folder);
             var mounted = function(holder) {
-                FS.syncfs(true, function(err) {
-                    if (err) console.error("murel: the saves could not be read from IndexedDB:", err);
-                    Module.ccall('murel_storage_mounted', null, ['number', 'string'],
-                                 [holder ? 1 : 0, err ? String(err.message || err.errno || err) : ""]);
-                });
+                FS.syncfs(
+                    true, function(err) {
+                        if (err) console.error("murel: the saves could not be read from IndexedDB:", err);
+                        Module.ccall('murel_storage_mounted', null, [ 'number', 'string' ],
+                                     [ holder ? 1 : 0, err ? String(err.message || err.errno || err) : "" ]);
+                    });
             };
             if (navigator.locks && navigator.locks.request) {
                 // Held until the page closes: the promise never settles.
-                navigator.locks.request("murel-store", {ifAvailable : true}, function(lock) {
-                    mounted(!!lock);
-                    return lock ? new Promise(function() {}) : null;
-                });
+                navigator.locks.request(
+                    "murel-store", {ifAvailable : true}, function(lock) {
+                        mounted(!!lock);
+                        return lock ? new Promise(function(){}) : null;
+                    });
             } else {
                 mounted(true);
             }
@@ -107,13 +113,17 @@ extern "C" EMSCRIPTEN_KEEPALIVE void murel_storage_mounted(int holder, const cha
     using namespace murel::web;
     sync.holder_ = holder != 0;
     if (error && *error)
-        engine::Debug::LogError(fmt::format("The saves could not be read from the browser's storage (IndexedDB): {}. "
-                                            "The game starts without them and does not save over them.",
-                                            error));
+        engine::Debug::LogError(
+            fmt::format("The saves could not be read from the browser's storage (IndexedDB): {}. "
+                        "The game starts without them and does not save over them.",
+                        error));
     if (error && *error) sync.holder_ = false;
     if (!sync.holder_)
-        EM_ASM({ if (window.murelPage) window.murelPage.event("in-use", UTF8ToString($0)); },
-               engine::PreferenceStoreInUseMessage(StoreFile()).c_str());
+        EM_ASM(
+            {
+                if (window.murelPage) window.murelPage.event("in-use", UTF8ToString($0));
+            },
+            engine::PreferenceStoreInUseMessage(StoreFile()).c_str());
     if (onReady) onReady();
 }
 

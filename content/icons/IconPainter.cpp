@@ -41,7 +41,9 @@ bool OnTower(float x, float y, float width) {
     for (int i = 0; i < bays; ++i) {
         const float y0 = bottom - (bottom - top) * i / bays, y1 = bottom - (bottom - top) * (i + 1) / bays;
         auto leftAt = [&](float yy) { return leftBottom + (leftTop - leftBottom) * (bottom - yy) / (bottom - top); };
-        auto rightAt = [&](float yy) { return rightBottom + (rightTop - rightBottom) * (bottom - yy) / (bottom - top); };
+        auto rightAt = [&](float yy) {
+            return rightBottom + (rightTop - rightBottom) * (bottom - yy) / (bottom - top);
+        };
         if (SegmentDistance(x, y, leftAt(y0), y0, rightAt(y1), y1) < width * 0.6f) return true;
         if (SegmentDistance(x, y, rightAt(y0), y0, leftAt(y1), y1) < width * 0.6f) return true;
         if (SegmentDistance(x, y, leftAt(y1), y1, rightAt(y1), y1) < width * 0.6f) return true;
@@ -98,8 +100,10 @@ TextureImage PaintIcon(int size) {
                     if (OnTower(x, y, lineWidth)) c = steel;
                     const float light = std::hypot(x - 0.5f, y - 0.09f);
                     const float lightRadius = std::max(0.035f, 1.0f / size);
-                    if (light < lightRadius) c = warning;
-                    else c = Mix(c, warning, 0.5f * Clamp01(1.0f - (light - lightRadius) / 0.08f));
+                    if (light < lightRadius)
+                        c = warning;
+                    else
+                        c = Mix(c, warning, 0.5f * Clamp01(1.0f - (light - lightRadius) / 0.08f));
                     r += c.r, g += c.g, b += c.b, covered += 1;
                 }
             }

@@ -167,8 +167,8 @@ void MeshBuilder::Tube(const Vector3& from, const Vector3& to, float r0, float r
 void MeshBuilder::Ellipsoid(const Vector3& center, const Vector3& radii, int detail, float lumpiness,
                             std::uint32_t seed, const Quaternion& rotation) {
     const float t = (1.0f + std::sqrt(5.0f)) * 0.5f;
-    std::vector<Vector3> points = {{-1, t, 0}, {1, t, 0}, {-1, -t, 0}, {1, -t, 0}, {0, -1, t}, {0, 1, t},
-                                   {0, -1, -t}, {0, 1, -t}, {t, 0, -1}, {t, 0, 1}, {-t, 0, -1}, {-t, 0, 1}};
+    std::vector<Vector3> points = {{-1, t, 0},  {1, t, 0},  {-1, -t, 0}, {1, -t, 0}, {0, -1, t},  {0, 1, t},
+                                   {0, -1, -t}, {0, 1, -t}, {t, 0, -1},  {t, 0, 1},  {-t, 0, -1}, {-t, 0, 1}};
     for (auto& p : points) p = glm::normalize(p);
     std::vector<std::array<int, 3>> faces = {{0, 11, 5}, {0, 5, 1},  {0, 1, 7},   {0, 7, 10}, {0, 10, 11},
                                              {1, 5, 9},  {5, 11, 4}, {11, 10, 2}, {10, 7, 6}, {7, 1, 8},
@@ -199,7 +199,8 @@ void MeshBuilder::Ellipsoid(const Vector3& center, const Vector3& radii, int det
     for (std::size_t i = 0; i < points.size(); ++i) {
         const Vector3& p = points[i];
         float push = 1.0f + lumpiness * (Hash01(static_cast<std::uint32_t>(i), seed, 7U) * 2.0f - 1.0f);
-        Vector2 uv(std::atan2(p.x, p.z) / (2.0f * 3.14159265f) + 0.5f, std::asin(std::clamp(p.y, -1.0f, 1.0f)) / 3.14159265f + 0.5f);
+        Vector2 uv(std::atan2(p.x, p.z) / (2.0f * 3.14159265f) + 0.5f,
+                   std::asin(std::clamp(p.y, -1.0f, 1.0f)) / 3.14159265f + 0.5f);
         Vertex(center + rotation * (p * push * radii), uv);
     }
     for (const auto& f : faces) {

@@ -25,7 +25,8 @@ Vector3 AddFinger(MeshBuilder& b, Vector3 knuckle, float length, float radius, f
         float p = glm::radians(pitch);
         Vector3 dir(std::sin(side), -std::sin(p), std::cos(p) * std::cos(side));
         Vector3 next = at + glm::normalize(dir) * (length * share[bone]);
-        float r0 = radius * (1.0f - 0.1f * static_cast<float>(bone)), r1 = radius * (0.9f - 0.1f * static_cast<float>(bone));
+        float r0 = radius * (1.0f - 0.1f * static_cast<float>(bone)),
+              r1 = radius * (0.9f - 0.1f * static_cast<float>(bone));
         b.Tube(at, next, r0, r1, 6);
         b.Ellipsoid(next, Vector3(r1 * 1.05f), 0);
         at = next;
@@ -38,10 +39,12 @@ void AddSleeve(MeshBuilder& b) {
     b.Use(Sleeve);
     b.Tube(Vector3(0, 0, -0.02f), Vector3(0, 0.005f, 0.36f), 0.062f, 0.048f, 12);
     // Folds: flattened rings a little proud of the sleeve, each tipped its own way.
-    const float folds[][3] = {{0.05f, 8.0f, 0.064f}, {0.12f, -12.0f, 0.061f}, {0.19f, 6.0f, 0.058f}, {0.26f, -9.0f, 0.054f}};
+    const float folds[][3] = {
+        {0.05f, 8.0f, 0.064f}, {0.12f, -12.0f, 0.061f}, {0.19f, 6.0f, 0.058f}, {0.26f, -9.0f, 0.054f}};
     for (const auto& f : folds)
         b.Ellipsoid(Vector3(0, 0.002f, f[0]), Vector3(f[2], f[2] * 0.95f, 0.018f), 1, 0.15f,
-                    static_cast<std::uint32_t>(f[0] * 1000.0f), glm::quat(glm::radians(Vector3(f[1], 0.0f, f[1] * 0.5f))));
+                    static_cast<std::uint32_t>(f[0] * 1000.0f),
+                    glm::quat(glm::radians(Vector3(f[1], 0.0f, f[1] * 0.5f))));
     b.Tube(Vector3(0, 0.005f, 0.335f), Vector3(0, 0.005f, 0.375f), 0.054f, 0.053f, 12);  // cuff
 }
 
@@ -49,9 +52,10 @@ void AddSleeve(MeshBuilder& b) {
 void AddOpenHand(MeshBuilder& b, float mirror) {
     b.Use(Skin);
     b.Tube(Vector3(0, 0.006f, 0.35f), Vector3(0, 0.008f, 0.395f), 0.033f, 0.036f, 10);  // wrist
-    b.Ellipsoid(Vector3(0, 0.006f, 0.43f), Vector3(0.042f, 0.017f, 0.045f), 1);          // palm
+    b.Ellipsoid(Vector3(0, 0.006f, 0.43f), Vector3(0.042f, 0.017f, 0.045f), 1);         // palm
     // Four fingers from the knuckles, the middle one longest.
-    const float fingers[][3] = {{-0.027f, 0.068f, 0.0085f}, {-0.009f, 0.076f, 0.009f}, {0.009f, 0.071f, 0.0085f}, {0.026f, 0.058f, 0.0075f}};
+    const float fingers[][3] = {
+        {-0.027f, 0.068f, 0.0085f}, {-0.009f, 0.076f, 0.009f}, {0.009f, 0.071f, 0.0085f}, {0.026f, 0.058f, 0.0075f}};
     for (int i = 0; i < 4; ++i) {
         float x = fingers[i][0] * mirror;
         Vector3 knuckle(x, 0.012f, 0.468f - std::abs(fingers[i][0]) * 0.25f);
@@ -106,8 +110,8 @@ void BuildScrewdriverHand(engine::Mesh& mesh) {
     b.Use(Handle);
     b.Tube(Vector3(0, -0.03f, 0.45f), Vector3(0, 0.08f, 0.45f), 0.018f, 0.022f, 8);  // handle
     b.Use(Steel);
-    b.Tube(Vector3(0, 0.08f, 0.45f), Vector3(0, 0.22f, 0.45f), 0.005f, 0.004f, 6);   // shaft
-    b.Box(Vector3(0, 0.225f, 0.45f), Vector3(0.012f, 0.01f, 0.003f));                 // blade
+    b.Tube(Vector3(0, 0.08f, 0.45f), Vector3(0, 0.22f, 0.45f), 0.005f, 0.004f, 6);  // shaft
+    b.Box(Vector3(0, 0.225f, 0.45f), Vector3(0.012f, 0.01f, 0.003f));               // blade
     b.Build(mesh);
 }
 
@@ -117,12 +121,12 @@ void BuildScrewdriverHand(engine::Mesh& mesh) {
 static void BuildShadowBody(engine::Mesh& mesh) {
     MeshBuilder b;
     for (float sx : {-1.0f, 1.0f}) {
-        b.Tube(Vector3(sx * 0.11f, -0.75f, 0), Vector3(sx * 0.12f, -1.58f, 0.02f), 0.09f, 0.06f, 6);       // leg
-        b.Tube(Vector3(sx * 0.24f, -0.28f, 0), Vector3(sx * 0.28f, -0.95f, 0.06f), 0.06f, 0.045f, 6);      // arm
+        b.Tube(Vector3(sx * 0.11f, -0.75f, 0), Vector3(sx * 0.12f, -1.58f, 0.02f), 0.09f, 0.06f, 6);   // leg
+        b.Tube(Vector3(sx * 0.24f, -0.28f, 0), Vector3(sx * 0.28f, -0.95f, 0.06f), 0.06f, 0.045f, 6);  // arm
     }
-    b.Ellipsoid(Vector3(0, -0.5f, 0), Vector3(0.22f, 0.32f, 0.13f), 1);  // torso
+    b.Ellipsoid(Vector3(0, -0.5f, 0), Vector3(0.22f, 0.32f, 0.13f), 1);              // torso
     b.Tube(Vector3(0, -0.2f, -0.02f), Vector3(0, -0.08f, -0.03f), 0.05f, 0.05f, 6);  // neck
-    b.Ellipsoid(Vector3(0, 0.02f, -0.04f), Vector3(0.1f, 0.12f, 0.11f), 1);  // head
+    b.Ellipsoid(Vector3(0, 0.02f, -0.04f), Vector3(0.1f, 0.12f, 0.11f), 1);          // head
     b.Build(mesh);
 }
 

@@ -42,7 +42,8 @@ void BuildLeafyTree(MeshBuilder& b, std::uint32_t seed, float height, int branch
     // Roots flaring into the ground.
     for (int r = 0; r < 4 && !far; ++r) {
         float a = (static_cast<float>(r) + Hash01(seed, 50U + static_cast<std::uint32_t>(r))) * Pi * 0.5f;
-        b.Tube({0, 0.4f, 0}, {std::cos(a) * base * 3.0f, -0.1f, std::sin(a) * base * 3.0f}, base * 0.6f, base * 0.2f, 5);
+        b.Tube({0, 0.4f, 0}, {std::cos(a) * base * 3.0f, -0.1f, std::sin(a) * base * 3.0f}, base * 0.6f, base * 0.2f,
+               5);
     }
     for (int i = 0; i < branches; ++i) {
         auto k = static_cast<std::uint32_t>(i);
@@ -59,8 +60,8 @@ void BuildLeafyTree(MeshBuilder& b, std::uint32_t seed, float height, int branch
         if (far) {
             b.Use(1);
             // One clump between the elbow's and the tip's, covering both.
-            b.Ellipsoid((tip + elbow) * 0.5f + Vector3(0, clump * 0.15f, 0), {clump * 1.25f, clump * 0.8f, clump * 1.25f},
-                        0, 0.2f, seed * 31U + k);
+            b.Ellipsoid((tip + elbow) * 0.5f + Vector3(0, clump * 0.15f, 0),
+                        {clump * 1.25f, clump * 0.8f, clump * 1.25f}, 0, 0.2f, seed * 31U + k);
             continue;
         }
         b.Use(0);
@@ -115,7 +116,8 @@ void BuildDeadTree(engine::Mesh& mesh) {
         Vector3 fork = from + out * reach;
         b.Tube(from, fork, 0.09f, 0.05f, 5);
         for (float side : {-0.6f, 0.6f}) {
-            Vector3 twig = fork + glm::normalize(out + Vector3(std::sin(angle) * side, 0.3f, -std::cos(angle) * side)) * reach * 0.5f;
+            Vector3 twig = fork + glm::normalize(out + Vector3(std::sin(angle) * side, 0.3f, -std::cos(angle) * side)) *
+                                      reach * 0.5f;
             b.Tube(fork, twig, 0.05f, 0.01f, 4);
         }
     }
@@ -128,8 +130,8 @@ void BuildDeadTree(engine::Mesh& mesh) {
 void BuildCabin(engine::Mesh& mesh) {
     MeshBuilder b(2);
     const float w = 2.5f, d = 2.0f, h = 2.6f, t = 0.15f, doorHalf = 0.55f, doorTop = 2.15f;
-    b.BoxBetween({-w, -0.2f, -d}, {w, 0.1f, d});            // floor
-    b.BoxBetween({-w, 0.1f, d - t}, {w, h, d});              // back wall
+    b.BoxBetween({-w, -0.2f, -d}, {w, 0.1f, d});  // floor
+    b.BoxBetween({-w, 0.1f, d - t}, {w, h, d});   // back wall
     // Front wall around the door opening.
     b.BoxBetween({-w, 0.1f, -d}, {-doorHalf, h, -d + t});
     b.BoxBetween({doorHalf, 0.1f, -d}, {w, h, -d + t});
@@ -177,7 +179,8 @@ void BuildCabinFurniture(engine::Mesh& mesh) {
     // The bed: a frame on four posts, a headboard at the back, mattress, pillow and a blanket.
     b.BoxBetween({-2.32f, floor + 0.25f, -0.15f}, {-1.38f, floor + 0.35f, 1.82f});
     for (float x : {-2.27f, -1.43f})
-        for (float z : {-0.1f, 1.77f}) b.BoxBetween({x - 0.04f, floor, z - 0.04f}, {x + 0.04f, floor + (z > 1 ? 0.9f : 0.5f), z + 0.04f});
+        for (float z : {-0.1f, 1.77f})
+            b.BoxBetween({x - 0.04f, floor, z - 0.04f}, {x + 0.04f, floor + (z > 1 ? 0.9f : 0.5f), z + 0.04f});
     b.BoxBetween({-2.27f, floor + 0.5f, 1.75f}, {-1.43f, floor + 0.85f, 1.79f});
     b.Use(1);
     b.Box({-1.85f, floor + 0.42f, 0.83f}, {0.86f, 0.14f, 1.86f});
@@ -204,7 +207,8 @@ void BuildCabinFurniture(engine::Mesh& mesh) {
     for (float y : {0.85f, 1.3f, 1.75f}) b.BoxBetween({-0.97f, floor + y, 1.55f}, {0.57f, floor + y + 0.03f, 1.85f});
     // Books leaning on the middle board.
     for (int i = 0; i < 6; ++i) {
-        float x = -0.85f + 0.055f * static_cast<float>(i), h = 0.2f + 0.05f * Hash01(static_cast<std::uint32_t>(i), 61U);
+        float x = -0.85f + 0.055f * static_cast<float>(i),
+              h = 0.2f + 0.05f * Hash01(static_cast<std::uint32_t>(i), 61U);
         b.Box({x, floor + 1.33f + h * 0.5f, 1.7f}, {0.045f, h, 0.17f}, Turn(0, 0, i == 5 ? 14.0f : 0.0f));
     }
     b.Use(2);
@@ -253,7 +257,7 @@ void AddCrowBody(MeshBuilder& b) {
     b.Ellipsoid({0, 0.2f, 0}, {0.1f, 0.1f, 0.18f}, 1, 0.05f, 3U, Turn(0, -15));
     b.Ellipsoid({0, 0.3f, 0.15f}, Vector3(0.065f), 1);
     b.Tube({0, 0.3f, 0.2f}, {0, 0.28f, 0.29f}, 0.025f, 0.004f, 6);  // beak
-    b.Box({0, 0.2f, -0.22f}, {0.1f, 0.02f, 0.18f}, Turn(0, -20));    // tail
+    b.Box({0, 0.2f, -0.22f}, {0.1f, 0.02f, 0.18f}, Turn(0, -20));   // tail
     for (float sx : {-1.0f, 1.0f}) b.Tube({sx * 0.04f, 0.12f, 0}, {sx * 0.04f, 0.0f, 0.02f}, 0.008f, 0.006f, 4);
 }
 
@@ -324,7 +328,9 @@ void BuildRadioTower(engine::Mesh& mesh) {
             b.Box({x, y - step * 0.5f, 0}, {bar * 0.8f, bar * 0.8f, diagonal}, Turn(0, sign * lean, 0));
     }
     b.Tube({0, height, 0}, {0, height + 15.0f, 0}, 0.2f, 0.06f, 8);
-    for (int i = 0; i < 4; ++i) b.Box({0, height + 4.0f + 3.0f * static_cast<float>(i), 0}, {1.4f - 0.25f * static_cast<float>(i), 0.06f, 0.06f});
+    for (int i = 0; i < 4; ++i)
+        b.Box({0, height + 4.0f + 3.0f * static_cast<float>(i), 0},
+              {1.4f - 0.25f * static_cast<float>(i), 0.06f, 0.06f});
     b.Build(mesh);
 }
 
@@ -333,10 +339,14 @@ void BuildRadioTower(engine::Mesh& mesh) {
 void BuildLadder(engine::Mesh& mesh) {
     MeshBuilder b;
     for (float x : {-0.25f, 0.25f}) b.Box({x, 5.0f, 0}, {0.06f, 10.0f, 0.06f});
-    for (int i = 0; i < 33; ++i) b.Tube({-0.25f, 0.15f + 0.3f * static_cast<float>(i), 0}, {0.25f, 0.15f + 0.3f * static_cast<float>(i), 0}, 0.018f, 0.018f, 6);
+    for (int i = 0; i < 33; ++i)
+        b.Tube({-0.25f, 0.15f + 0.3f * static_cast<float>(i), 0}, {0.25f, 0.15f + 0.3f * static_cast<float>(i), 0},
+               0.018f, 0.018f, 6);
     // Brackets that hold it off the tower.
     for (int i = 0; i < 4; ++i)
-        for (float x : {-0.25f, 0.25f}) b.BoxBetween({x - 0.02f, 1.0f + 2.7f * static_cast<float>(i), 0.03f}, {x + 0.02f, 1.06f + 2.7f * static_cast<float>(i), 0.3f});
+        for (float x : {-0.25f, 0.25f})
+            b.BoxBetween({x - 0.02f, 1.0f + 2.7f * static_cast<float>(i), 0.03f},
+                         {x + 0.02f, 1.06f + 2.7f * static_cast<float>(i), 0.3f});
     b.Build(mesh);
 }
 
@@ -559,14 +569,17 @@ void AddMonsterArm(MeshBuilder& b, float sx, const Vector3& shoulder) {
     b.Tube(elbow, wrist, 0.055f, 0.03f, 8);
     b.Ellipsoid(elbow, Vector3(0.06f, 0.07f, 0.06f), 1, 0.1f, 32U);  // a bony elbow
     b.Ellipsoid(wrist, Vector3(0.04f, 0.05f, 0.035f), 0);
-    b.Ellipsoid(wrist + Vector3(sx * 0.015f, -0.08f, 0.02f), Vector3(0.05f, 0.09f, 0.025f), 1, 0.1f, 33U);  // long narrow palm
+    b.Ellipsoid(wrist + Vector3(sx * 0.015f, -0.08f, 0.02f), Vector3(0.05f, 0.09f, 0.025f), 1, 0.1f,
+                33U);  // long narrow palm
     // Five long fingers, two bones each, bending forward into claws.
     for (int f = 0; f < 5; ++f) {
         float spread = (static_cast<float>(f) - 2.0f) * 0.028f;
         Vector3 knuckle = wrist + Vector3(sx * (0.02f + spread * 0.6f), -0.16f, 0.02f + spread);
         Vector3 mid = knuckle + Vector3(sx * spread * 0.5f, -0.2f, 0.03f + spread * 0.5f);
         Vector3 tip = mid + Vector3(sx * spread * 0.3f, -0.16f, 0.08f);
-        if (f == 0) mid = knuckle + Vector3(-sx * 0.05f, -0.1f, 0.06f), tip = mid + Vector3(-sx * 0.02f, -0.08f, 0.07f);  // thumb
+        if (f == 0)
+            mid = knuckle + Vector3(-sx * 0.05f, -0.1f, 0.06f),
+            tip = mid + Vector3(-sx * 0.02f, -0.08f, 0.07f);  // thumb
         b.Tube(knuckle, mid, 0.014f, 0.011f, 5);
         b.Ellipsoid(mid, Vector3(0.013f), 0);
         b.Tube(mid, tip, 0.011f, 0.002f, 5);
@@ -583,7 +596,8 @@ void AddMonsterTrunk(MeshBuilder& b) {
         // A long foot of splayed toes.
         for (int t = 0; t < 3; ++t) {
             float spread = (static_cast<float>(t) - 1.0f) * 0.05f;
-            b.Tube(ankle + Vector3(0, -0.03f, 0.03f), ankle + Vector3(sx * 0.01f + spread, -0.07f, 0.32f), 0.025f, 0.006f, 5);
+            b.Tube(ankle + Vector3(0, -0.03f, 0.03f), ankle + Vector3(sx * 0.01f + spread, -0.07f, 0.32f), 0.025f,
+                   0.006f, 5);
         }
         b.Ellipsoid(hip + Vector3(sx * 0.04f, 0.08f, 0.02f), Vector3(0.09f, 0.07f, 0.11f), 1, 0.1f, 42U);  // hip bone
     }
@@ -596,10 +610,12 @@ void AddMonsterTrunk(MeshBuilder& b) {
         float y = 3.25f - 0.13f * static_cast<float>(r), w = 0.27f - 0.015f * static_cast<float>(r);
         b.Ellipsoid({0, y, 0.1f}, {w, 0.022f, 0.14f}, 1, 0.0f, 0U, Turn(0, 14));
     }
-    for (float sx : {-1.0f, 1.0f}) b.Ellipsoid({sx * 0.15f, 3.32f, -0.1f}, {0.11f, 0.15f, 0.05f}, 1, 0.1f, 43U, Turn(sx * 15.0f, 10));
+    for (float sx : {-1.0f, 1.0f})
+        b.Ellipsoid({sx * 0.15f, 3.32f, -0.1f}, {0.11f, 0.15f, 0.05f}, 1, 0.1f, 43U, Turn(sx * 15.0f, 10));
     for (int k = 0; k < 9; ++k) {
         float y = 2.35f + 0.14f * static_cast<float>(k);
-        b.Ellipsoid({0, y, -0.13f - 0.03f * std::sin(static_cast<float>(k) * 0.35f)}, Vector3(0.035f, 0.03f, 0.035f), 0);
+        b.Ellipsoid({0, y, -0.13f - 0.03f * std::sin(static_cast<float>(k) * 0.35f)}, Vector3(0.035f, 0.03f, 0.035f),
+                    0);
     }
     b.Tube({0, 3.55f, 0.12f}, MonsterNeckTop, 0.075f, 0.05f, 8);  // neck
 }
@@ -609,14 +625,17 @@ void AddMonsterTrunk(MeshBuilder& b) {
 void AddMonsterHead(MeshBuilder& b, const Vector3& neckTop) {
     b.Ellipsoid(neckTop + Vector3(0, 0.22f, 0.02f), {0.13f, 0.21f, 0.17f}, 2, 0.05f, 17U, Turn(0, 15));
     b.Ellipsoid(neckTop + Vector3(0, 0.3f, 0.15f), {0.13f, 0.035f, 0.06f}, 1, 0.15f, 18U);  // brow
-    for (float sx : {-1.0f, 1.0f}) b.Ellipsoid(neckTop + Vector3(sx * 0.085f, 0.2f, 0.15f), {0.035f, 0.025f, 0.04f}, 1);  // cheekbones
+    for (float sx : {-1.0f, 1.0f})
+        b.Ellipsoid(neckTop + Vector3(sx * 0.085f, 0.2f, 0.15f), {0.035f, 0.025f, 0.04f}, 1);            // cheekbones
     b.Ellipsoid(neckTop + Vector3(0, 0.07f, 0.15f), {0.085f, 0.05f, 0.1f}, 1, 0.1f, 19U, Turn(0, -20));  // jaw
     for (int t = 0; t < 6; ++t) {
         float x = (static_cast<float>(t) - 2.5f) * 0.022f;
-        b.Tube(neckTop + Vector3(x, 0.11f, 0.22f), neckTop + Vector3(x * 0.9f, 0.075f, 0.235f), 0.007f, 0.001f, 4);  // teeth
+        b.Tube(neckTop + Vector3(x, 0.11f, 0.22f), neckTop + Vector3(x * 0.9f, 0.075f, 0.235f), 0.007f, 0.001f,
+               4);  // teeth
     }
     b.Use(1);
-    for (float sx : {-1.0f, 1.0f}) b.Ellipsoid(neckTop + Vector3(sx * 0.052f, 0.245f, 0.168f), {0.03f, 0.022f, 0.016f}, 1);
+    for (float sx : {-1.0f, 1.0f})
+        b.Ellipsoid(neckTop + Vector3(sx * 0.052f, 0.245f, 0.168f), {0.03f, 0.022f, 0.016f}, 1);
 }
 
 void BuildMonsterTrunk(engine::Mesh& mesh) {
@@ -652,7 +671,6 @@ void BuildMonster(engine::Mesh& mesh) {
     b.Build(mesh);
 }
 
-
 // ---- way-finding ------------------------------------------------------------------------------
 
 // A ribbon of trodden earth lying on the ground along a line of points (x, z), `width` wide with
@@ -663,7 +681,8 @@ void AddPathRibbon(MeshBuilder& b, const std::vector<Vector2>& points, float wid
     for (std::size_t i = 0; i + 1 < points.size(); ++i) {
         Vector2 a = points[i], c = points[i + 1];
         int steps = std::max(1, static_cast<int>(glm::length(c - a) / 0.5f));
-        for (int s = 0; s < steps; ++s) line.push_back(a + (c - a) * (static_cast<float>(s) / static_cast<float>(steps)));
+        for (int s = 0; s < steps; ++s)
+            line.push_back(a + (c - a) * (static_cast<float>(s) / static_cast<float>(steps)));
     }
     line.push_back(points.back());
     int previousLeft = -1, previousMiddle = -1, previousRight = -1;
@@ -693,8 +712,19 @@ void AddPathRibbon(MeshBuilder& b, const std::vector<Vector2>& points, float wid
 void BuildForestPath(engine::Mesh& mesh) {
     MeshBuilder b;
     AddPathRibbon(b,
-                  {{0.0f, -75.0f}, {0.3f, -60.0f}, {-0.4f, -45.0f}, {0.0f, -30.0f}, {0.6f, -15.0f}, {1.6f, 0.0f},
-                   {2.6f, 8.0f}, {2.4f, 14.0f}, {1.0f, 25.0f}, {-0.3f, 40.0f}, {0.2f, 52.0f}, {0.0f, 60.0f}, {0.0f, 64.0f}},
+                  {{0.0f, -75.0f},
+                   {0.3f, -60.0f},
+                   {-0.4f, -45.0f},
+                   {0.0f, -30.0f},
+                   {0.6f, -15.0f},
+                   {1.6f, 0.0f},
+                   {2.6f, 8.0f},
+                   {2.4f, 14.0f},
+                   {1.0f, 25.0f},
+                   {-0.3f, 40.0f},
+                   {0.2f, 52.0f},
+                   {0.0f, 60.0f},
+                   {0.0f, 64.0f}},
                   1.9f, 0.03f, 71U);
     AddPathRibbon(b, {{-0.5f, -30.8f}, {-4.0f, -30.4f}, {-8.0f, -30.1f}, {-10.2f, -30.0f}}, 1.3f, 0.02f, 72U);
     b.Build(mesh);
@@ -715,9 +745,9 @@ void BuildWarningLamp(engine::Mesh& mesh) {
 // glass that glows.
 void BuildLantern(engine::Mesh& mesh) {
     MeshBuilder b(2);
-    b.Tube({0, 0, 0}, {0, -0.06f, 0}, 0.012f, 0.012f, 6);                 // hook
-    b.Tube({0, -0.06f, 0}, {0, -0.12f, 0}, 0.03f, 0.11f, 10);             // cap
-    b.Tube({0, -0.34f, 0}, {0, -0.38f, 0}, 0.1f, 0.1f, 10);               // base
+    b.Tube({0, 0, 0}, {0, -0.06f, 0}, 0.012f, 0.012f, 6);      // hook
+    b.Tube({0, -0.06f, 0}, {0, -0.12f, 0}, 0.03f, 0.11f, 10);  // cap
+    b.Tube({0, -0.34f, 0}, {0, -0.38f, 0}, 0.1f, 0.1f, 10);    // base
     for (int i = 0; i < 4; ++i) {
         float a = Pi * 0.5f * static_cast<float>(i) + Pi * 0.25f;
         Vector3 p(std::cos(a) * 0.085f, 0, std::sin(a) * 0.085f);
@@ -745,8 +775,8 @@ float TerrainHeight(float x, float z) {
     float fromPath = std::abs(x);
     float fromTower = std::sqrt(x * x + (z - 65.0f) * (z - 65.0f));
     float fromCabin = std::sqrt((x + 12.0f) * (x + 12.0f) + (z + 30.0f) * (z + 30.0f));
-    float lift = std::min({SmoothStep(5.0f, 20.0f, fromPath), SmoothStep(12.0f, 24.0f, fromTower),
-                           SmoothStep(8.0f, 16.0f, fromCabin)});
+    float lift = std::min(
+        {SmoothStep(5.0f, 20.0f, fromPath), SmoothStep(12.0f, 24.0f, fromTower), SmoothStep(8.0f, 16.0f, fromCabin)});
     float hills = 1.0f + 7.0f * FractalNoise(x * 0.04f + 10.0f, z * 0.04f + 10.0f, 1234U, 4);
     float edge = SmoothStep(55.0f, 80.0f, std::max(std::abs(x), std::abs(z))) * 8.0f;
     return lift * (hills + edge);

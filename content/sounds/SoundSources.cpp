@@ -93,7 +93,8 @@ void Mix(Buffer& dst, const Buffer& src, float at = 0.0f, float gain = 1.0f) {
 Buffer Normalise(Buffer b, float peak) {
     float m = 0;
     for (float s : b) m = std::max(m, std::abs(s));
-    if (m > 0) for (float& s : b) s *= peak / m;
+    if (m > 0)
+        for (float& s : b) s *= peak / m;
     return b;
 }
 
@@ -160,9 +161,11 @@ Buffer Loop(Buffer b, float seconds) {
 
 Buffer EarthStep(std::uint32_t seed) {
     Noise n(seed);
-    Buffer thud = Tone(0.25f, [&](float t) { return 70.0f + 40.0f * std::exp(-t * 30); },
-                       [](float t) { return Env(t, 0.004f, 0.12f); });
-    Buffer crunch = FilteredNoise(0.28f, seed, Band, [&](float t) { return 900.0f + 500.0f * std::sin(t * 40); }, 1.2f);
+    Buffer thud = Tone(
+        0.25f, [&](float t) { return 70.0f + 40.0f * std::exp(-t * 30); },
+        [](float t) { return Env(t, 0.004f, 0.12f); });
+    Buffer crunch = FilteredNoise(
+        0.28f, seed, Band, [&](float t) { return 900.0f + 500.0f * std::sin(t * 40); }, 1.2f);
     // Leaves and soil: many small grains, denser at the heel strike.
     Shape(crunch, [&](float t) { return Env(t, 0.01f, 0.22f) * (0.6f + 0.4f * n()); });
     Buffer heel = FilteredNoise(0.08f, seed + 7, Low, [](float) { return 500.0f; });
@@ -178,10 +181,12 @@ Buffer CementStep(std::uint32_t seed) {
     Noise n(seed);
     Buffer click = FilteredNoise(0.12f, seed, High, [](float) { return 2500.0f; });
     Shape(click, [](float t) { return Env(t, 0.001f, 0.05f); });
-    Buffer scuff = FilteredNoise(0.2f, seed + 3, Band, [](float) { return 3200.0f; }, 1.5f);
+    Buffer scuff = FilteredNoise(
+        0.2f, seed + 3, Band, [](float) { return 3200.0f; }, 1.5f);
     Shape(scuff, [](float t) { return Env(t, 0.02f, 0.12f) * 0.5f; });
-    Buffer knock = Tone(0.15f, [](float) { return 140.0f; }, [](float t) { return Env(t, 0.002f, 0.07f); },
-                        {{1.0f, 1.0f}, {2.7f, 0.3f}});
+    Buffer knock = Tone(
+        0.15f, [](float) { return 140.0f; }, [](float t) { return Env(t, 0.002f, 0.07f); },
+        {{1.0f, 1.0f}, {2.7f, 0.3f}});
     Buffer b;
     Mix(b, click, 0, 0.9f);
     Mix(b, knock, 0, 0.6f);
@@ -192,17 +197,18 @@ Buffer CementStep(std::uint32_t seed) {
 // One breath: an inhale and a longer exhale of shaped, band-limited air.
 Buffer Breath(float inhale, float exhale, float pause, float brightness, float rasp, std::uint32_t seed) {
     float len = inhale + pause + exhale;
-    Buffer air = FilteredNoise(len, seed, Band, [&](float t) {
-        return t < inhale ? 1400.0f * brightness + 600.0f * t / inhale : 900.0f * brightness;
-    }, 0.9f);
+    Buffer air = FilteredNoise(
+        len, seed, Band,
+        [&](float t) { return t < inhale ? 1400.0f * brightness + 600.0f * t / inhale : 900.0f * brightness; }, 0.9f);
     Shape(air, [&](float t) {
         if (t < inhale) return 0.6f * std::sin(Pi * t / inhale);
         float e = t - inhale - pause;
         return e < 0 ? 0.0f : std::sin(Pi * std::min(e / exhale, 1.0f)) * (1.0f - 0.3f * e / exhale);
     });
     if (rasp > 0) {
-        Buffer voice = Filter(Saw(len, [](float t) { return 110.0f + 10.0f * std::sin(t * 3); }, 900.0f, seed, 0.05f), Band,
-                              700.0f, 2.0f);
+        Buffer voice = Filter(Saw(
+                                  len, [](float t) { return 110.0f + 10.0f * std::sin(t * 3); }, 900.0f, seed, 0.05f),
+                              Band, 700.0f, 2.0f);
         Shape(voice, [&](float t) {
             float e = t - inhale - pause;
             return e < 0 ? 0.0f : rasp * std::sin(Pi * std::min(e / exhale, 1.0f));
@@ -237,7 +243,10 @@ Buffer Jump() {
 Buffer Land() {
     Buffer b = EarthStep(41);
     Mix(b, EarthStep(42), 0.03f, 0.8f);
-    Mix(b, Tone(0.3f, [](float) { return 55.0f; }, [](float t) { return Env(t, 0.003f, 0.2f); }), 0, 0.8f);
+    Mix(b,
+        Tone(
+            0.3f, [](float) { return 55.0f; }, [](float t) { return Env(t, 0.003f, 0.2f); }),
+        0, 0.8f);
     return Normalise(b, 0.8f);
 }
 
@@ -245,10 +254,13 @@ Buffer Land() {
 Buffer Creak(float seconds, float f0, float f1, std::uint32_t seed) {
     Noise n(seed);
     float stick = 0;
-    Buffer raw = Saw(seconds, [&](float t) {
-        stick += 0.02f * n();
-        return (f0 + (f1 - f0) * t / seconds) * (1.0f + 0.15f * std::sin(t * 23) + stick * 0.2f);
-    }, 2500.0f, seed, 0.02f);
+    Buffer raw = Saw(
+        seconds,
+        [&](float t) {
+            stick += 0.02f * n();
+            return (f0 + (f1 - f0) * t / seconds) * (1.0f + 0.15f * std::sin(t * 23) + stick * 0.2f);
+        },
+        2500.0f, seed, 0.02f);
     Buffer b;
     Mix(b, Filter(raw, Band, 650.0f, 4.0f));
     Mix(b, Filter(raw, Band, 1700.0f, 5.0f), 0, 0.6f);
@@ -266,8 +278,9 @@ Buffer DoorOpen() {
 
 Buffer DoorClose() {
     Buffer b = Creak(0.5f, 300.0f, 200.0f, 61);
-    Buffer slam = Tone(0.5f, [](float t) { return 75.0f - 20.0f * t; }, [](float t) { return Env(t, 0.002f, 0.35f); },
-                       {{1.0f, 1.0f}, {2.3f, 0.4f}, {4.1f, 0.15f}});
+    Buffer slam = Tone(
+        0.5f, [](float t) { return 75.0f - 20.0f * t; }, [](float t) { return Env(t, 0.002f, 0.35f); },
+        {{1.0f, 1.0f}, {2.3f, 0.4f}, {4.1f, 0.15f}});
     Buffer knock = FilteredNoise(0.2f, 62, Low, [](float) { return 1200.0f; });
     Shape(knock, [](float t) { return Env(t, 0.001f, 0.1f); });
     Mix(b, slam, 0.45f, 1.2f);
@@ -277,15 +290,17 @@ Buffer DoorClose() {
 
 // Small metal: inharmonic partials ringing down.
 Buffer Clink(float pitch, float decay, std::uint32_t seed) {
-    return Tone(decay * 1.2f, [&](float) { return pitch; }, [&](float t) { return Env(t, 0.0005f, decay); },
-                {{1.0f, 1.0f}, {2.76f, 0.6f}, {5.4f, 0.35f}, {8.93f, 0.2f}});
+    return Tone(
+        decay * 1.2f, [&](float) { return pitch; }, [&](float t) { return Env(t, 0.0005f, decay); },
+        {{1.0f, 1.0f}, {2.76f, 0.6f}, {5.4f, 0.35f}, {8.93f, 0.2f}});
 }
 
 Buffer Screwdriver() {
     Buffer b;
     Noise n(71);
     for (int k = 0; k < 9; ++k) {
-        Buffer scrape = FilteredNoise(0.12f, 72 + k, Band, [](float t) { return 2800.0f + 4000.0f * t; }, 2.0f);
+        Buffer scrape = FilteredNoise(
+            0.12f, 72 + k, Band, [](float t) { return 2800.0f + 4000.0f * t; }, 2.0f);
         Shape(scrape, [](float t) { return std::sin(Pi * t / 0.12f); });
         Mix(b, scrape, k * 0.17f + 0.02f * n.Unit(), 0.6f);
         Mix(b, Clink(2100.0f + 200.0f * n(), 0.04f, 80 + k), k * 0.17f + 0.1f, 0.2f);
@@ -303,7 +318,8 @@ Buffer Screw() {
 Buffer Lock() {
     Buffer b;
     for (float at : {0.0f, 0.09f}) {
-        Buffer c = FilteredNoise(0.06f, 101 + static_cast<int>(at * 100), Band, [](float) { return 2400.0f; }, 3.0f);
+        Buffer c = FilteredNoise(
+            0.06f, 101 + static_cast<int>(at * 100), Band, [](float) { return 2400.0f; }, 3.0f);
         Shape(c, [](float t) { return Env(t, 0.0005f, 0.04f); });
         Mix(b, c, at, 1.0f);
         Mix(b, Clink(1400.0f, 0.08f, 103), at, 0.4f);
@@ -315,8 +331,9 @@ Buffer WireConnect() {
     Noise n(111);
     Buffer crackle = FilteredNoise(0.5f, 112, High, [](float) { return 4000.0f; });
     Shape(crackle, [&](float t) { return Env(t, 0.001f, 0.4f) * (n.Unit() > 0.85f ? 1.0f : 0.15f); });
-    Buffer hum = Tone(0.6f, [](float) { return 60.0f; }, [](float t) { return Env(t, 0.01f, 0.5f); },
-                      {{1.0f, 1.0f}, {2.0f, 0.5f}, {3.0f, 0.4f}, {5.0f, 0.2f}});
+    Buffer hum = Tone(
+        0.6f, [](float) { return 60.0f; }, [](float t) { return Env(t, 0.01f, 0.5f); },
+        {{1.0f, 1.0f}, {2.0f, 0.5f}, {3.0f, 0.4f}, {5.0f, 0.2f}});
     Buffer b;
     Mix(b, crackle, 0, 0.9f);
     Mix(b, hum, 0, 0.5f);
@@ -327,20 +344,23 @@ Buffer WireConnect() {
 Buffer Lever() {
     Buffer b;
     for (int k = 0; k < 5; ++k) {
-        Buffer tick = FilteredNoise(0.03f, 121 + k, Band, [](float) { return 1800.0f; }, 3.0f);
+        Buffer tick = FilteredNoise(
+            0.03f, 121 + k, Band, [](float) { return 1800.0f; }, 3.0f);
         Shape(tick, [](float t) { return Env(t, 0.0005f, 0.025f); });
         Mix(b, tick, k * 0.07f, 0.6f);
     }
-    Buffer clunk = Tone(0.8f, [](float) { return 90.0f; }, [](float t) { return Env(t, 0.002f, 0.6f); },
-                        {{1.0f, 1.0f}, {2.4f, 0.5f}, {3.9f, 0.4f}, {6.3f, 0.2f}});
+    Buffer clunk = Tone(
+        0.8f, [](float) { return 90.0f; }, [](float t) { return Env(t, 0.002f, 0.6f); },
+        {{1.0f, 1.0f}, {2.4f, 0.5f}, {3.9f, 0.4f}, {6.3f, 0.2f}});
     Mix(b, clunk, 0.38f, 1.0f);
     return Normalise(Echo(b, 0.08f, 0.3f, 3), 0.8f);
 }
 
 Buffer Alarm() {
     // Two tones alternating, a harsh square-ish wave; one cycle repeats seamlessly.
-    Buffer b = Tone(2.25f, [](float t) { return std::fmod(t, 1.0f) < 0.5f ? 740.0f : 988.0f; }, [](float) { return 1.0f; },
-                    {{1.0f, 1.0f}, {3.0f, 0.33f}, {5.0f, 0.2f}, {7.0f, 0.14f}});
+    Buffer b = Tone(
+        2.25f, [](float t) { return std::fmod(t, 1.0f) < 0.5f ? 740.0f : 988.0f; }, [](float) { return 1.0f; },
+        {{1.0f, 1.0f}, {3.0f, 0.33f}, {5.0f, 0.2f}, {7.0f, 0.14f}});
     return Normalise(Loop(b, 2.0f), 0.6f);
 }
 
@@ -351,8 +371,10 @@ Buffer AntennaCrash() {
     Mix(b, Creak(1.2f, 60.0f, 40.0f, 132), 0, 0.8f);
     for (int k = 0; k < 6; ++k) {
         float at = 1.1f + k * 0.13f + 0.05f * n.Unit();
-        Mix(b, Tone(2.5f, [&](float) { return 120.0f + 260.0f * k; }, [](float t) { return Env(t, 0.001f, 1.8f); },
-                    {{1.0f, 1.0f}, {2.41f, 0.7f}, {3.77f, 0.5f}, {6.1f, 0.3f}}),
+        Mix(b,
+            Tone(
+                2.5f, [&](float) { return 120.0f + 260.0f * k; }, [](float t) { return Env(t, 0.001f, 1.8f); },
+                {{1.0f, 1.0f}, {2.41f, 0.7f}, {3.77f, 0.5f}, {6.1f, 0.3f}}),
             at, 0.5f / (1 + k * 0.3f));
         Buffer hit = FilteredNoise(0.8f, 140 + k, Low, [](float t) { return 3000.0f - 2500.0f * t; });
         Shape(hit, [](float t) { return Env(t, 0.001f, 0.6f); });
@@ -363,12 +385,14 @@ Buffer AntennaCrash() {
 
 // A crow's caw: a rough, nasal voice with a falling pitch.
 Buffer Caw(float pitch, float len, std::uint32_t seed) {
-    Buffer raw = Saw(len, [&](float t) { return pitch * (1.1f - 0.25f * t / len); }, 5000.0f, seed, 0.08f);
+    Buffer raw = Saw(
+        len, [&](float t) { return pitch * (1.1f - 0.25f * t / len); }, 5000.0f, seed, 0.08f);
     Buffer b;
     Mix(b, Filter(raw, Band, 1300.0f, 3.0f));
     Mix(b, Filter(raw, Band, 2600.0f, 4.0f), 0, 0.5f);
     // The rasp: the voice's upper harmonics, which reach past 11 kHz.
-    Buffer rasp = Saw(len, [&](float t) { return pitch * (1.1f - 0.25f * t / len); }, 16000.0f, seed + 50, 0.08f);
+    Buffer rasp = Saw(
+        len, [&](float t) { return pitch * (1.1f - 0.25f * t / len); }, 16000.0f, seed + 50, 0.08f);
     Mix(b, Filter(rasp, High, 9000.0f, 0.7f), 0, 0.6f);
     Shape(b, [&](float t) { return std::sin(Pi * t / len) * (0.7f + 0.3f * std::sin(t * 2 * Pi * 38)); });
     return b;
@@ -393,22 +417,29 @@ Buffer WingBeats() {
 
 Buffer LoonCall() {
     // A long rising wail with a shiver, carried over water.
-    Buffer b = Tone(2.6f, [](float t) { return 620.0f + 260.0f * std::min(t / 0.8f, 1.0f) + 12.0f * std::sin(t * 2 * Pi * 6); },
-                    [](float t) { return std::min(t / 0.3f, 1.0f) * std::max(0.0f, 1.0f - std::max(0.0f, t - 1.8f) / 0.8f); },
-                    {{1.0f, 1.0f}, {2.0f, 0.25f}, {3.0f, 0.08f}});
-    Mix(b, Tone(1.2f, [](float t) { return 880.0f - 300.0f * t; }, [](float t) { return std::sin(Pi * t / 1.2f); },
-                {{1.0f, 1.0f}, {2.0f, 0.2f}}),
+    Buffer b = Tone(
+        2.6f, [](float t) { return 620.0f + 260.0f * std::min(t / 0.8f, 1.0f) + 12.0f * std::sin(t * 2 * Pi * 6); },
+        [](float t) { return std::min(t / 0.3f, 1.0f) * std::max(0.0f, 1.0f - std::max(0.0f, t - 1.8f) / 0.8f); },
+        {{1.0f, 1.0f}, {2.0f, 0.25f}, {3.0f, 0.08f}});
+    Mix(b,
+        Tone(
+            1.2f, [](float t) { return 880.0f - 300.0f * t; }, [](float t) { return std::sin(Pi * t / 1.2f); },
+            {{1.0f, 1.0f}, {2.0f, 0.2f}}),
         2.7f, 0.7f);
     return Normalise(Echo(b, 0.42f, 0.4f, 4), 0.6f);
 }
 
 Buffer Wind() {
     constexpr float len = 8.0f;
-    Buffer b = FilteredNoise(len + 1.0f, 161, Band, [](float t) {
-        return 350.0f + 250.0f * std::sin(t * 2 * Pi / len) + 120.0f * std::sin(t * 2 * Pi * 3 / len + 1.0f);
-    }, 1.5f);
+    Buffer b = FilteredNoise(
+        len + 1.0f, 161, Band,
+        [](float t) {
+            return 350.0f + 250.0f * std::sin(t * 2 * Pi / len) + 120.0f * std::sin(t * 2 * Pi * 3 / len + 1.0f);
+        },
+        1.5f);
     Shape(b, [](float t) { return 0.6f + 0.4f * std::sin(t * 2 * Pi * 2 / len + 0.5f); });
-    Buffer whistle = FilteredNoise(len + 1.0f, 162, Band, [](float t) { return 1200.0f + 300.0f * std::sin(t * 2 * Pi / len); }, 8.0f);
+    Buffer whistle = FilteredNoise(
+        len + 1.0f, 162, Band, [](float t) { return 1200.0f + 300.0f * std::sin(t * 2 * Pi / len); }, 8.0f);
     Mix(b, whistle, 0, 0.3f);
     return Normalise(Loop(b, len), 0.8f);
 }
@@ -416,8 +447,9 @@ Buffer Wind() {
 Buffer Drone() {
     constexpr float len = 8.0f;
     // Slowly beating low partials: 55 Hz against a fifth a few cents off.
-    Buffer b = Tone(len + 1.0f, [](float) { return 55.0f; }, [](float t) { return 0.8f + 0.2f * std::sin(t * 2 * Pi / len); },
-                    {{1.0f, 1.0f}, {1.5f + 0.0025f, 0.5f}, {2.0f, 0.35f}, {3.01f, 0.15f}});
+    Buffer b = Tone(
+        len + 1.0f, [](float) { return 55.0f; }, [](float t) { return 0.8f + 0.2f * std::sin(t * 2 * Pi / len); },
+        {{1.0f, 1.0f}, {1.5f + 0.0025f, 0.5f}, {2.0f, 0.35f}, {3.01f, 0.15f}});
     Buffer air = FilteredNoise(len + 1.0f, 171, Low, [](float) { return 180.0f; });
     Mix(b, air, 0, 0.6f);
     return Normalise(Loop(b, len), 0.8f);
@@ -427,9 +459,13 @@ Buffer Drone() {
 // swelling), a thin electric hiss and the mast's metal creaking in the wind twice a loop.
 Buffer TowerHum() {
     constexpr float len = 8.0f;
-    Buffer b = Tone(len + 1.0f, [](float) { return 50.0f; }, [](float t) { return 0.7f + 0.3f * std::sin(t * 2 * Pi / len); },
-                    {{1.0f, 0.6f}, {3.0f, 0.35f}, {5.0f, 0.2f}, {7.0f, 0.1f}});
-    Mix(b, FilteredNoise(len + 1.0f, 183, Band, [](float) { return 2500.0f; }, 2.0f), 0, 0.04f);
+    Buffer b = Tone(
+        len + 1.0f, [](float) { return 50.0f; }, [](float t) { return 0.7f + 0.3f * std::sin(t * 2 * Pi / len); },
+        {{1.0f, 0.6f}, {3.0f, 0.35f}, {5.0f, 0.2f}, {7.0f, 0.1f}});
+    Mix(b,
+        FilteredNoise(
+            len + 1.0f, 183, Band, [](float) { return 2500.0f; }, 2.0f),
+        0, 0.04f);
     Mix(b, Filter(Creak(1.6f, 90.0f, 70.0f, 181), Band, 900.0f, 3.0f), 1.5f, 0.9f);
     Mix(b, Filter(Creak(1.2f, 120.0f, 95.0f, 182), Band, 1400.0f, 4.0f), 5.2f, 0.7f);
     return Normalise(Loop(b, len), 0.8f);
@@ -437,8 +473,9 @@ Buffer TowerHum() {
 
 // A note of a plucked, decaying string-like tone.
 Buffer Pluck(float freq, float decay) {
-    return Tone(decay, [&](float) { return freq; }, [&](float t) { return Env(t, 0.003f, decay); },
-                {{1.0f, 1.0f}, {2.0f, 0.4f}, {3.0f, 0.2f}, {4.0f, 0.1f}});
+    return Tone(
+        decay, [&](float) { return freq; }, [&](float t) { return Env(t, 0.003f, decay); },
+        {{1.0f, 1.0f}, {2.0f, 0.4f}, {3.0f, 0.2f}, {4.0f, 0.1f}});
 }
 
 float Note(int semitonesFromA) { return 220.0f * std::pow(2.0f, semitonesFromA / 12.0f); }
@@ -449,7 +486,8 @@ Buffer ChaseMusic() {
     constexpr float len = beat * 8;
     Buffer b;
     const int bass[16] = {0, 0, 1, 0, 0, 0, 1, 3, 0, 0, 1, 0, 6, 5, 3, 1};
-    for (int k = 0; k < 16; ++k) Mix(b, Filter(Pluck(Note(bass[k] - 24), beat * 0.9f), Low, 700.0f, 1.0f), k * beat / 2, 0.9f);
+    for (int k = 0; k < 16; ++k)
+        Mix(b, Filter(Pluck(Note(bass[k] - 24), beat * 0.9f), Low, 700.0f, 1.0f), k * beat / 2, 0.9f);
     for (int k = 0; k < 8; ++k) {
         Buffer hit = FilteredNoise(0.25f, 181 + k, Low, [](float) { return 220.0f; });
         Shape(hit, [](float t) { return Env(t, 0.001f, 0.2f); });
@@ -459,7 +497,11 @@ Buffer ChaseMusic() {
         Mix(b, tick, k * beat + beat / 2, 0.3f);
     }
     Buffer cluster;
-    for (int s : {12, 13, 18}) Mix(cluster, Saw(len + 0.5f, [&](float t) { return Note(s) * (1.0f + 0.004f * std::sin(t * 5)); }, 3000.0f, 200 + s), 0, 0.2f);
+    for (int s : {12, 13, 18})
+        Mix(cluster,
+            Saw(
+                len + 0.5f, [&](float t) { return Note(s) * (1.0f + 0.004f * std::sin(t * 5)); }, 3000.0f, 200 + s),
+            0, 0.2f);
     Shape(cluster, [&](float t) { return 0.3f + 0.7f * std::fmod(t, len) / len; });
     Mix(b, cluster, 0, 0.5f);
     return Normalise(Loop(b, len), 0.7f);
@@ -467,33 +509,42 @@ Buffer ChaseMusic() {
 
 Buffer MonsterScream() {
     constexpr float len = 1.8f;
-    Buffer raw = Saw(len, [](float t) { return t < 0.4f ? 200.0f + 1200.0f * t : 680.0f - 150.0f * (t - 0.4f); }, 6000.0f, 211, 0.12f);
+    Buffer raw = Saw(
+        len, [](float t) { return t < 0.4f ? 200.0f + 1200.0f * t : 680.0f - 150.0f * (t - 0.4f); }, 6000.0f, 211,
+        0.12f);
     Buffer b;
     Mix(b, Filter(raw, Band, 900.0f, 2.0f));
     Mix(b, Filter(raw, Band, 2400.0f, 3.0f), 0, 0.7f);
-    Mix(b, FilteredNoise(len, 212, Band, [](float) { return 1800.0f; }, 1.0f), 0, 0.6f);
+    Mix(b,
+        FilteredNoise(
+            len, 212, Band, [](float) { return 1800.0f; }, 1.0f),
+        0, 0.6f);
     // Overdriven: a soft clipper makes it raw.
     for (float& s : b) s = std::tanh(s * 4.0f);
-    Shape(b, [](float t) { return std::min(t / 0.08f, 1.0f) * std::max(0.0f, 1.0f - std::max(0.0f, t - 1.2f) / 0.6f); });
+    Shape(b,
+          [](float t) { return std::min(t / 0.08f, 1.0f) * std::max(0.0f, 1.0f - std::max(0.0f, t - 1.2f) / 0.6f); });
     return Normalise(Echo(b, 0.19f, 0.3f, 3), 0.9f);
 }
 
 Buffer MonsterStep() {
-    Buffer b = Tone(0.7f, [](float t) { return 45.0f - 15.0f * t; }, [](float t) { return Env(t, 0.003f, 0.5f); },
-                    {{1.0f, 1.0f}, {2.1f, 0.3f}});
+    Buffer b = Tone(
+        0.7f, [](float t) { return 45.0f - 15.0f * t; }, [](float t) { return Env(t, 0.003f, 0.5f); },
+        {{1.0f, 1.0f}, {2.1f, 0.3f}});
     Buffer crunch = EarthStep(221);
     Mix(b, crunch, 0.01f, 0.8f);
     return Normalise(b, 0.9f);
 }
 
 Buffer MenuHover() {
-    return Normalise(Tone(0.08f, [](float) { return 1320.0f; }, [](float t) { return Env(t, 0.002f, 0.06f); },
-                          {{1.0f, 1.0f}, {2.0f, 0.2f}}),
+    return Normalise(Tone(
+                         0.08f, [](float) { return 1320.0f; }, [](float t) { return Env(t, 0.002f, 0.06f); },
+                         {{1.0f, 1.0f}, {2.0f, 0.2f}}),
                      0.3f);
 }
 
 Buffer MenuClick() {
-    Buffer b = Tone(0.15f, [](float t) { return 880.0f - 1500.0f * t; }, [](float t) { return Env(t, 0.001f, 0.1f); });
+    Buffer b = Tone(
+        0.15f, [](float t) { return 880.0f - 1500.0f * t; }, [](float t) { return Env(t, 0.001f, 0.1f); });
     Buffer c = FilteredNoise(0.02f, 231, High, [](float) { return 4000.0f; });
     Shape(c, [](float t) { return Env(t, 0.0005f, 0.015f); });
     Mix(b, c, 0, 0.6f);
@@ -509,14 +560,21 @@ Buffer MenuMusic() {
         Buffer pad;
         for (int n : chords[c])
             for (float detune : {-0.003f, 0.003f})
-                Mix(pad, Saw(bar + 1.0f, [&](float) { return Note(n - 12) * (1.0f + detune); }, 700.0f, 240 + n), 0, 0.15f);
-        Shape(pad, [&](float t) { return std::min(t / 1.0f, 1.0f) * std::max(0.0f, 1.0f - std::max(0.0f, t - bar) / 1.0f); });
+                Mix(pad,
+                    Saw(
+                        bar + 1.0f, [&](float) { return Note(n - 12) * (1.0f + detune); }, 700.0f, 240 + n),
+                    0, 0.15f);
+        Shape(pad, [&](float t) {
+            return std::min(t / 1.0f, 1.0f) * std::max(0.0f, 1.0f - std::max(0.0f, t - bar) / 1.0f);
+        });
         Mix(b, pad, c * bar);
     }
     const int melody[8] = {12, 10, 7, 8, 7, 3, 5, 2};
     for (int k = 0; k < 8; ++k)
-        Mix(b, Tone(1.8f, [&](float) { return Note(melody[k]); }, [](float t) { return Env(t, 0.004f, 1.6f); },
-                    {{1.0f, 1.0f}, {2.76f, 0.2f}, {5.4f, 0.08f}}),
+        Mix(b,
+            Tone(
+                1.8f, [&](float) { return Note(melody[k]); }, [](float t) { return Env(t, 0.004f, 1.6f); },
+                {{1.0f, 1.0f}, {2.76f, 0.2f}, {5.4f, 0.08f}}),
             k * 2.0f + 0.5f, 0.25f);
     return Normalise(Loop(Echo(b, 0.37f, 0.35f, 4), bar * 4), 0.6f);
 }
@@ -569,9 +627,15 @@ std::vector<SoundSource> AllSoundSources() {
 
 std::vector<std::uint8_t> EncodeWav(const std::vector<float>& samples, int frequency) {
     std::vector<std::uint8_t> out;
-    auto u32 = [&](std::uint32_t v) { for (int i = 0; i < 4; ++i) out.push_back(static_cast<std::uint8_t>(v >> (8 * i))); };
-    auto u16 = [&](std::uint16_t v) { out.push_back(static_cast<std::uint8_t>(v)), out.push_back(static_cast<std::uint8_t>(v >> 8)); };
-    auto tag = [&](const char* s) { for (int i = 0; i < 4; ++i) out.push_back(static_cast<std::uint8_t>(s[i])); };
+    auto u32 = [&](std::uint32_t v) {
+        for (int i = 0; i < 4; ++i) out.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
+    };
+    auto u16 = [&](std::uint16_t v) {
+        out.push_back(static_cast<std::uint8_t>(v)), out.push_back(static_cast<std::uint8_t>(v >> 8));
+    };
+    auto tag = [&](const char* s) {
+        for (int i = 0; i < 4; ++i) out.push_back(static_cast<std::uint8_t>(s[i]));
+    };
     std::uint32_t data = static_cast<std::uint32_t>(samples.size() * 2);
     out.reserve(44 + data);
     tag("RIFF");
@@ -587,7 +651,8 @@ std::vector<std::uint8_t> EncodeWav(const std::vector<float>& samples, int frequ
     u16(16);
     tag("data");
     u32(data);
-    for (float s : samples) u16(static_cast<std::uint16_t>(static_cast<std::int16_t>(std::lround(std::clamp(s, -1.0f, 1.0f) * 32767.0f))));
+    for (float s : samples)
+        u16(static_cast<std::uint16_t>(static_cast<std::int16_t>(std::lround(std::clamp(s, -1.0f, 1.0f) * 32767.0f))));
     return out;
 }
 

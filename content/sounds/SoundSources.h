@@ -14,8 +14,8 @@ inline constexpr int SoundRate = 22050;        // samples per second of most gen
 inline constexpr int BrightSoundRate = 48000;  // clips with content above 11 kHz (hiss, crackle, rasp)
 
 struct SoundSource {
-    std::string path;  // resource path without extension, e.g. "Sounds/Step1"
-    bool loops;        // made to repeat without a seam (music, wind, drone)
+    std::string path;                           // resource path without extension, e.g. "Sounds/Step1"
+    bool loops;                                 // made to repeat without a seam (music, wind, drone)
     std::function<std::vector<float>()> build;  // mono samples at `rate` in [-1, 1]
     int rate = SoundRate;
 };

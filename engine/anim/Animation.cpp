@@ -70,7 +70,8 @@ bool CallEvent(Behaviour& b, const AnimationEvent& e) {
         if (!method) return false;
         method->Invoke(Instance::Of(&b), e.arguments.size() == 1 ? e.arguments[0] : Value(ValueList(e.arguments)));
     } catch (const std::exception& ex) {
-        Debug::LogException(fmt::format("AnimationEvent '{}' on '{}' failed: {}", e.functionName, b.gameObject()->Name(), ex.what()));
+        Debug::LogException(
+            fmt::format("AnimationEvent '{}' on '{}' failed: {}", e.functionName, b.gameObject()->Name(), ex.what()));
     }
     return true;
 }
@@ -112,9 +113,7 @@ struct Pose {
     std::optional<float> v[10];
 };
 
-Transform* Resolve(Transform* root, const std::string& path) {
-    return path.empty() ? root : root->Find(path);
-}
+Transform* Resolve(Transform* root, const std::string& path) { return path.empty() ? root : root->Find(path); }
 
 using PoseMap = std::vector<std::pair<Transform*, Pose>>;
 

@@ -49,10 +49,16 @@ private:
 };
 
 enum class CurveProperty {
-    PositionX, PositionY, PositionZ,     // local position
-    EulerX, EulerY, EulerZ,              // local Euler angles, degrees
-    ScaleX, ScaleY, ScaleZ,              // local scale
-    Active,                              // active flag, > 0.5 is active
+    PositionX,
+    PositionY,
+    PositionZ,  // local position
+    EulerX,
+    EulerY,
+    EulerZ,  // local Euler angles, degrees
+    ScaleX,
+    ScaleY,
+    ScaleZ,  // local scale
+    Active,  // active flag, > 0.5 is active
 };
 
 struct AnimationBinding {
@@ -103,9 +109,9 @@ private:
 
 struct AnimatorTransition {
     std::string to;
-    float duration = 0.25f;   // normalised to the target state's length unless fixedDuration
+    float duration = 0.25f;  // normalised to the target state's length unless fixedDuration
     bool fixedDuration = false;
-    float exitTime = 1.0f;    // normalised time of the source state at which it fires
+    float exitTime = 1.0f;  // normalised time of the source state at which it fires
 };
 
 struct AnimatorState {

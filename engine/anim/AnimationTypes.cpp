@@ -24,13 +24,15 @@ std::unique_ptr<Object> ReadAnimationAsset(const std::vector<std::uint8_t>& byte
     // dropping the whole layer list.
     refs.read = [path](const Json& node, const TypeInfo* declared) -> Object* {
         auto a = node.find("asset");
-        if (a == node.end() || !a->is_string()) throw Error("an animation asset can only refer to assets ({\"asset\": \"path\"})");
+        if (a == node.end() || !a->is_string())
+            throw Error("an animation asset can only refer to assets ({\"asset\": \"path\"})");
         Object* o = Resources::Load(a->get<std::string>(), declared);
         if (!o) Debug::LogError(fmt::format("{}: the asset '{}' was not found", path, a->get<std::string>()));
         return o;
     };
     auto asset = std::make_unique<T>(path.substr(path.find_last_of('/') + 1));
-    JsonToFields(doc, Instance::Of(asset.get()), refs, path, [](const std::string& message) { Debug::LogError(message); });
+    JsonToFields(doc, Instance::Of(asset.get()), refs, path,
+                 [](const std::string& message) { Debug::LogError(message); });
     return asset;
 }
 
@@ -44,11 +46,15 @@ void RegisterAnimationTypes() {
     Resources::RegisterReader(".anim", &ReadAnimationAsset<AnimationClip>);
     Resources::RegisterReader(".controller", &ReadAnimationAsset<AnimatorController>);
 
-    Reflect::Struct<Keyframe>("engine.Keyframe").Module("engine").Field("time", &Keyframe::time).Field("value", &Keyframe::value);
+    Reflect::Struct<Keyframe>("engine.Keyframe")
+        .Module("engine")
+        .Field("time", &Keyframe::time)
+        .Field("value", &Keyframe::value);
     Reflect::Struct<AnimationCurve>("engine.AnimationCurve")
         .Module("engine")
-        .Property("keys", [](AnimationCurve& c) { return c.Keys(); },
-                  [](AnimationCurve& c, std::vector<Keyframe> k) { c.SetKeys(std::move(k)); });
+        .Property(
+            "keys", [](AnimationCurve& c) { return c.Keys(); },
+            [](AnimationCurve& c, std::vector<Keyframe> k) { c.SetKeys(std::move(k)); });
     Reflect::Enum<CurveProperty>("engine.CurveProperty")
         .Module("engine")
         .Constant("PositionX", CurveProperty::PositionX)

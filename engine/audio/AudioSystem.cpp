@@ -86,7 +86,8 @@ void AudioSystem::SetGameMixer(AudioMixer* mixer, std::string defaultGroup) {
 AudioMixerGroup* AudioSystem::GroupOf(const AudioSource& s) const {
     if (s.outputAudioMixerGroup) return s.outputAudioMixerGroup.Get();
     if (!gameMixer_) return nullptr;
-    return gameMixer_->FindGroup(s.outputGroupName.empty() ? std::string_view(defaultGroup_) : std::string_view(s.outputGroupName));
+    return gameMixer_->FindGroup(s.outputGroupName.empty() ? std::string_view(defaultGroup_)
+                                                           : std::string_view(s.outputGroupName));
 }
 
 VoiceParams AudioSystem::ParamsOf(const AudioSource& s, float volumeScale) const {
@@ -101,7 +102,8 @@ VoiceParams AudioSystem::ParamsOf(const AudioSource& s, float volumeScale) const
     p.rolloff = math::Clamp01(s.spatialBlend);
     p.minDistance = std::max(s.minDistance, 0.01f);
     p.maxDistance = s.maxDistance;
-    if (auto* d = s.GetComponent<AudioDistortionFilter>(); d && d->isActiveAndEnabled()) p.distortion = d->distortionLevel;
+    if (auto* d = s.GetComponent<AudioDistortionFilter>(); d && d->isActiveAndEnabled())
+        p.distortion = d->distortionLevel;
     return p;
 }
 

@@ -65,15 +65,18 @@ struct Efx {
         MUREL_AL_LOAD(Filteri, "alFilteri");
         MUREL_AL_LOAD(Filterf, "alFilterf");
 #undef MUREL_AL_LOAD
-        ok = GenEffects && DeleteEffects && Effecti && Effectf && GenSlots && DeleteSlots && Sloti && Slotf && GenFilters &&
-             DeleteFilters && Filteri && Filterf;
+        ok = GenEffects && DeleteEffects && Effecti && Effectf && GenSlots && DeleteSlots && Sloti && Slotf &&
+             GenFilters && DeleteFilters && Filteri && Filterf;
     }
 };
 
 class OpenAlDevice final : public AudioDevice {
 public:
     OpenAlDevice(ALCdevice* device, ALCcontext* context, LPALCRENDERSAMPLESSOFT render, std::string description)
-        : device_(device), context_(context), render_(render), loopback_(render != nullptr),
+        : device_(device),
+          context_(context),
+          render_(render),
+          loopback_(render != nullptr),
           description_(std::move(description)) {
         efx_.Load(device_);
         // Once per device, so once per run: every effect request after this is quietly dry.
@@ -173,8 +176,8 @@ public:
         bool wet = p.spatial && reverbSlot_ != 0;
         if (wet != v->reverb) {
             v->reverb = wet;
-            alSource3i(v->source, AL_AUXILIARY_SEND_FILTER, wet ? static_cast<ALint>(reverbSlot_) : AL_EFFECTSLOT_NULL, 1,
-                       AL_FILTER_NULL);
+            alSource3i(v->source, AL_AUXILIARY_SEND_FILTER, wet ? static_cast<ALint>(reverbSlot_) : AL_EFFECTSLOT_NULL,
+                       1, AL_FILTER_NULL);
         }
     }
 
@@ -377,8 +380,15 @@ std::unique_ptr<AudioDevice> OpenLoopback() {
     if (!open || !supported || !render) return nullptr;
     ALCdevice* device = open(nullptr);
     if (!device) return nullptr;
-    ALCint attrs[] = {ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT, ALC_FORMAT_TYPE_SOFT, ALC_FLOAT_SOFT,
-                      ALC_FREQUENCY, LoopbackRate, ALC_MAX_AUXILIARY_SENDS, 2, 0};
+    ALCint attrs[] = {ALC_FORMAT_CHANNELS_SOFT,
+                      ALC_STEREO_SOFT,
+                      ALC_FORMAT_TYPE_SOFT,
+                      ALC_FLOAT_SOFT,
+                      ALC_FREQUENCY,
+                      LoopbackRate,
+                      ALC_MAX_AUXILIARY_SENDS,
+                      2,
+                      0};
     if (!supported(device, LoopbackRate, ALC_STEREO_SOFT, ALC_FLOAT_SOFT)) {
         alcCloseDevice(device);
         return nullptr;
@@ -404,8 +414,8 @@ std::unique_ptr<AudioDevice> OpenOpenAlDevice(bool preferLoopback) {
             if (!context) context = alcCreateContext(device, nullptr);
             if (context && alcMakeContextCurrent(context)) {
                 const ALCchar* name = alcGetString(device, ALC_DEVICE_SPECIFIER);
-                return std::make_unique<OpenAlDevice>(device, context, nullptr,
-                                                      std::string("OpenAL Soft on ") + (name ? name : "default output"));
+                return std::make_unique<OpenAlDevice>(
+                    device, context, nullptr, std::string("OpenAL Soft on ") + (name ? name : "default output"));
             }
             if (context) alcDestroyContext(context);
             alcCloseDevice(device);

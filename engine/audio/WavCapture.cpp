@@ -60,8 +60,10 @@ void WavCapture::Write(const float* interleaved, int frames) {
 void WavCapture::Mark(const std::string& label) {
     if (closed_) return;
     // A scene that replaces another before any sound was rendered takes its place.
-    if (!markers_.empty() && markers_.back().frame == frames_) markers_.back().label = label;
-    else markers_.push_back({frames_, label});
+    if (!markers_.empty() && markers_.back().frame == frames_)
+        markers_.back().label = label;
+    else
+        markers_.push_back({frames_, label});
 }
 
 void WavCapture::Close() {
@@ -111,7 +113,9 @@ void WavCapture::Close() {
 CapturedAudio ReadCapturedAudio(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);
     if (!in) throw std::runtime_error("cannot read " + file.string());
-    auto fail = [&](const std::string& why) { return std::runtime_error(file.string() + " is not a WAVE file: " + why); };
+    auto fail = [&](const std::string& why) {
+        return std::runtime_error(file.string() + " is not a WAVE file: " + why);
+    };
     unsigned char head[12];
     if (!in.read(reinterpret_cast<char*>(head), 12) || std::memcmp(head, "RIFF", 4) || std::memcmp(head + 8, "WAVE", 4))
         throw fail("no RIFF/WAVE header");

@@ -38,7 +38,9 @@ public:
     // True when the component is a `typeId` (ComponentType::IdOf<T>()): its class or a public base.
     bool IsA(int typeId) const { return ClassType().Is(typeId, *this); }
     template <typename T>
-    bool IsA() const { return IsA(ComponentType::IdOf<T>()); }
+    bool IsA() const {
+        return IsA(ComponentType::IdOf<T>());
+    }
 
 protected:
     // Called once the component is attached, before any hook.

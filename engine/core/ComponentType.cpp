@@ -47,7 +47,8 @@ const ComponentType& ComponentType::Lookup(const std::type_info& type, Test test
         t.test_ = test;
         // Classes that met this id before it had a test answered "no" for it; they ask again.
         for (auto& other : r.types)
-            if (other->known_.load(std::memory_order_relaxed) > t.id_) other->known_.store(0, std::memory_order_release);
+            if (other->known_.load(std::memory_order_relaxed) > t.id_)
+                other->known_.store(0, std::memory_order_release);
     }
     return t;
 }
@@ -77,8 +78,10 @@ bool ComponentType::Learn(int id, const Component& component) const {
         for (int i = known; i < count; ++i) {
             const std::uint64_t bit = std::uint64_t{1} << (i & 63);
             auto& word = words[static_cast<std::size_t>(i) >> 6];
-            if (answer(i)) word.fetch_or(bit, std::memory_order_relaxed);
-            else word.fetch_and(~bit, std::memory_order_relaxed);
+            if (answer(i))
+                word.fetch_or(bit, std::memory_order_relaxed);
+            else
+                word.fetch_and(~bit, std::memory_order_relaxed);
         }
         known_.store(count, std::memory_order_release);
     }

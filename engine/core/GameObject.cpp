@@ -50,17 +50,21 @@ void GameObject::SetScene(Scene* scene) {
 
 GameObject* GameObject::Find(std::string_view name) {
     GameObject* found = nullptr;
-    World::Current().ForEachGameObject([&](GameObject& go) {
-        if (!found && go.Name() == name) found = &go;
-    }, false);
+    World::Current().ForEachGameObject(
+        [&](GameObject& go) {
+            if (!found && go.Name() == name) found = &go;
+        },
+        false);
     return found;
 }
 
 GameObject* GameObject::FindWithTag(std::string_view tag) {
     GameObject* found = nullptr;
-    World::Current().ForEachGameObject([&](GameObject& go) {
-        if (!found && go.Tag() == tag) found = &go;
-    }, false);
+    World::Current().ForEachGameObject(
+        [&](GameObject& go) {
+            if (!found && go.Tag() == tag) found = &go;
+        },
+        false);
     return found;
 }
 

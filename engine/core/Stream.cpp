@@ -116,13 +116,15 @@ void StreamReader::Load() {
         bool big = bytes[0] == 0xFE;
         std::u16string units;
         for (std::size_t i = 2; i + 1 < bytes.size(); i += 2)
-            units.push_back(static_cast<char16_t>(big ? (bytes[i] << 8) | bytes[i + 1] : bytes[i] | (bytes[i + 1] << 8)));
+            units.push_back(
+                static_cast<char16_t>(big ? (bytes[i] << 8) | bytes[i + 1] : bytes[i] | (bytes[i + 1] << 8)));
         if (bytes.size() % 2 == 1) units.push_back(0xFFFD);
         // Unpaired surrogates become U+FFFD rather than failing the whole read.
         std::u16string clean;
         for (std::size_t i = 0; i < units.size(); ++i) {
             char16_t u = units[i];
-            if (u >= 0xD800 && u <= 0xDBFF && i + 1 < units.size() && units[i + 1] >= 0xDC00 && units[i + 1] <= 0xDFFF) {
+            if (u >= 0xD800 && u <= 0xDBFF && i + 1 < units.size() && units[i + 1] >= 0xDC00 &&
+                units[i + 1] <= 0xDFFF) {
                 clean.push_back(u);
                 clean.push_back(units[++i]);
             } else if (u >= 0xD800 && u <= 0xDFFF) {

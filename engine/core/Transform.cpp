@@ -26,7 +26,6 @@ bool Transform::IsChildOf(const Transform* ancestor) const {
     return false;
 }
 
-
 int Transform::GetSiblingIndex() const {
     if (parent_) {
         auto& c = parent_->children_;
@@ -89,8 +88,8 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     if (parent == parent_) return;
     if (gameObject()->IsBeingDestroyed()) {
         // Its OnDestroy has run or is running: it goes with the rest of the destroyed subtree.
-        Debug::LogError(fmt::format("Cannot move '{}' to another parent while it is being destroyed.",
-                                    gameObject()->Name()));
+        Debug::LogError(
+            fmt::format("Cannot move '{}' to another parent while it is being destroyed.", gameObject()->Name()));
         return;
     }
     if (parent && &parent->gameObject()->world() != &gameObject()->world()) {
@@ -113,7 +112,8 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     parent_ = parent;
     if (parent) {
         parent->children_.push_back(this);
-        if (parent->gameObject()->scene() != gameObject()->scene()) gameObject()->SetScene(parent->gameObject()->scene());
+        if (parent->gameObject()->scene() != gameObject()->scene())
+            gameObject()->SetScene(parent->gameObject()->scene());
     } else if (Scene* s = gameObject()->scene()) {
         s->roots_.push_back(gameObject());
     }
@@ -122,16 +122,14 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
         SetPosition(wp);
         SetRotation(wr);
         Vector3 ps = parent ? parent->LossyScale() : Vector3(1.0f);
-        localScale_ = Vector3(ps.x != 0 ? ws.x / ps.x : ws.x, ps.y != 0 ? ws.y / ps.y : ws.y,
-                              ps.z != 0 ? ws.z / ps.z : ws.z);
+        localScale_ =
+            Vector3(ps.x != 0 ? ws.x / ps.x : ws.x, ps.y != 0 ? ws.y / ps.y : ws.y, ps.z != 0 ? ws.z / ps.z : ws.z);
     }
     bool nowActive = gameObject()->activeInHierarchy();
     if (wasActive != nowActive) gameObject()->world().ActivationChanged(*gameObject(), nowActive);
 }
 
-Vector3 Transform::Position() const {
-    return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_;
-}
+Vector3 Transform::Position() const { return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_; }
 
 void Transform::SetPosition(const Vector3& world) {
     localPosition_ = parent_ ? parent_->InverseTransformPoint(world) : world;
@@ -173,9 +171,7 @@ Vector3 Transform::InverseTransformPoint(const Vector3& world) const {
             localScale_.z != 0 ? r.z / localScale_.z : r.z};
 }
 
-Vector3 Transform::InverseTransformDirection(const Vector3& world) const {
-    return glm::inverse(Rotation()) * world;
-}
+Vector3 Transform::InverseTransformDirection(const Vector3& world) const { return glm::inverse(Rotation()) * world; }
 
 void Transform::Translate(const Vector3& delta, bool local) {
     SetPosition(Position() + (local ? Rotation() * delta : delta));

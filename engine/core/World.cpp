@@ -48,7 +48,8 @@ void Guard(Behaviour& b, const char* hook, F&& f) {
     try {
         f();
     } catch (const std::exception& e) {
-        Debug::LogException(fmt::format("{} in {}.{}: {}", TypeName(typeid(e)), TypeName(typeid(b)), hook, WithCauses(e)));
+        Debug::LogException(
+            fmt::format("{} in {}.{}: {}", TypeName(typeid(e)), TypeName(typeid(b)), hook, WithCauses(e)));
     } catch (...) {
         Debug::LogException(fmt::format("unknown exception in {}.{}", TypeName(typeid(b)), hook));
     }
@@ -227,7 +228,8 @@ void World::EndCreationScope() {
     for (auto& r : objects)
         if (r) made.insert(r.Get());
     // Wake each top of what was made (an object whose parent was not made inside the scope);
-    // Wake the tops of what was made (objects whose parent was not made inside the scope); already awake ones are skipped.
+    // Wake the tops of what was made (objects whose parent was not made inside the scope); already awake ones are
+    // skipped.
     std::vector<GameObject*> tops;
     for (auto& r : objects) {
         GameObject* go = r.Get();
@@ -323,13 +325,15 @@ const std::vector<Behaviour*>& World::LiveSetOf(int typeId) {
     auto set = std::make_unique<LiveSet>();
     set->typeId = typeId;
     // Those live already, in hierarchy order: an enabled behaviour whose OnEnable ran.
-    ForEachGameObject([&](GameObject& go) {
-        for (auto& c : go.Components()) {
-            if (!c->IsA(typeId) || c->IsDestroyed()) continue;
-            auto* b = static_cast<Behaviour*>(c.get());
-            if (b->onEnableCalled_) set->members.push_back(b);
-        }
-    }, false);
+    ForEachGameObject(
+        [&](GameObject& go) {
+            for (auto& c : go.Components()) {
+                if (!c->IsA(typeId) || c->IsDestroyed()) continue;
+                auto* b = static_cast<Behaviour*>(c.get());
+                if (b->onEnableCalled_) set->members.push_back(b);
+            }
+        },
+        false);
     liveSets_.push_back(std::move(set));
     return liveSets_.back()->members;
 }
@@ -532,9 +536,8 @@ int World::BuildIndexOf(std::string_view nameOrPath) const {
 
 void World::LoadScene(int buildIndex) {
     if (buildIndex < 0 || buildIndex >= static_cast<int>(buildList_.size())) {
-        Debug::LogError(fmt::format(
-            "Scene with build index {} couldn't be loaded: the build list has {} scene(s).", buildIndex,
-            buildList_.size()));
+        Debug::LogError(fmt::format("Scene with build index {} couldn't be loaded: the build list has {} scene(s).",
+                                    buildIndex, buildList_.size()));
         return;
     }
     pendingLoad_ = buildIndex;
@@ -679,9 +682,9 @@ bool World::GetKeyUp(KeyCode key) const { return keys_[static_cast<size_t>(key)]
 void World::MergeNewBehaviours() {
     if (newBehaviours_.empty() && !behavioursDirty_) return;
     if (behavioursDirty_)
-        behaviours_.erase(std::remove_if(behaviours_.begin(), behaviours_.end(),
-                                         [](Behaviour* b) { return b->IsDestroyed(); }),
-                          behaviours_.end());
+        behaviours_.erase(
+            std::remove_if(behaviours_.begin(), behaviours_.end(), [](Behaviour* b) { return b->IsDestroyed(); }),
+            behaviours_.end());
     behavioursDirty_ = false;
     for (Behaviour* b : newBehaviours_) {
         auto pos = std::upper_bound(behaviours_.begin(), behaviours_.end(), b, [](Behaviour* a, Behaviour* c) {
@@ -710,8 +713,7 @@ void World::RunStarts() {
         const size_t n = behaviours_.size();
         for (size_t i = 0; i < n; ++i) {
             Behaviour* b = behaviours_[i];
-            if (b->IsDestroyed() || b->started_ || !b->isActiveAndEnabled() || !SceneIsLive(*b->gameObject()))
-                continue;
+            if (b->IsDestroyed() || b->started_ || !b->isActiveAndEnabled() || !SceneIsLive(*b->gameObject())) continue;
             b->started_ = true;
             any = true;
             Guard(*b, "Start", [&] { b->Start(); });
@@ -738,8 +740,7 @@ void World::RunFixedSteps() {
 
 void World::RunDelayedCalls() {
     if (time_.timeScale <= 0.0f) return;
-    delayed_.erase(std::remove_if(delayed_.begin(), delayed_.end(), [](auto& c) { return !c.target; }),
-                   delayed_.end());
+    delayed_.erase(std::remove_if(delayed_.begin(), delayed_.end(), [](auto& c) { return !c.target; }), delayed_.end());
     struct Due {
         double due;
         std::uint64_t seq;
@@ -748,7 +749,8 @@ void World::RunDelayedCalls() {
     for (auto& c : delayed_)
         if (c.due <= time_.time + TimeTolerance) due->push_back({c.due, c.seq});
     if (due->empty()) return;
-    std::sort(due->begin(), due->end(), [](auto& a, auto& b) { return a.due != b.due ? a.due < b.due : a.seq < b.seq; });
+    std::sort(due->begin(), due->end(),
+              [](auto& a, auto& b) { return a.due != b.due ? a.due < b.due : a.seq < b.seq; });
     for (const Due& d : *due) {
         // Looked up again for each call: an earlier call of this pass may have cancelled it
         // (its target is then cleared) and calls may have been added meanwhile.
@@ -765,8 +767,8 @@ void World::RunDelayedCalls() {
         bool ok = false;
         if (auto& inv = Invoker()) Guard(*b, method.c_str(), [&] { ok = inv(*b, method); });
         if (!ok)
-            Debug::LogError(fmt::format("Trying to Invoke method: {}.{} couldn't be called.", TypeName(typeid(*b)),
-                                        method));
+            Debug::LogError(
+                fmt::format("Trying to Invoke method: {}.{} couldn't be called.", TypeName(typeid(*b)), method));
     }
 }
 

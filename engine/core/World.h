@@ -217,9 +217,11 @@ public:
     template <typename T>
     T* FindObjectOfType(bool includeInactive = false) const {
         T* found = nullptr;
-        ForEachGameObject([&](GameObject& go) {
-            if (!found) found = go.GetComponent<T>();
-        }, includeInactive);
+        ForEachGameObject(
+            [&](GameObject& go) {
+                if (!found) found = go.GetComponent<T>();
+            },
+            includeInactive);
         return found;
     }
     template <typename T>
@@ -232,16 +234,18 @@ public:
     // without making a list (for what runs in a frame).
     template <typename T, typename F>
     void ForEachObjectOfType(F&& fn, bool includeInactive = false) const {
-        ForEachGameObject([&](auto& go) {
-            for (const auto& c : go.Components()) {
-                if (c->IsDestroyed()) continue;
-                if constexpr (std::is_base_of_v<Component, T>) {
-                    if (c->IsA(ComponentType::IdOf<T>())) fn(static_cast<T&>(*c));
-                } else if (auto* t = dynamic_cast<T*>(c.get())) {
-                    fn(*t);
+        ForEachGameObject(
+            [&](auto& go) {
+                for (const auto& c : go.Components()) {
+                    if (c->IsDestroyed()) continue;
+                    if constexpr (std::is_base_of_v<Component, T>) {
+                        if (c->IsA(ComponentType::IdOf<T>())) fn(static_cast<T&>(*c));
+                    } else if (auto* t = dynamic_cast<T*>(c.get())) {
+                        fn(*t);
+                    }
                 }
-            }
-        }, includeInactive);
+            },
+            includeInactive);
     }
 
     // --- live components ---
@@ -259,7 +263,9 @@ public:
     // --- execution order ---
     static void SetExecutionOrder(std::type_index type, int order);
     template <typename T>
-    static void SetExecutionOrder(int order) { SetExecutionOrder(typeid(T), order); }
+    static void SetExecutionOrder(int order) {
+        SetExecutionOrder(typeid(T), order);
+    }
     static int ExecutionOrderOf(std::type_index type);
 
     // --- delayed calls ---
@@ -342,7 +348,7 @@ private:
     GameObject* NewGameObject(std::string name, Scene* scene);
     void RegisterBehaviour(Behaviour* b);
     void OnAttached(Component* c);
-    void RunCreationHooks(GameObject& root);  // Awake/OnEnable for a subtree that just became live
+    void RunCreationHooks(GameObject& root);                    // Awake/OnEnable for a subtree that just became live
     void RunCreationHooks(std::span<GameObject* const> roots);  // several subtrees, by execution order
     void ActivationChanged(GameObject& root, bool nowActive);
     void CallAwakeEnable(Behaviour& b);

@@ -16,9 +16,11 @@ JsonRefs AssetRefs() {
     JsonRefs refs;
     refs.read = [](const Json& node, const TypeInfo* declared) -> Object* {
         auto a = node.find("asset");
-        if (a == node.end() || !a->is_string()) throw Error("a data asset can only refer to assets ({\"asset\": \"path\"})");
+        if (a == node.end() || !a->is_string())
+            throw Error("a data asset can only refer to assets ({\"asset\": \"path\"})");
         const TypeInfo* type = declared;
-        if (auto t = node.find("type"); t != node.end() && t->is_string()) type = TypeRegistry::Find(t->get<std::string>());
+        if (auto t = node.find("type"); t != node.end() && t->is_string())
+            type = TypeRegistry::Find(t->get<std::string>());
         Object* o = Resources::Load(a->get<std::string>(), type);
         if (!o) throw Error(fmt::format("the asset '{}' was not found", a->get<std::string>()));
         return o;
@@ -37,7 +39,8 @@ JsonRefs AssetRefs() {
 DataAsset* DataAsset::CreateInstance(const TypeInfo* type) {
     RegisterDataTypes();
     if (!type || !type->IsA(TypeOf<DataAsset>()) || !type->CanCreate()) {
-        Debug::LogError(fmt::format("'{}' is not a data asset type that can be created.", type ? type->FullName() : "null"));
+        Debug::LogError(
+            fmt::format("'{}' is not a data asset type that can be created.", type ? type->FullName() : "null"));
         return nullptr;
     }
     std::unique_ptr<Object> made = type->CreateObject();
@@ -50,12 +53,14 @@ DataAsset* DataAsset::CreateInstance(const TypeInfo* type) {
 DataAsset* ReadDataAsset(const Json& document, const std::string& source) {
     if (!document.is_object()) throw Error(fmt::format("{}: a data asset is a JSON object with a \"type\"", source));
     auto t = document.find("type");
-    if (t == document.end() || !t->is_string()) throw Error(fmt::format("{}: the data asset names no \"type\"", source));
+    if (t == document.end() || !t->is_string())
+        throw Error(fmt::format("{}: the data asset names no \"type\"", source));
     const TypeInfo* type = TypeRegistry::Find(t->get<std::string>());
     if (!type || !type->IsA(TypeOf<DataAsset>()))
         throw Error(fmt::format("{}: '{}' is not a registered data asset type", source, t->get<std::string>()));
     auto f = document.find("fields");
-    if (f != document.end() && !f->is_object()) throw Error(fmt::format("{}: \"fields\" must be a JSON object", source));
+    if (f != document.end() && !f->is_object())
+        throw Error(fmt::format("{}: \"fields\" must be a JSON object", source));
     DataAsset* asset = DataAsset::CreateInstance(type);
     if (!asset) throw Error(fmt::format("{}: '{}' cannot be created", source, type->FullName()));
     if (auto n = document.find("name"); n != document.end() && n->is_string()) asset->SetName(n->get<std::string>());

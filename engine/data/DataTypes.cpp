@@ -22,7 +22,10 @@ void RegisterDataTypes() {
         .Property("text", &TextAsset::text)
         .Property("bytes", [](TextAsset& t) { return t.bytes(); });
 
-    Reflect::Struct<Bounds>("engine.Bounds").Module("engine").Field("center", &Bounds::center).Field("extents", &Bounds::extents);
+    Reflect::Struct<Bounds>("engine.Bounds")
+        .Module("engine")
+        .Field("center", &Bounds::center)
+        .Field("extents", &Bounds::extents);
     Reflect::Enum<MeshTopology>("engine.MeshTopology")
         .Module("engine")
         .Constant("Triangles", MeshTopology::Triangles)

@@ -65,7 +65,8 @@ bool FitsParameter(const Value& v, const TypeInfo* param) {
 // A method of `type` named `name` that takes the call's argument; a null object argument fits
 // any parameter of an object type.
 const MethodInfo* FindCallable(const TypeInfo* type, const PersistentCall& call, const Value* eventValue) {
-    if (call.mode == PersistentCallMode::Arguments) return type->FindMethod(call.methodName, static_cast<int>(call.arguments.size()));
+    if (call.mode == PersistentCallMode::Arguments)
+        return type->FindMethod(call.methodName, static_cast<int>(call.arguments.size()));
     if (call.mode == PersistentCallMode::Dynamic) {
         // The first method of that name with one parameter that the event's value converts to.
         for (const TypeInfo* t = type; t; t = t->BaseType())
@@ -78,7 +79,8 @@ const MethodInfo* FindCallable(const TypeInfo* type, const PersistentCall& call,
     if (call.mode == PersistentCallMode::Object && !call.objectArgument) {
         for (const TypeInfo* t = type; t; t = t->BaseType())
             for (const auto& m : t->DeclaredMethods())
-                if (m->Name() == call.methodName && m->ParameterType() && m->ParameterType()->IsObjectType()) return m.get();
+                if (m->Name() == call.methodName && m->ParameterType() && m->ParameterType()->IsObjectType())
+                    return m.get();
         return nullptr;
     }
     if (const MethodInfo* exact = type->FindMethod(call.methodName, ArgumentType(call))) return exact;
@@ -87,7 +89,8 @@ const MethodInfo* FindCallable(const TypeInfo* type, const PersistentCall& call,
     if (call.mode == PersistentCallMode::Int)
         for (const TypeInfo* t = type; t; t = t->BaseType())
             for (const auto& m : t->DeclaredMethods())
-                if (m->Name() == call.methodName && m->ParameterCount() == 1 && m->ParameterType() && m->ParameterType()->IsEnum())
+                if (m->Name() == call.methodName && m->ParameterCount() == 1 && m->ParameterType() &&
+                    m->ParameterType()->IsEnum())
                     return m.get();
     return nullptr;
 }
@@ -110,7 +113,8 @@ std::pair<const MethodInfo*, Object*> ComponentOfObjectArgument(const TypeInfo* 
 
 void RunCall(const PersistentCall& call, const Value* eventValue) {
     if (call.mode == PersistentCallMode::Dynamic && !eventValue) {
-        Debug::LogError(fmt::format("Event call {}.{}: the event carries no value to pass.", call.typeName, call.methodName));
+        Debug::LogError(
+            fmt::format("Event call {}.{}: the event carries no value to pass.", call.typeName, call.methodName));
         return;
     }
     Object* target = call.target.Get();
@@ -118,7 +122,8 @@ void RunCall(const PersistentCall& call, const Value* eventValue) {
         Debug::LogError(fmt::format("Event call {}.{}: the target object is missing.", call.typeName, call.methodName));
         return;
     }
-    const TypeInfo* type = call.typeName.empty() ? TypeRegistry::TypeOfObject(target) : TypeRegistry::Find(call.typeName);
+    const TypeInfo* type =
+        call.typeName.empty() ? TypeRegistry::TypeOfObject(target) : TypeRegistry::Find(call.typeName);
     if (!type) {
         Debug::LogError(fmt::format("Event call {}.{} on '{}': the type {} is not registered.", call.typeName,
                                     call.methodName, target->Name(), call.typeName));
@@ -160,8 +165,8 @@ void RunCall(const PersistentCall& call, const Value* eventValue) {
         std::string params = arg ? arg->Name() : "";
         if (call.mode == PersistentCallMode::Arguments) params = fmt::format("{} arguments", call.arguments.size());
         if (call.mode == PersistentCallMode::Dynamic) params = KindName(eventValue->Kind());
-        Debug::LogError(fmt::format("Event call {}.{}: {} on '{}' has no method {}({}).", call.typeName, call.methodName,
-                                    type->Name(), target->Name(), call.methodName, params));
+        Debug::LogError(fmt::format("Event call {}.{}: {} on '{}' has no method {}({}).", call.typeName,
+                                    call.methodName, type->Name(), target->Name(), call.methodName, params));
         return;
     }
     try {

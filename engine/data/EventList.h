@@ -18,11 +18,20 @@
 
 namespace engine {
 
-enum class PersistentCallMode { Void = 0, Object = 1, Int = 2, Float = 3, String = 4, Bool = 5, Dynamic = 6, Arguments = 7 };
+enum class PersistentCallMode {
+    Void = 0,
+    Object = 1,
+    Int = 2,
+    Float = 3,
+    String = 4,
+    Bool = 5,
+    Dynamic = 6,
+    Arguments = 7
+};
 
 struct PersistentCall {
-    Ref<Object> target;          // a scene object or a component
-    std::string typeName;        // the component type to call on ("GameObject" for the object itself)
+    Ref<Object> target;    // a scene object or a component
+    std::string typeName;  // the component type to call on ("GameObject" for the object itself)
     std::string methodName;
     PersistentCallMode mode = PersistentCallMode::Void;
     bool boolArgument = false;
@@ -31,7 +40,7 @@ struct PersistentCall {
     std::string stringArgument;
     Ref<Object> objectArgument;
     std::vector<Value> arguments;  // Arguments mode: one per parameter, in order
-    bool enabled = true;         // a disabled call is skipped
+    bool enabled = true;           // a disabled call is skipped
 };
 
 class EventList {

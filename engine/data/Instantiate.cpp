@@ -104,8 +104,9 @@ struct TreeCopy {
             auto* comp = dynamic_cast<Component*>(made.get());
             Component& source = *c;
             if (!comp || typeid(*comp) != typeid(source)) {
-                Debug::LogError(fmt::format("Copying '{}': its component {} is not registered with a factory and is left out.",
-                                            original->Name(), type ? type->FullName() : std::string(typeid(source).name())));
+                Debug::LogError(
+                    fmt::format("Copying '{}': its component {} is not registered with a factory and is left out.",
+                                original->Name(), type ? type->FullName() : std::string(typeid(source).name())));
                 continue;
             }
             made.release();
@@ -214,7 +215,8 @@ Object* InstantiateAsset(Object* original) {
     const TypeInfo* type = TypeRegistry::TypeOfObject(original);
     std::unique_ptr<Object> made = type && type->CanCreate() ? type->CreateObject() : nullptr;
     if (!made) {
-        Debug::LogError(fmt::format("'{}' cannot be copied: its type is not registered with a factory.", original->Name()));
+        Debug::LogError(
+            fmt::format("'{}' cannot be copied: its type is not registered with a factory.", original->Name()));
         return nullptr;
     }
     Object* copy = Resources::Adopt(std::move(made));

@@ -18,9 +18,7 @@ GameObject* Instantiate(GameObject* original, const Vector3& position, const Qua
                         Transform* parent = nullptr);
 // Copies the component's object tree and returns the copy's matching component.
 template <typename T>
-T* Instantiate(T* component, Transform* parent = nullptr)
-    requires std::is_base_of_v<Component, T>
-{
+T* Instantiate(T* component, Transform* parent = nullptr) requires std::is_base_of_v<Component, T> {
     return static_cast<T*>(InstantiateComponent(component, parent));
 }
 // A copy placed in `scene` (under `parent` when given, which must be in that scene).

@@ -19,8 +19,10 @@ public:
     static std::string ToJson(const Value& value, bool pretty = false);
     template <typename T>
     static std::string ToJson(const T& object, bool pretty = false) {
-        if constexpr (std::is_base_of_v<Object, T>) return ToJson(Instance::Of(const_cast<T&>(object)), pretty);
-        else return ToJson(Value::From(object), pretty);
+        if constexpr (std::is_base_of_v<Object, T>)
+            return ToJson(Instance::Of(const_cast<T&>(object)), pretty);
+        else
+            return ToJson(Value::From(object), pretty);
     }
     // Writes the fields found in `json` into the instance. Throws Error for text that is not a
     // JSON object or a field value that does not fit its field.

@@ -90,8 +90,10 @@ Value Primitive(const Json& node, const TypeInfo* declared, const std::string& w
             ValueMap map;
             for (auto it = node.begin(); it != node.end(); ++it) {
                 if (!it.value().is_number()) Mismatch(it.value(), TypeOf<float>(), where);
-                if (node.is_array()) list.emplace_back(it.value().get<double>());
-                else map.Set(it.key(), Value(it.value().get<double>()));
+                if (node.is_array())
+                    list.emplace_back(it.value().get<double>());
+                else
+                    map.Set(it.key(), Value(it.value().get<double>()));
             }
             return node.is_array() ? Value(std::move(list)) : Value(std::move(map));
         }
@@ -99,9 +101,12 @@ Value Primitive(const Json& node, const TypeInfo* declared, const std::string& w
     }
     if (IsPrimitiveConvertible(kind)) {
         Value source;
-        if (node.is_number()) source = NumberNode(node);
-        else if (node.is_string()) source = Value(node.get<std::string>());
-        else Mismatch(node, declared, where);
+        if (node.is_number())
+            source = NumberNode(node);
+        else if (node.is_string())
+            source = Value(node.get<std::string>());
+        else
+            Mismatch(node, declared, where);
         try {
             return ConvertPrimitive(source, kind);
         } catch (const ConversionError& e) {
@@ -137,8 +142,14 @@ public:
     explicit BoundedSax(Json& root) : json_sax_dom_parser(root, true) {}
     bool start_object(std::size_t n) { return Enter() && json_sax_dom_parser::start_object(n); }
     bool start_array(std::size_t n) { return Enter() && json_sax_dom_parser::start_array(n); }
-    bool end_object() { --depth_; return json_sax_dom_parser::end_object(); }
-    bool end_array() { --depth_; return json_sax_dom_parser::end_array(); }
+    bool end_object() {
+        --depth_;
+        return json_sax_dom_parser::end_object();
+    }
+    bool end_array() {
+        --depth_;
+        return json_sax_dom_parser::end_array();
+    }
     bool tooDeep = false;
 
 private:
@@ -159,7 +170,8 @@ Json ParseJsonText(std::string_view text, const std::string& source) {
     } catch (const Json::exception& e) {
         throw Error(fmt::format("{}: not valid JSON: {}", source, e.what()));
     }
-    if (sax.tooDeep) throw Error(fmt::format("{}: the JSON is nested more than {} levels deep", source, kMaxJsonNesting));
+    if (sax.tooDeep)
+        throw Error(fmt::format("{}: the JSON is nested more than {} levels deep", source, kMaxJsonNesting));
     if (!ok || sax.is_errored()) throw Error(fmt::format("{}: not valid JSON", source));
     return root;
 }
@@ -173,7 +185,8 @@ Json ParseCbor(const std::vector<std::uint8_t>& bytes, const std::string& source
     } catch (const Json::exception& e) {
         throw Error(fmt::format("{}: not valid CBOR: {}", source, e.what()));
     }
-    if (sax.tooDeep) throw Error(fmt::format("{}: the CBOR is nested more than {} levels deep", source, kMaxJsonNesting));
+    if (sax.tooDeep)
+        throw Error(fmt::format("{}: the CBOR is nested more than {} levels deep", source, kMaxJsonNesting));
     if (!ok || sax.is_errored()) throw Error(fmt::format("{}: not valid CBOR", source));
     return root;
 }
@@ -193,10 +206,12 @@ Value JsonToValue(const Json& node, const TypeInfo* declared, const JsonRefs& re
             if (node.is_string()) {
                 std::int64_t v = 0;
                 if (!declared->TryParseEnum(node.get<std::string>(), v))
-                    throw Error(fmt::format("{}: '{}' is not a value of {}", where, node.get<std::string>(), declared->FullName()));
+                    throw Error(fmt::format("{}: '{}' is not a value of {}", where, node.get<std::string>(),
+                                            declared->FullName()));
                 return declared->MakeEnum(v);
             }
-            if (node.is_number_integer() || node.is_number_unsigned()) return declared->MakeEnum(node.get<std::int64_t>());
+            if (node.is_number_integer() || node.is_number_unsigned())
+                return declared->MakeEnum(node.get<std::int64_t>());
             Mismatch(node, declared, where);
         case TypeKind::List: {
             if (node.is_null()) return Value();
@@ -238,8 +253,7 @@ Value JsonToValue(const Json& node, const TypeInfo* declared, const JsonRefs& re
         }
         case TypeKind::Interface:
         case TypeKind::Unknown:
-        default:
-            throw Error(fmt::format("{}: the type {} is not registered for reading", where, declared->FullName()));
+        default: throw Error(fmt::format("{}: the type {} is not registered for reading", where, declared->FullName()));
     }
 }
 
@@ -270,17 +284,23 @@ Json ValueToJson(const Value& value, const JsonRefs& refs) {
         }
         case ValueKind::Vector4: {
             auto v = value.As<Vector4>();
-            return Json{{"x", FloatJson(v.x, true)}, {"y", FloatJson(v.y, true)}, {"z", FloatJson(v.z, true)},
+            return Json{{"x", FloatJson(v.x, true)},
+                        {"y", FloatJson(v.y, true)},
+                        {"z", FloatJson(v.z, true)},
                         {"w", FloatJson(v.w, true)}};
         }
         case ValueKind::Quaternion: {
             auto q = value.As<Quaternion>();
-            return Json{{"x", FloatJson(q.x, true)}, {"y", FloatJson(q.y, true)}, {"z", FloatJson(q.z, true)},
+            return Json{{"x", FloatJson(q.x, true)},
+                        {"y", FloatJson(q.y, true)},
+                        {"z", FloatJson(q.z, true)},
                         {"w", FloatJson(q.w, true)}};
         }
         case ValueKind::Color: {
             auto c = value.As<Color>();
-            return Json{{"r", FloatJson(c.r, true)}, {"g", FloatJson(c.g, true)}, {"b", FloatJson(c.b, true)},
+            return Json{{"r", FloatJson(c.r, true)},
+                        {"g", FloatJson(c.g, true)},
+                        {"b", FloatJson(c.b, true)},
                         {"a", FloatJson(c.a, true)}};
         }
         case ValueKind::Object: {
@@ -312,13 +332,15 @@ Json FieldsToJson(const Instance& instance, const JsonRefs& refs) {
     if (!instance.type) return obj;
     void* self = instance.object ? instance.type->FromObject(instance.object) : instance.ptr;
     if (self) instance.type->BeforeSerialize(self);
-    for (const MemberInfo* m : instance.type->SerializedFields()) obj[m->Name()] = ValueToJson(m->GetValue(instance), refs);
+    for (const MemberInfo* m : instance.type->SerializedFields())
+        obj[m->Name()] = ValueToJson(m->GetValue(instance), refs);
     return obj;
 }
 
 void JsonToFields(const Json& object, const Instance& instance, const JsonRefs& refs, const std::string& where,
                   const std::function<void(const std::string&)>& onFieldError) {
-    if (!object.is_object()) throw Error(fmt::format("{}: expected a JSON object of fields, found {}", where, object.type_name()));
+    if (!object.is_object())
+        throw Error(fmt::format("{}: expected a JSON object of fields, found {}", where, object.type_name()));
     if (!instance.type) throw Error(fmt::format("{}: the object's type is not registered", where));
     for (auto it = object.begin(); it != object.end(); ++it) {
         const MemberInfo* m = instance.type->FindField(it.key(), InstanceMembers | PublicMembers | NonPublicMembers);

@@ -54,22 +54,26 @@ void Mesh::SetVertices(std::vector<Vector3> vertices) {
 
 void Mesh::SetUVs(std::vector<Vector2> uv) {
     if (!uv.empty() && uv.size() != vertices_.size())
-        throw ArgumentError(fmt::format("The number of texture coordinates ({}) does not match the number of vertices ({}).",
-                                        uv.size(), vertices_.size()), "uvs");
+        throw ArgumentError(
+            fmt::format("The number of texture coordinates ({}) does not match the number of vertices ({}).", uv.size(),
+                        vertices_.size()),
+            "uvs");
     uv_ = std::move(uv);
 }
 
 void Mesh::SetNormals(std::vector<Vector3> normals) {
     if (!normals.empty() && normals.size() != vertices_.size())
         throw ArgumentError(fmt::format("The number of normals ({}) does not match the number of vertices ({}).",
-                                        normals.size(), vertices_.size()), "inNormals");
+                                        normals.size(), vertices_.size()),
+                            "inNormals");
     normals_ = std::move(normals);
 }
 
 void Mesh::SetTangents(std::vector<Vector4> tangents) {
     if (!tangents.empty() && tangents.size() != vertices_.size())
         throw ArgumentError(fmt::format("The number of tangents ({}) does not match the number of vertices ({}).",
-                                        tangents.size(), vertices_.size()), "inTangents");
+                                        tangents.size(), vertices_.size()),
+                            "inTangents");
     tangents_ = std::move(tangents);
 }
 
@@ -93,7 +97,8 @@ std::vector<int> Mesh::GetTriangles(int subMesh) const {
     const SubMeshDescriptor& d = GetSubMesh(subMesh);
     std::vector<int> out;
     out.reserve(static_cast<std::size_t>(d.indexCount));
-    for (int i = 0; i < d.indexCount; ++i) out.push_back(indices_[static_cast<std::size_t>(d.indexStart + i)] + d.baseVertex);
+    for (int i = 0; i < d.indexCount; ++i)
+        out.push_back(indices_[static_cast<std::size_t>(d.indexStart + i)] + d.baseVertex);
     return out;
 }
 
@@ -110,8 +115,9 @@ void Mesh::CheckRange(const std::vector<int>& indices, int baseVertex) const {
     for (int i : indices) {
         long long idx = static_cast<long long>(i) + baseVertex;
         if (idx < 0 || idx >= static_cast<long long>(vertices_.size()))
-            throw ArgumentError(fmt::format("An index ({}) is outside the {} vertices of the mesh.", idx, vertices_.size()),
-                                "triangles");
+            throw ArgumentError(
+                fmt::format("An index ({}) is outside the {} vertices of the mesh.", idx, vertices_.size()),
+                "triangles");
     }
 }
 
@@ -160,16 +166,18 @@ void Mesh::SetSubMesh(int index, const SubMeshDescriptor& descriptor) {
     if (index < 0 || index >= subMeshCount())
         throw IndexError(fmt::format("Sub-mesh {} does not exist; the mesh has {}.", index, subMeshCount()));
     if (descriptor.indexStart < 0 || descriptor.indexCount < 0 ||
-        static_cast<std::size_t>(descriptor.indexStart) + static_cast<std::size_t>(descriptor.indexCount) > indices_.size())
-        throw ArgumentError(fmt::format("The sub-mesh range {}..{} lies outside the {} indices of the mesh.",
-                                        descriptor.indexStart, descriptor.indexStart + descriptor.indexCount, indices_.size()),
-                            "desc");
+        static_cast<std::size_t>(descriptor.indexStart) + static_cast<std::size_t>(descriptor.indexCount) >
+            indices_.size())
+        throw ArgumentError(
+            fmt::format("The sub-mesh range {}..{} lies outside the {} indices of the mesh.", descriptor.indexStart,
+                        descriptor.indexStart + descriptor.indexCount, indices_.size()),
+            "desc");
     std::vector<int> range(indices_.begin() + descriptor.indexStart,
                            indices_.begin() + descriptor.indexStart + descriptor.indexCount);
     CheckRange(range, descriptor.baseVertex);
     SubMeshDescriptor d = descriptor;
-    d.bounds = BoundsOf(vertices_, indices_, static_cast<std::size_t>(d.indexStart), static_cast<std::size_t>(d.indexCount),
-                        d.baseVertex, d.firstVertex, d.vertexCount);
+    d.bounds = BoundsOf(vertices_, indices_, static_cast<std::size_t>(d.indexStart),
+                        static_cast<std::size_t>(d.indexCount), d.baseVertex, d.firstVertex, d.vertexCount);
     subMeshes_[static_cast<std::size_t>(index)] = d;
 }
 
@@ -179,7 +187,8 @@ void Mesh::RecalculateNormals() {
         if (subMeshes_[static_cast<std::size_t>(s)].topology != MeshTopology::Triangles) continue;
         std::vector<int> t = GetTriangles(s);
         for (std::size_t i = 0; i + 2 < t.size(); i += 3) {
-            auto a = static_cast<std::size_t>(t[i]), b = static_cast<std::size_t>(t[i + 1]), c = static_cast<std::size_t>(t[i + 2]);
+            auto a = static_cast<std::size_t>(t[i]), b = static_cast<std::size_t>(t[i + 1]),
+                 c = static_cast<std::size_t>(t[i + 2]);
             Vector3 face = glm::cross(vertices_[b] - vertices_[a], vertices_[c] - vertices_[a]);
             n[a] += face;
             n[b] += face;
@@ -202,7 +211,8 @@ void Mesh::RecalculateTangents() {
         if (subMeshes_[static_cast<std::size_t>(s)].topology != MeshTopology::Triangles) continue;
         std::vector<int> t = GetTriangles(s);
         for (std::size_t i = 0; i + 2 < t.size(); i += 3) {
-            std::size_t idx[3] = {static_cast<std::size_t>(t[i]), static_cast<std::size_t>(t[i + 1]), static_cast<std::size_t>(t[i + 2])};
+            std::size_t idx[3] = {static_cast<std::size_t>(t[i]), static_cast<std::size_t>(t[i + 1]),
+                                  static_cast<std::size_t>(t[i + 2])};
             Vector3 e1 = vertices_[idx[1]] - vertices_[idx[0]], e2 = vertices_[idx[2]] - vertices_[idx[0]];
             Vector2 d1 = uv_[idx[1]] - uv_[idx[0]], d2 = uv_[idx[2]] - uv_[idx[0]];
             float det = d1.x * d2.y - d2.x * d1.y;

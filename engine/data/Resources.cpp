@@ -25,8 +25,8 @@ namespace {
 enum class FileKind { Template, DataJson, DataCbor, Mesh, Text, Custom };
 
 struct FileEntry {
-    std::string key;    // lower-case path without extension, '/' separated
-    std::string path;   // the same as written on disk
+    std::string key;   // lower-case path without extension, '/' separated
+    std::string path;  // the same as written on disk
     fs::path file;
     FileKind kind;
 };
@@ -180,8 +180,10 @@ public:
     void Free(Object* asset) {
         paths_.erase(asset);
         for (auto it = loaded_.begin(); it != loaded_.end();) {
-            if (it->second.Get() == asset || !it->second) it = loaded_.erase(it);
-            else ++it;
+            if (it->second.Get() == asset || !it->second)
+                it = loaded_.erase(it);
+            else
+                ++it;
         }
         Object::DestroyImmediate(asset);
         auto it = owned_.find(asset);
@@ -225,9 +227,9 @@ public:
                         std::vector<std::size_t>& open;
                         ~Done() { open.pop_back(); }
                     } done{templatesBeingRead_};
-                    std::vector<GameObject*> roots =
-                        SceneReader::ReadText(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()),
-                                              *Templates(), f.path + ".prefab");
+                    std::vector<GameObject*> roots = SceneReader::ReadText(
+                        std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), *Templates(),
+                        f.path + ".prefab");
                     if (roots.size() != 1) {
                         for (GameObject* r : roots) Object::DestroyImmediate(r);
                         throw Error(fmt::format("{}.prefab: an object template has exactly one root object, found {}",
@@ -239,9 +241,11 @@ public:
                 case FileKind::DataJson:
                 case FileKind::DataCbor: {
                     auto bytes = ReadBytes(f.file);
-                    Json doc = f.kind == FileKind::DataCbor
-                                   ? ParseCbor(bytes, source)
-                                   : ParseJsonText(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), source);
+                    Json doc =
+                        f.kind == FileKind::DataCbor
+                            ? ParseCbor(bytes, source)
+                            : ParseJsonText(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()),
+                                            source);
                     asset = ReadDataAsset(doc, source);
                     break;
                 }
@@ -253,7 +257,8 @@ public:
                 }
                 case FileKind::Mesh: {
                     auto bytes = ReadBytes(f.file);
-                    Json doc = ParseJsonText(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), source);
+                    Json doc = ParseJsonText(
+                        std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), source);
                     try {
                         asset = ReadMeshDocument(doc, source);
                     } catch (const Json::exception& e) {
@@ -332,7 +337,8 @@ std::vector<Object*> ResourcesAPI::LoadAll(std::string_view path, const TypeInfo
     std::vector<Object*> out;
     for (std::size_t i = 0; i < s.files_.size(); ++i) {
         const std::string& k = s.files_[i].key;
-        bool inside = key.empty() || k == key || (k.size() > key.size() && k.compare(0, key.size(), key) == 0 && k[key.size()] == '/');
+        bool inside = key.empty() || k == key ||
+                      (k.size() > key.size() && k.compare(0, key.size(), key) == 0 && k[key.size()] == '/');
         if (!inside) continue;
         if (Object* fit = Adapt(s.LoadFile(i), type)) out.push_back(fit);
     }
@@ -350,7 +356,8 @@ std::vector<Object*> ResourcesAPI::FindObjectsOfTypeAll(const TypeInfo* type) {
     std::vector<Object*> out;
     for (Object* o : s.ownedOrder_)
         if (!o->IsDestroyed() && IsOfType(o, type)) out.push_back(o);
-    bool sceneTypes = !type || type == TypeOf<Object>() || type->IsA(TypeOf<GameObject>()) || type->IsA(TypeOf<Component>());
+    bool sceneTypes =
+        !type || type == TypeOf<Object>() || type->IsA(TypeOf<GameObject>()) || type->IsA(TypeOf<Component>());
     if (!sceneTypes) return out;
     auto visit = [&](GameObject& go) {
         if (IsOfType(&go, type)) out.push_back(&go);
@@ -359,7 +366,8 @@ std::vector<Object*> ResourcesAPI::FindObjectsOfTypeAll(const TypeInfo* type) {
     };
     s.world_.ForEachGameObject(visit, true);
     if (s.templates_) {
-        std::vector<GameObject*> stack(s.templates_->RootGameObjects().rbegin(), s.templates_->RootGameObjects().rend());
+        std::vector<GameObject*> stack(s.templates_->RootGameObjects().rbegin(),
+                                       s.templates_->RootGameObjects().rend());
         while (!stack.empty()) {
             GameObject* go = stack.back();
             stack.pop_back();
@@ -375,7 +383,8 @@ std::vector<Object*> ResourcesAPI::FindObjectsOfTypeAll(const TypeInfo* type) {
 void ResourcesAPI::UnloadAsset(Object* asset) {
     if (!asset || asset->IsDestroyed()) return;
     if (dynamic_cast<GameObject*>(asset) || dynamic_cast<Component*>(asset)) {
-        Debug::LogError(fmt::format("Only assets can be unloaded; '{}' is a scene object or an object template.", asset->Name()));
+        Debug::LogError(
+            fmt::format("Only assets can be unloaded; '{}' is a scene object or an object template.", asset->Name()));
         return;
     }
     Store().Free(asset);
@@ -390,7 +399,9 @@ bool Resources::HasFile(std::string_view path) {
                                [](const FileEntry& f, const std::string& k) { return f.key < k; });
     return lo != s.files_.end() && lo->key == key;
 }
-std::vector<Object*> Resources::LoadAll(std::string_view path, const TypeInfo* type) { return API().LoadAll(path, type); }
+std::vector<Object*> Resources::LoadAll(std::string_view path, const TypeInfo* type) {
+    return API().LoadAll(path, type);
+}
 std::shared_ptr<ResourceRequest> Resources::LoadAsync(std::string_view path, const TypeInfo* type) {
     return API().LoadAsync(path, type);
 }

@@ -119,7 +119,8 @@ public:
     // Makes files with `extension` (".wav", with the dot, any case) loadable: the reader turns
     // the file's bytes into an asset (or throws Error, logged with the path). `path` is the
     // resource path without extension. For every World, registered once at start.
-    using AssetReader = std::function<std::unique_ptr<Object>(const std::vector<std::uint8_t>& bytes, const std::string& path)>;
+    using AssetReader =
+        std::function<std::unique_ptr<Object>(const std::vector<std::uint8_t>& bytes, const std::string& path)>;
     static void RegisterReader(std::string extension, AssetReader reader);
 };
 

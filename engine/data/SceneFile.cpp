@@ -21,7 +21,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int kMaxObjectDepth = 64;     // nesting of children inside children
+constexpr int kMaxObjectDepth = 64;  // nesting of children inside children
 
 [[noreturn]] void Fail(const std::string& source, const std::string& where, const std::string& what) {
     throw SceneFormatError(fmt::format("{}: {}: {}", source, where, what));
@@ -34,8 +34,9 @@ std::string IdText(const Json& id) {
 
 void CheckVector(const Json& node, const std::string& source, const std::string& where, std::size_t a, std::size_t b) {
     if (!node.is_array() || (node.size() != a && node.size() != b))
-        Fail(source, where, b == a ? fmt::format("must be an array of {} numbers", a)
-                                   : fmt::format("must be an array of {} or {} numbers", a, b));
+        Fail(source, where,
+             b == a ? fmt::format("must be an array of {} numbers", a)
+                    : fmt::format("must be an array of {} or {} numbers", a, b));
     for (const Json& n : node)
         if (!n.is_number()) Fail(source, where, "must hold numbers only");
 }
@@ -62,7 +63,8 @@ struct Validator {
         if (it == node.end()) return;
         if (!it->is_string() && !it->is_number_integer() && !it->is_number_unsigned())
             Fail(source, where + ".id", "must be a string or an integer");
-        if (!ids.insert(IdText(*it)).second) Fail(source, where + ".id", fmt::format("the id '{}' is used twice", IdText(*it)));
+        if (!ids.insert(IdText(*it)).second)
+            Fail(source, where + ".id", fmt::format("the id '{}' is used twice", IdText(*it)));
     }
 
     void OptionalType(const Json& node, const char* key, bool (Json::*test)() const, const char* what,
@@ -72,7 +74,8 @@ struct Validator {
     }
 
     void Object(const Json& node, const std::string& where, int depth) {
-        if (depth > kMaxObjectDepth) Fail(source, where, fmt::format("objects are nested more than {} deep", kMaxObjectDepth));
+        if (depth > kMaxObjectDepth)
+            Fail(source, where, fmt::format("objects are nested more than {} deep", kMaxObjectDepth));
         if (!node.is_object()) Fail(source, where, "an object entry must be a JSON object");
         KnownKeys(node, {"id", "name", "tag", "active", "template", "layer", "transform", "components", "children"},
                   "an object entry", where);
@@ -82,15 +85,18 @@ struct Validator {
         OptionalType(node, "active", &Json::is_boolean, "true or false", where);
         OptionalType(node, "template", &Json::is_string, "a resource path", where);
         if (auto it = node.find("layer"); it != node.end()) {
-            if (!it->is_number_integer() && !it->is_number_unsigned()) Fail(source, where + ".layer", "must be an integer");
+            if (!it->is_number_integer() && !it->is_number_unsigned())
+                Fail(source, where + ".layer", "must be an integer");
             auto layer = it->get<std::int64_t>();
             if (layer < 0 || layer > 31) Fail(source, where + ".layer", "must be between 0 and 31");
         }
         if (auto it = node.find("transform"); it != node.end()) {
             if (!it->is_object()) Fail(source, where + ".transform", "must be a JSON object");
             KnownKeys(*it, {"position", "rotation", "scale"}, "a transform", where + ".transform");
-            if (auto p = it->find("position"); p != it->end()) CheckVector(*p, source, where + ".transform.position", 3, 3);
-            if (auto r = it->find("rotation"); r != it->end()) CheckVector(*r, source, where + ".transform.rotation", 3, 4);
+            if (auto p = it->find("position"); p != it->end())
+                CheckVector(*p, source, where + ".transform.position", 3, 3);
+            if (auto r = it->find("rotation"); r != it->end())
+                CheckVector(*r, source, where + ".transform.rotation", 3, 4);
             if (auto s = it->find("scale"); s != it->end()) CheckVector(*s, source, where + ".transform.scale", 3, 3);
         }
         if (auto it = node.find("components"); it != node.end()) {
@@ -128,8 +134,8 @@ public:
         refs_.read = [this](const Json& node, const TypeInfo* declared) { return ReadRef(node, declared); };
         refs_.unknownField = [this](const std::string& where, const std::string& key, const TypeInfo* type) {
             if (!warnedFields_.insert(type->FullName() + "." + key).second) return;
-            Debug::LogWarning(fmt::format("{}: {}: '{}' is not a stored field of {}; it is ignored", source_, where, key,
-                                          type->FullName()));
+            Debug::LogWarning(fmt::format("{}: {}: '{}' is not a stored field of {}; it is ignored", source_, where,
+                                          key, type->FullName()));
         };
     }
 
@@ -181,8 +187,11 @@ private:
         auto vec3 = [](const Json& a) { return Vector3(a[0].get<float>(), a[1].get<float>(), a[2].get<float>()); };
         if (auto p = it->find("position"); p != it->end()) t.SetLocalPosition(vec3(*p));
         if (auto r = it->find("rotation"); r != it->end()) {
-            if (r->size() == 3) t.SetLocalEulerAngles(vec3(*r));
-            else t.SetLocalRotation(Quaternion((*r)[3].get<float>(), (*r)[0].get<float>(), (*r)[1].get<float>(), (*r)[2].get<float>()));
+            if (r->size() == 3)
+                t.SetLocalEulerAngles(vec3(*r));
+            else
+                t.SetLocalRotation(
+                    Quaternion((*r)[3].get<float>(), (*r)[0].get<float>(), (*r)[1].get<float>(), (*r)[2].get<float>()));
         }
         if (auto s = it->find("scale"); s != it->end()) t.SetLocalScale(vec3(*s));
     }
@@ -195,7 +204,8 @@ private:
             if (!original) {
                 // A template that exists but could not be read has had its reason logged.
                 if (!Resources::HasFile(path))
-                    Debug::LogError(fmt::format("{}: {}: the object template '{}' was not found", source_, where, path));
+                    Debug::LogError(
+                        fmt::format("{}: {}: the object template '{}' was not found", source_, where, path));
             } else {
                 go = InstantiateIn(original, scene_, parent);
                 go->SetName(original->Name());
@@ -250,7 +260,8 @@ private:
         std::unique_ptr<Object> made = type->CanCreate() ? type->CreateObject() : nullptr;
         auto* comp = dynamic_cast<Component*>(made.get());
         if (!comp) {
-            Debug::LogError(fmt::format("{}: {}: '{}' cannot be created; the component is skipped", source_, where, typeName));
+            Debug::LogError(
+                fmt::format("{}: {}: '{}' cannot be created; the component is skipped", source_, where, typeName));
             return nullptr;
         }
         made.release();
@@ -315,7 +326,7 @@ private:
     std::unordered_map<std::string, Object*> ids_;
     std::vector<Pending> pending_;
     std::vector<GameObject*> inactive_;
-    std::vector<GameObject*> roots_;  // every root object made so far
+    std::vector<GameObject*> roots_;                // every root object made so far
     std::unordered_set<std::string> warnedFields_;  // "Type.field" of every unknown field reported
 };
 
@@ -364,8 +375,10 @@ void InstallSceneReader(World& world) {
     world.SetSceneLoader([w](const BuildListEntry& entry, Scene& scene) {
         fs::path file;
         std::string_view p = entry.path;
-        if (p.rfind("Assets/", 0) == 0) file = w->Settings().assetsPath / fs::path(std::string(p.substr(7)));
-        else file = w->Settings().assetsPath / "Scenes" / (entry.name + ".scene");
+        if (p.rfind("Assets/", 0) == 0)
+            file = w->Settings().assetsPath / fs::path(std::string(p.substr(7)));
+        else
+            file = w->Settings().assetsPath / "Scenes" / (entry.name + ".scene");
         SceneReader::ReadFile(file, scene);
     });
 }

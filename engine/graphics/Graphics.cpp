@@ -41,7 +41,9 @@ Material* Material::Create(std::string name, Color color) {
     return static_cast<Material*>(Resources::Adopt(std::make_unique<Material>(std::move(name), color)));
 }
 
-void LineRenderer::SetPositionCount(int count) { positions.resize(count < 0 ? 0 : static_cast<size_t>(count), Vector3(0.0f)); }
+void LineRenderer::SetPositionCount(int count) {
+    positions.resize(count < 0 ? 0 : static_cast<size_t>(count), Vector3(0.0f));
+}
 
 void LineRenderer::SetPosition(int index, const Vector3& position) {
     if (index < 0 || index >= positionCount()) return;

@@ -144,10 +144,16 @@ public:
     Vector3 velocity{0.0f};  // constant drift added to every particle (wind, rising mist)
     Vector3 boxSize{1.0f};   // particles start anywhere in this box around the object
     Color color{1, 1, 1, 0.3f};
-    bool additive = false;   // glowing dust adds light; mist blends
+    bool additive = false;  // glowing dust adds light; mist blends
 
-    void Play() { ++playCount_; playedAt_ = Time::TimeSinceStart(); }
-    void Stop() { playedAt_ = -1.0f; loopStopped_ = true; }
+    void Play() {
+        ++playCount_;
+        playedAt_ = Time::TimeSinceStart();
+    }
+    void Stop() {
+        playedAt_ = -1.0f;
+        loopStopped_ = true;
+    }
     bool isPlaying() const {
         if (loop) return !loopStopped_ && (playOnAwake || playedAt_ >= 0.0f) && isActiveAndEnabled();
         return playedAt_ >= 0.0f && Time::TimeSinceStart() - playedAt_ < duration;

@@ -51,7 +51,8 @@ void RegisterGraphicsTypes() {
         JsonRefs refs;
         refs.read = [](const Json& node, const TypeInfo* declared) -> Object* {
             auto a = node.find("asset");
-            if (a == node.end() || !a->is_string()) throw Error("a material can only refer to assets ({\"asset\": \"path\"})");
+            if (a == node.end() || !a->is_string())
+                throw Error("a material can only refer to assets ({\"asset\": \"path\"})");
             Object* o = Resources::Load(a->get<std::string>(), declared);
             if (!o) throw Error(fmt::format("the asset '{}' was not found", a->get<std::string>()));
             return o;
@@ -60,7 +61,10 @@ void RegisterGraphicsTypes() {
                      [&](const std::string& message) { Debug::LogError(message); });
         return std::unique_ptr<Object>(std::move(material));
     });
-    Reflect::Class<MeshFilter>("engine.MeshFilter").Module("engine").Base<Component>().Field("sharedMesh", &MeshFilter::sharedMesh);
+    Reflect::Class<MeshFilter>("engine.MeshFilter")
+        .Module("engine")
+        .Base<Component>()
+        .Field("sharedMesh", &MeshFilter::sharedMesh);
     Reflect::Class<MeshRenderer>("engine.MeshRenderer")
         .Module("engine")
         .Base<Behaviour>()

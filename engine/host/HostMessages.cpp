@@ -60,12 +60,14 @@ void DeliverHostMessages() {
         // Every active object of that name, in the order GameObject::Find would meet them: a
         // leftover object of the same name without the method must not swallow the message.
         std::vector<Ref<GameObject>> named;
-        World::Current().ForEachGameObject([&](GameObject& go) {
-            if (go.Name() == m.objectName) named.emplace_back(&go);
-        }, false);
+        World::Current().ForEachGameObject(
+            [&](GameObject& go) {
+                if (go.Name() == m.objectName) named.emplace_back(&go);
+            },
+            false);
         if (named.empty()) {
-            Debug::LogWarning(fmt::format("host message to '{}.{}' dropped: no active object of that name",
-                                          m.objectName, m.method));
+            Debug::LogWarning(
+                fmt::format("host message to '{}.{}' dropped: no active object of that name", m.objectName, m.method));
             continue;
         }
         bool received = false;
@@ -79,14 +81,15 @@ void DeliverHostMessages() {
                     if (Q().invoker(*b, m.method, m.text)) received = true;
                 } catch (const std::exception& e) {
                     received = true;
-                    Debug::LogException(fmt::format("host message '{}.{}' failed: {}", m.objectName, m.method, e.what()));
+                    Debug::LogException(
+                        fmt::format("host message '{}.{}' failed: {}", m.objectName, m.method, e.what()));
                 }
             }
             if (received) break;
         }
         if (!received)
-            Debug::LogWarning(fmt::format("host message to '{}.{}' dropped: no receiver has that method",
-                                          m.objectName, m.method));
+            Debug::LogWarning(
+                fmt::format("host message to '{}.{}' dropped: no receiver has that method", m.objectName, m.method));
     }
 }
 
@@ -103,7 +106,8 @@ void InstallReflectedMessageInvoker() {
 
 void NullJavaHost::Note(std::string_view method) {
     std::call_once(logged_, [&] {
-        Debug::LogWarning(fmt::format("{}: the call to {} and every later host call do nothing", Description(), method));
+        Debug::LogWarning(
+            fmt::format("{}: the call to {} and every later host call do nothing", Description(), method));
     });
 }
 
@@ -117,7 +121,9 @@ Value NullJavaHost::CallActivityStatic(std::string_view method, const ValueList&
     return {};
 }
 
-void InstallHostMessages(World& world) { world.AddFrameStartHandler([] { DeliverHostMessages(); }); }
+void InstallHostMessages(World& world) {
+    world.AddFrameStartHandler([] { DeliverHostMessages(); });
+}
 
 Value FakeJavaHost::CallActivity(std::string_view method, const ValueList& args) {
     return Dispatch(method, args, false);

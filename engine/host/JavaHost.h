@@ -4,8 +4,8 @@
 // The game calls methods of the host activity by name with boxed arguments (bool, integers,
 // floats, text); the host sends text messages to a named scene object's method. The real host is a
 // JVM started in-process through JNI, running the classes of host-java/; without a JVM the game
-// runs with NullJavaHost; unit tests use FakeJavaHost. A call that fails on the Java side throws HostCallError with the Java failure's
-// text; nothing is retried.
+// runs with NullJavaHost; unit tests use FakeJavaHost. A call that fails on the Java side throws HostCallError with the
+// Java failure's text; nothing is retried.
 #include <functional>
 #include <map>
 #include <memory>
@@ -54,8 +54,8 @@ struct JvmOptions {
 
 // Starts the JVM (once per process: a JVM cannot be restarted) and the host activity. libjvm is
 // loaded here, not linked: from MUREL_JVM (the library's path; when set, nothing else is tried),
-// else $JAVA_HOME/lib/server, the JDK the build was configured with, or the loader's search path. The JVM runs with -Xrs.
-// Throws HostCallError when the JVM or the host classes cannot be had.
+// else $JAVA_HOME/lib/server, the JDK the build was configured with, or the loader's search path. The JVM runs with
+// -Xrs. Throws HostCallError when the JVM or the host classes cannot be had.
 std::unique_ptr<JavaHost> StartJvmHost(const JvmOptions& options);
 // The host classes StartJvmHost would use ("" when none are found).
 std::string FindHostClassPath(const JvmOptions& options);

@@ -181,7 +181,8 @@ public:
         invokeStatic_ = env->GetStaticMethodID(
             bridge_, "invokeStatic", "(Ljava/lang/Object;Ljava/lang/String;[Ljava/lang/Object;)Ljava/lang/Object;");
         activity_ = env->GetStaticFieldID(player_, "currentActivity", "Ljava/lang/Object;");
-        if (!invoke_ || !invokeStatic_ || !activity_) throw HostCallError("host classes incomplete: " + TakeException(env));
+        if (!invoke_ || !invokeStatic_ || !activity_)
+            throw HostCallError("host classes incomplete: " + TakeException(env));
         JNINativeMethod natives[] = {{const_cast<char*>("sendMessage"),
                                       const_cast<char*>("(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;)V"),
                                       reinterpret_cast<void*>(&NativeSendMessage)}};
@@ -255,9 +256,9 @@ private:
         if (is("java/lang/Integer") || is("java/lang/Short") || is("java/lang/Byte"))
             return Value(static_cast<std::int32_t>(env->CallIntMethod(o, call("java/lang/Number", "intValue", "()I"))));
         if (is("java/lang/Long"))
-            return Value(static_cast<std::int64_t>(env->CallLongMethod(o, call("java/lang/Number", "longValue", "()J"))));
-        if (is("java/lang/Float"))
-            return Value(env->CallFloatMethod(o, call("java/lang/Number", "floatValue", "()F")));
+            return Value(
+                static_cast<std::int64_t>(env->CallLongMethod(o, call("java/lang/Number", "longValue", "()J"))));
+        if (is("java/lang/Float")) return Value(env->CallFloatMethod(o, call("java/lang/Number", "floatValue", "()F")));
         if (is("java/lang/Double"))
             return Value(env->CallDoubleMethod(o, call("java/lang/Number", "doubleValue", "()D")));
         jmethodID toString = env->GetMethodID(objectClass_, "toString", "()Ljava/lang/String;");
@@ -269,9 +270,11 @@ private:
         LocalFrame frame(env);
         jobject activity = env->GetStaticObjectField(player_, activity_);
         jobjectArray array = env->NewObjectArray(static_cast<jsize>(args.size()), objectClass_, nullptr);
-        for (size_t i = 0; i < args.size(); ++i) env->SetObjectArrayElement(array, static_cast<jsize>(i), Box(env, args[i]));
+        for (size_t i = 0; i < args.size(); ++i)
+            env->SetObjectArrayElement(array, static_cast<jsize>(i), Box(env, args[i]));
         jstring name = NewJavaString(env, method);
-        jobject result = env->CallStaticObjectMethod(bridge_, isStatic ? invokeStatic_ : invoke_, activity, name, array);
+        jobject result =
+            env->CallStaticObjectMethod(bridge_, isStatic ? invokeStatic_ : invoke_, activity, name, array);
         if (env->ExceptionCheck()) throw HostCallError(TakeException(env));
         Value v = Unbox(env, result);
         if (env->ExceptionCheck()) throw HostCallError(TakeException(env));
@@ -290,7 +293,8 @@ std::string FindJvmLibrary() {
     std::string why;
     if (!LoadCreateJavaVM(why)) return {};
     Dl_info info{};
-    return dladdr(reinterpret_cast<void*>(LoadCreateJavaVM(why)), &info) && info.dli_fname ? info.dli_fname : "libjvm.so";
+    return dladdr(reinterpret_cast<void*>(LoadCreateJavaVM(why)), &info) && info.dli_fname ? info.dli_fname
+                                                                                           : "libjvm.so";
 }
 
 std::unique_ptr<JavaHost> StartJvmHost(const JvmOptions& options) {
@@ -301,8 +305,8 @@ std::unique_ptr<JavaHost> StartJvmHost(const JvmOptions& options) {
         std::string why;
         CreateJavaVMFn create = LoadCreateJavaVM(why);
         if (!create)
-            throw HostCallError(fmt::format("no Java virtual machine (libjvm.so) was found: set JAVA_HOME or MUREL_JVM{}",
-                                            why));
+            throw HostCallError(
+                fmt::format("no Java virtual machine (libjvm.so) was found: set JAVA_HOME or MUREL_JVM{}", why));
         std::string cp = "-Djava.class.path=" + classPath;
         std::string echo = std::string("-Dmurel.host.echo=") + (options.echoCalls ? "true" : "false");
         // -Xrs: the JVM leaves the process's signals to the game (Ctrl+C, crash handlers).

@@ -152,7 +152,7 @@ struct ClassMeta {
 struct Frame {
     std::int32_t object;
     std::int64_t left;
-    std::size_t next = 0;          // index of the next member (classes)
+    std::size_t next = 0;             // index of the next member (classes)
     const ClassMeta* meta = nullptr;  // classes; null for arrays
     bool primitiveElements = false;   // arrays of primitives
     PrimitiveType elementType = PrimitiveType::Null;
@@ -358,7 +358,8 @@ private:
                     meta->types.primitive.assign(count, PrimitiveType::Null);
                 }
                 Spend(count * (sizeof(BinaryType) + sizeof(PrimitiveType)));
-                if (r == ClassWithMembersAndTypes || r == ClassWithMembers) description->library = LibraryName(c_.I32());
+                if (r == ClassWithMembersAndTypes || r == ClassWithMembers)
+                    description->library = LibraryName(c_.I32());
                 meta->description = std::move(description);
                 const ClassMeta* m = meta.get();
                 metas_[id] = std::move(meta);
@@ -419,15 +420,18 @@ private:
                 std::int32_t rank = c_.Count("array rank");
                 if (rank < 1 || rank > 32) c_.Fail("an array rank outside 1 to 32");
                 std::int64_t total = 1;
-                for (std::int32_t i = 0; i < rank; ++i) total = ElementCount(static_cast<std::int32_t>(
-                                                             std::min<std::int64_t>(total * c_.Count("array length"), MaxElements + 1)));
+                for (std::int32_t i = 0; i < rank; ++i)
+                    total = ElementCount(static_cast<std::int32_t>(
+                        std::min<std::int64_t>(total * c_.Count("array length"), MaxElements + 1)));
                 if (shape >= 3)
                     for (std::int32_t i = 0; i < rank; ++i) c_.I32();  // lower bounds
                 std::uint8_t bt = c_.U8();
                 if (bt > 7) c_.Fail(fmt::format("unknown binary type {}", bt));
                 PrimitiveType pt = PrimitiveType::Null;
-                if (bt == 0 || bt == 7) pt = ReadElementType(c_);
-                else if (bt == 3) c_.String();
+                if (bt == 0 || bt == 7)
+                    pt = ReadElementType(c_);
+                else if (bt == 3)
+                    c_.String();
                 else if (bt == 4) {
                     c_.String();
                     c_.I32();
@@ -438,8 +442,7 @@ private:
                 return;
             }
             case ObjectNullMultiple256:
-            case ObjectNullMultiple:
-                c_.Fail("a run of nulls outside an array");
+            case ObjectNullMultiple: c_.Fail("a run of nulls outside an array");
             case SerializedStreamHeader: c_.Fail("a second header record");
             case MessageEnd: c_.Fail("the message ends inside an object");
             default: c_.Fail(fmt::format("unknown record type {}", r));
@@ -482,7 +485,9 @@ void PutPrimitive(std::vector<std::uint8_t>& out, PrimitiveType t, const Value& 
     switch (t) {
         case PrimitiveType::Boolean: out.push_back(as(ValueKind::Bool).As<bool>() ? 1 : 0); return;
         case PrimitiveType::Byte: out.push_back(as(ValueKind::UInt8).As<std::uint8_t>()); return;
-        case PrimitiveType::SByte: out.push_back(static_cast<std::uint8_t>(as(ValueKind::Int8).As<std::int8_t>())); return;
+        case PrimitiveType::SByte:
+            out.push_back(static_cast<std::uint8_t>(as(ValueKind::Int8).As<std::int8_t>()));
+            return;
         case PrimitiveType::Int16: PutLe(out, as(ValueKind::Int16).As<std::int16_t>()); return;
         case PrimitiveType::Int32: PutLe(out, as(ValueKind::Int32).As<std::int32_t>()); return;
         case PrimitiveType::Int64:
@@ -508,12 +513,24 @@ void PutPrimitive(std::vector<std::uint8_t>& out, PrimitiveType t, const Value& 
 }  // namespace
 
 std::string_view RecordName(std::uint8_t type) {
-    static constexpr const char* names[] = {
-        "SerializedStreamHeader", "ClassWithId", "SystemClassWithMembers", "ClassWithMembers",
-        "SystemClassWithMembersAndTypes", "ClassWithMembersAndTypes", "BinaryObjectString", "BinaryArray",
-        "MemberPrimitiveTyped", "MemberReference", "ObjectNull", "MessageEnd", "BinaryLibrary",
-        "ObjectNullMultiple256", "ObjectNullMultiple", "ArraySinglePrimitive", "ArraySingleObject",
-        "ArraySingleString"};
+    static constexpr const char* names[] = {"SerializedStreamHeader",
+                                            "ClassWithId",
+                                            "SystemClassWithMembers",
+                                            "ClassWithMembers",
+                                            "SystemClassWithMembersAndTypes",
+                                            "ClassWithMembersAndTypes",
+                                            "BinaryObjectString",
+                                            "BinaryArray",
+                                            "MemberPrimitiveTyped",
+                                            "MemberReference",
+                                            "ObjectNull",
+                                            "MessageEnd",
+                                            "BinaryLibrary",
+                                            "ObjectNullMultiple256",
+                                            "ObjectNullMultiple",
+                                            "ArraySinglePrimitive",
+                                            "ArraySingleObject",
+                                            "ArraySingleString"};
     return type < std::size(names) ? names[type] : "Unknown";
 }
 

@@ -34,20 +34,41 @@ private:
 };
 
 enum class PrimitiveType : std::uint8_t {
-    Boolean = 1, Byte = 2, Char = 3, Decimal = 5, Double = 6, Int16 = 7, Int32 = 8, Int64 = 9, SByte = 10,
-    Single = 11, TimeSpan = 12, DateTime = 13, UInt16 = 14, UInt32 = 15, UInt64 = 16, Null = 17, String = 18,
+    Boolean = 1,
+    Byte = 2,
+    Char = 3,
+    Decimal = 5,
+    Double = 6,
+    Int16 = 7,
+    Int32 = 8,
+    Int64 = 9,
+    SByte = 10,
+    Single = 11,
+    TimeSpan = 12,
+    DateTime = 13,
+    UInt16 = 14,
+    UInt32 = 15,
+    UInt64 = 16,
+    Null = 17,
+    String = 18,
 };
 
 enum class BinaryType : std::uint8_t {
-    Primitive = 0, String = 1, Object = 2, SystemClass = 3, Class = 4, ObjectArray = 5, StringArray = 6,
+    Primitive = 0,
+    String = 1,
+    Object = 2,
+    SystemClass = 3,
+    Class = 4,
+    ObjectArray = 5,
+    StringArray = 6,
     PrimitiveArray = 7,
 };
 
 // One member or array element: a primitive or string value, a reference to another object of the
 // message, or null.
 struct Slot {
-    Value value;                        // primitives and strings; empty for references and null
-    std::optional<std::int32_t> ref;    // id of the object it points to
+    Value value;                      // primitives and strings; empty for references and null
+    std::optional<std::int32_t> ref;  // id of the object it points to
     bool IsNull() const { return value.IsEmpty() && !ref; }
 };
 

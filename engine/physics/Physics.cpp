@@ -182,7 +182,8 @@ void ConstantForce::FixedUpdate() {
 
 bool Physics::Raycast(const Vector3& origin, const Vector3& direction, RaycastHit* hit, float maxDistance,
                       int layerMask, QueryTriggerInteraction triggers) {
-    const auto& hits = PhysicsScene::Of(World::Current()).Cast(origin, direction, maxDistance, layerMask, triggers, true);
+    const auto& hits =
+        PhysicsScene::Of(World::Current()).Cast(origin, direction, maxDistance, layerMask, triggers, true);
     if (hits.empty()) return false;
     if (hit) *hit = hits.front();
     return true;

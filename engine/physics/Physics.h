@@ -127,7 +127,9 @@ public:
     // Moves the body to a position at the next step (kinematic bodies sweep there).
     void MovePosition(const Vector3& p);
     bool freezeRotation() const { return (constraints & FreezeRotation) == FreezeRotation; }
-    void SetFreezeRotation(bool f) { constraints = f ? (constraints | FreezeRotation) : (constraints & ~FreezeRotation); }
+    void SetFreezeRotation(bool f) {
+        constraints = f ? (constraints | FreezeRotation) : (constraints & ~FreezeRotation);
+    }
 
 protected:
     void OnAttached() override;

@@ -20,8 +20,8 @@ bool Same(const Vector3& a, const Vector3& b) { return a == b; }
 bool Same(const Quaternion& a, const Quaternion& b) { return a.x == b.x && a.y == b.y && a.z == b.z && a.w == b.w; }
 
 bool Participates(const Collider* c) {
-    return c && !c->IsDestroyed() && c->enabled() && c->gameObject()->activeInHierarchy() &&
-           c->gameObject()->scene() && c->gameObject()->scene()->IsLoaded();
+    return c && !c->IsDestroyed() && c->enabled() && c->gameObject()->activeInHierarchy() && c->gameObject()->scene() &&
+           c->gameObject()->scene()->IsLoaded();
 }
 bool Participates(const Rigidbody* rb) {
     return rb && !rb->IsDestroyed() && rb->gameObject()->activeInHierarchy() && rb->gameObject()->scene() &&
@@ -349,8 +349,10 @@ void PhysicsScene::DispatchTriggers() {
     // Both lists are sorted: what is new entered, what is gone exited, in pair order.
     entered_.clear();
     exited_.clear();
-    std::set_difference(now.begin(), now.end(), triggerPairs_.begin(), triggerPairs_.end(), std::back_inserter(entered_));
-    std::set_difference(triggerPairs_.begin(), triggerPairs_.end(), now.begin(), now.end(), std::back_inserter(exited_));
+    std::set_difference(now.begin(), now.end(), triggerPairs_.begin(), triggerPairs_.end(),
+                        std::back_inserter(entered_));
+    std::set_difference(triggerPairs_.begin(), triggerPairs_.end(), now.begin(), now.end(),
+                        std::back_inserter(exited_));
     triggerPairs_.swap(now);
     auto send = [](Collider* trigger, Collider* other, bool enter) {
         Ref<Collider> keepOther(other), keepTrigger(trigger);
@@ -381,8 +383,9 @@ struct CastCallback : btCollisionWorld::RayResultCallback {
         if (!c) return m_closestHitFraction;
         if (!(mask & (1 << (c->gameObject()->Layer() & 31)))) return m_closestHitFraction;
         if (c->isTrigger && !hitTriggers) return m_closestHitFraction;
-        btVector3 normal = normalInWorldSpace ? r.m_hitNormalLocal
-                                              : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        btVector3 normal = normalInWorldSpace
+                               ? r.m_hitNormalLocal
+                               : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
         RaycastHit hit;
         hit.collider = c;
         hit.normal = FromBt(normal.normalized());

@@ -48,7 +48,7 @@ private:
         Collider* collider = nullptr;
         std::unique_ptr<btCollisionShape> shape;
         ShapeKey shapeKey;
-        Rigidbody* owner = nullptr;   // body whose compound holds this shape, or null
+        Rigidbody* owner = nullptr;                     // body whose compound holds this shape, or null
         std::unique_ptr<btCollisionObject> standalone;  // static or trigger object
         bool active = false;
         Vector3 lastPos{NAN}, lastScale{NAN};

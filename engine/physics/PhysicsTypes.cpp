@@ -32,7 +32,10 @@ void RegisterPhysicsTypes() {
         .Field("isTrigger", &Collider::isTrigger)
         .Field("center", &Collider::center)
         .Property("attachedRigidbody", [](Collider& c) { return Ref<Rigidbody>(c.attachedRigidbody()); });
-    Reflect::Class<BoxCollider>("engine.BoxCollider").Module("engine").Base<Collider>().Field("size", &BoxCollider::size);
+    Reflect::Class<BoxCollider>("engine.BoxCollider")
+        .Module("engine")
+        .Base<Collider>()
+        .Field("size", &BoxCollider::size);
     Reflect::Class<SphereCollider>("engine.SphereCollider")
         .Module("engine")
         .Base<Collider>()
@@ -41,8 +44,9 @@ void RegisterPhysicsTypes() {
         .Module("engine")
         .Base<Collider>()
         .Field("convex", &MeshCollider::convex)
-        .Property("sharedMesh", [](MeshCollider& c) { return Ref<Mesh>(c.sharedMesh()); },
-                  [](MeshCollider& c, Ref<Mesh> m) { c.SetSharedMesh(m.Get()); });
+        .Property(
+            "sharedMesh", [](MeshCollider& c) { return Ref<Mesh>(c.sharedMesh()); },
+            [](MeshCollider& c, Ref<Mesh> m) { c.SetSharedMesh(m.Get()); });
     Reflect::Class<CapsuleCollider>("engine.CapsuleCollider")
         .Module("engine")
         .Base<Collider>()

@@ -44,8 +44,7 @@ public:
 // The message names the file.
 class PreferenceStoreError : public IOError {
 public:
-    PreferenceStoreError(std::string file, std::string message)
-        : IOError(std::move(message)), file_(std::move(file)) {}
+    PreferenceStoreError(std::string file, std::string message) : IOError(std::move(message)), file_(std::move(file)) {}
     const std::string& File() const { return file_; }
 
 private:

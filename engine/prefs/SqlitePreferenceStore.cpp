@@ -153,7 +153,8 @@ private:
         if (IsDamage(code))
             throw PreferenceStoreError(
                 file_, fmt::format("The preference store '{}' is damaged or is not a database ({}).", file_, detail));
-        throw PreferenceStoreError(file_, fmt::format("The preference store '{}' cannot be {}: {}.", file_, what, detail));
+        throw PreferenceStoreError(file_,
+                                   fmt::format("The preference store '{}' cannot be {}: {}.", file_, what, detail));
     }
     void Exec(const char* sql, std::string_view what) {
         int rc = sqlite3_exec(db_, sql, nullptr, nullptr, nullptr);
@@ -237,8 +238,9 @@ void SqlitePreferenceStore::Open() {
     begin_ = Keep("BEGIN IMMEDIATE", "opened");
     commit_ = Keep("COMMIT", "opened");
     rollback_ = Keep("ROLLBACK", "opened");
-    upsert_ = Keep("INSERT INTO prefs (key, value) VALUES (?1, ?2) ON CONFLICT(key) DO UPDATE SET value = excluded.value",
-                   "opened");
+    upsert_ =
+        Keep("INSERT INTO prefs (key, value) VALUES (?1, ?2) ON CONFLICT(key) DO UPDATE SET value = excluded.value",
+             "opened");
     remove_ = Keep("DELETE FROM prefs WHERE key = ?1", "opened");
 }
 
@@ -311,8 +313,8 @@ void SqlitePreferenceStore::Flush() {
     auto fail = [&](int code) {
         std::string detail = sqlite3_errmsg(db_);
         rollback();
-        throw IOError(fmt::format("The preference store '{}' cannot be saved: {} ({}).", file_, detail,
-                                  sqlite3_errstr(code)));
+        throw IOError(
+            fmt::format("The preference store '{}' cannot be saved: {} ({}).", file_, detail, sqlite3_errstr(code)));
     };
     int rc = begin_->Bind().Step();
     if (rc != SQLITE_DONE) fail(rc);
@@ -341,9 +343,10 @@ void SqlitePreferenceStore::Flush() {
 }  // namespace
 
 std::string PreferenceStoreInUseMessage(const std::string& file) {
-    return fmt::format("The preference store '{}' is in use by another process: it was changed there since it "
-                       "was opened here, and saving would undo those changes. Nothing was saved.",
-                       file);
+    return fmt::format(
+        "The preference store '{}' is in use by another process: it was changed there since it "
+        "was opened here, and saving would undo those changes. Nothing was saved.",
+        file);
 }
 
 void SetPreferenceStoreSync(PreferenceStoreSync* sync) { storeSync = sync; }
@@ -358,9 +361,10 @@ std::unique_ptr<PreferenceStore> OpenPreferenceStoreOrFallback(const std::string
     try {
         return OpenSqlitePreferenceStore(file);
     } catch (const std::exception& e) {
-        Debug::LogError(fmt::format("{} Going on with an empty preference store kept in memory; nothing will be "
-                                    "saved and the file is left as it is.",
-                                    e.what()));
+        Debug::LogError(
+            fmt::format("{} Going on with an empty preference store kept in memory; nothing will be "
+                        "saved and the file is left as it is.",
+                        e.what()));
         return CreateMemoryPreferenceStore();
     }
 }

@@ -124,13 +124,13 @@ public:
         } else if constexpr (!std::is_enum_v<T>) {
             if constexpr (std::is_default_constructible_v<T> && !std::is_abstract_v<T>)
                 SetMakeShared(t, []() -> std::shared_ptr<void> { return std::make_shared<T>(); });
-            if constexpr (std::is_copy_constructible_v<T> && !std::is_abstract_v<T>)
-                SetClone(t, &detail::CloneAs<T>);
+            if constexpr (std::is_copy_constructible_v<T> && !std::is_abstract_v<T>) SetClone(t, &detail::CloneAs<T>);
         }
         if constexpr (std::is_abstract_v<T>) SetAbstract(t);
         if constexpr (std::is_base_of_v<SerializationListener, T>) {
-            SetCallbacks(t, [](void* p) { static_cast<SerializationListener*>(static_cast<T*>(p))->BeforeSave(); },
-                         [](void* p) { static_cast<SerializationListener*>(static_cast<T*>(p))->AfterLoad(); });
+            SetCallbacks(
+                t, [](void* p) { static_cast<SerializationListener*>(static_cast<T*>(p))->BeforeSave(); },
+                [](void* p) { static_cast<SerializationListener*>(static_cast<T*>(p))->AfterLoad(); });
         }
         MarkRegistered(t);
     }
@@ -150,7 +150,8 @@ public:
     template <typename I>
     TypeBuilder& Implements() {
         static_assert(std::is_base_of_v<I, T>, "Implements<I>() needs a C++ base class");
-        if (!inert_) AddInterface(*type_, TypeOf<I>(), [](void* p) -> void* { return static_cast<I*>(static_cast<T*>(p)); });
+        if (!inert_)
+            AddInterface(*type_, TypeOf<I>(), [](void* p) -> void* { return static_cast<I*>(static_cast<T*>(p)); });
         return *this;
     }
     TypeBuilder& Abstract() {
@@ -176,18 +177,20 @@ public:
         static_assert(std::is_base_of_v<C, T>);
         if (inert_) return *this;
         MemberInfo& m = NewMember(std::move(name), MemberKind::Field, false, options, TypeOf<M>());
-        SetAccess(m, [field](void* p) -> Value { return detail::ReadMember(static_cast<T*>(p)->*field); },
-                  [field](void* p, const Value& v) { detail::WriteMember(static_cast<T*>(p)->*field, v); },
-                  [field](void* p) -> void* { return &(static_cast<T*>(p)->*field); });
+        SetAccess(
+            m, [field](void* p) -> Value { return detail::ReadMember(static_cast<T*>(p)->*field); },
+            [field](void* p, const Value& v) { detail::WriteMember(static_cast<T*>(p)->*field, v); },
+            [field](void* p) -> void* { return &(static_cast<T*>(p)->*field); });
         return *this;
     }
     template <typename M>
     TypeBuilder& StaticField(std::string name, M* variable, MemberOptions options = {}) {
         if (inert_) return *this;
         MemberInfo& m = NewMember(std::move(name), MemberKind::Field, true, options, TypeOf<M>());
-        SetAccess(m, [variable](void*) -> Value { return detail::ReadMember(*variable); },
-                  [variable](void*, const Value& v) { detail::WriteMember(*variable, v); },
-                  [variable](void*) -> void* { return variable; });
+        SetAccess(
+            m, [variable](void*) -> Value { return detail::ReadMember(*variable); },
+            [variable](void*, const Value& v) { detail::WriteMember(*variable, v); },
+            [variable](void*) -> void* { return variable; });
         return *this;
     }
     // A compile-time constant (static, read-only).
@@ -196,7 +199,8 @@ public:
         if (inert_) return *this;
         MemberInfo& m = NewMember(std::move(name), MemberKind::Field, true, options, TypeOf<M>());
         SetConstant(m);
-        SetAccess(m, [value](void*) -> Value { return Codec<M>::ToValue(value); }, nullptr, nullptr);
+        SetAccess(
+            m, [value](void*) -> Value { return Codec<M>::ToValue(value); }, nullptr, nullptr);
         return *this;
     }
     // An instance property: getter is a member function or a callable taking T&; setter the
@@ -216,15 +220,22 @@ public:
                 P arg{};
                 Codec<P>::FromValue(v, arg);
                 T& self = *static_cast<T*>(p);
-                if constexpr (St::isMember) (self.*setter)(std::move(arg));
-                else setter(self, std::move(arg));
+                if constexpr (St::isMember)
+                    (self.*setter)(std::move(arg));
+                else
+                    setter(self, std::move(arg));
             };
         }
-        SetAccess(m, [getter](void* p) -> Value {
-            T& self = *static_cast<T*>(p);
-            if constexpr (Tr::isMember) return Codec<M>::ToValue((self.*getter)());
-            else return Codec<M>::ToValue(getter(self));
-        }, std::move(set), nullptr);
+        SetAccess(
+            m,
+            [getter](void* p) -> Value {
+                T& self = *static_cast<T*>(p);
+                if constexpr (Tr::isMember)
+                    return Codec<M>::ToValue((self.*getter)());
+                else
+                    return Codec<M>::ToValue(getter(self));
+            },
+            std::move(set), nullptr);
         return *this;
     }
     // A static property: getter and setter are plain callables (setter may be nullptr).
@@ -242,7 +253,8 @@ public:
                 setter(std::move(arg));
             };
         }
-        SetAccess(m, [getter](void*) -> Value { return Codec<M>::ToValue(getter()); }, std::move(set), nullptr);
+        SetAccess(
+            m, [getter](void*) -> Value { return Codec<M>::ToValue(getter()); }, std::move(set), nullptr);
         return *this;
     }
 
@@ -263,8 +275,10 @@ public:
             T& self = *static_cast<T*>(p);
             return CallWithArguments<typename Tr::Args, skip, R>(
                 arg, std::make_index_sequence<params>{}, [&](auto&&... a) -> decltype(auto) {
-                    if constexpr (Tr::isMember) return (self.*fn)(std::forward<decltype(a)>(a)...);
-                    else return fn(self, std::forward<decltype(a)>(a)...);
+                    if constexpr (Tr::isMember)
+                        return (self.*fn)(std::forward<decltype(a)>(a)...);
+                    else
+                        return fn(self, std::forward<decltype(a)>(a)...);
                 });
         });
         return *this;
@@ -304,23 +318,23 @@ public:
     }
 
     // An enum constant (enums only), in declaration order, with optional marks.
-    TypeBuilder& Constant(std::string name, T value, std::vector<std::string> marks = {})
-        requires std::is_enum_v<T>
-    {
+    TypeBuilder& Constant(std::string name, T value, std::vector<std::string> marks = {}) requires std::is_enum_v<T> {
         if (!inert_)
-            AddEnumEntry(*type_, std::move(name), static_cast<std::int64_t>(static_cast<std::underlying_type_t<T>>(value)),
-                         std::move(marks));
+            AddEnumEntry(*type_, std::move(name),
+                         static_cast<std::int64_t>(static_cast<std::underlying_type_t<T>>(value)), std::move(marks));
         return *this;
     }
 
 private:
     MemberInfo& NewMember(std::string name, MemberKind kind, bool isStatic, const MemberOptions& options,
                           const TypeInfo* declared) {
-        return InitMember(AddMember(*type_), std::move(name), kind, isStatic, options.isPublic, options.marks, declared, type_);
+        return InitMember(AddMember(*type_), std::move(name), kind, isStatic, options.isPublic, options.marks, declared,
+                          type_);
     }
     MethodInfo& NewMethod(std::string name, bool isStatic, const MemberOptions& options, const TypeInfo* param,
                           const TypeInfo* ret) {
-        return InitMethod(AddMethod(*type_), std::move(name), isStatic, options.isPublic, options.marks, param, ret, type_);
+        return InitMethod(AddMethod(*type_), std::move(name), isStatic, options.isPublic, options.marks, param, ret,
+                          type_);
     }
 
     template <typename Args, std::size_t Skip, std::size_t... I>
@@ -357,12 +371,18 @@ private:
 namespace Reflect {
 // A reference type (engine objects, components, data assets, plain classes).
 template <typename T>
-TypeBuilder<T> Class(std::string_view name) { return TypeBuilder<T>(TypeKind::Class, name); }
+TypeBuilder<T> Class(std::string_view name) {
+    return TypeBuilder<T>(TypeKind::Class, name);
+}
 // A value type: copied on read; members of a read copy write only the copy.
 template <typename T>
-TypeBuilder<T> Struct(std::string_view name) { return TypeBuilder<T>(TypeKind::Struct, name); }
+TypeBuilder<T> Struct(std::string_view name) {
+    return TypeBuilder<T>(TypeKind::Struct, name);
+}
 template <typename T>
-TypeBuilder<T> Interface(std::string_view name) { return TypeBuilder<T>(TypeKind::Interface, name); }
+TypeBuilder<T> Interface(std::string_view name) {
+    return TypeBuilder<T>(TypeKind::Interface, name);
+}
 template <typename E>
 TypeBuilder<E> Enum(std::string_view name) {
     static_assert(std::is_enum_v<E>);

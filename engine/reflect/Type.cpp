@@ -53,7 +53,8 @@ void* Resolve(const Instance& instance, const TypeInfo* declaring, std::string_v
     if (instance.IsNull())
         throw Error(fmt::format("Member '{}' of {} needs an instance", memberName, declaring->FullName()));
     std::string actual = instance.type ? instance.type->FullName() : std::string("an unregistered type");
-    throw Error(fmt::format("Member '{}' of {} cannot be used on an instance of {}", memberName, declaring->FullName(), actual));
+    throw Error(fmt::format("Member '{}' of {} cannot be used on an instance of {}", memberName, declaring->FullName(),
+                            actual));
 }
 
 }  // namespace
@@ -166,7 +167,9 @@ Instance Instance::Of(Value& boxed) {
 
 // ---- MemberInfo ----
 
-bool MarksHave(const std::vector<std::string>& marks, std::string_view mark) { return MarksArgument(marks, mark).has_value(); }
+bool MarksHave(const std::vector<std::string>& marks, std::string_view mark) {
+    return MarksArgument(marks, mark).has_value();
+}
 
 std::optional<std::string> MarksArgument(const std::vector<std::string>& marks, std::string_view mark) {
     for (const std::string& m : marks) {
@@ -345,8 +348,7 @@ bool TypeInfo::TryParseEnum(std::string_view text, std::int64_t& out) const {
 
 std::int64_t TypeInfo::ParseEnum(std::string_view text) const {
     std::int64_t v = 0;
-    if (!TryParseEnum(text, v))
-        throw ArgumentError(fmt::format("Requested value '{}' was not found.", text), "value");
+    if (!TryParseEnum(text, v)) throw ArgumentError(fmt::format("Requested value '{}' was not found.", text), "value");
     return v;
 }
 

@@ -31,12 +31,12 @@ class TypeInfo;
 enum class TypeKind : std::uint8_t {
     Primitive,  // bool, char, integers, floats, string, vectors, quaternion, colour
     Enum,
-    Struct,     // value type: copied on read
-    Class,      // reference type (engine objects included)
+    Struct,  // value type: copied on read
+    Class,   // reference type (engine objects included)
     Interface,
-    List,       // std::vector<E>
-    Map,        // string-keyed map
-    Unknown,    // handed out by TypeOf<T>() but never registered
+    List,     // std::vector<E>
+    Map,      // string-keyed map
+    Unknown,  // handed out by TypeOf<T>() but never registered
 };
 
 // Member selection bits; the values match the ones the game's code uses in its lookups.
@@ -56,9 +56,9 @@ enum MemberFilter : std::uint32_t {
 // What a member or method is called on. An Instance of an engine object reaches members of any
 // registered base type of its actual type; a plain instance reaches them through the base chain.
 struct Instance {
-    void* ptr = nullptr;              // the object, as the C++ type of `type`
-    const TypeInfo* type = nullptr;   // its registered type (may be null for unregistered objects)
-    Object* object = nullptr;         // set for engine objects
+    void* ptr = nullptr;             // the object, as the C++ type of `type`
+    const TypeInfo* type = nullptr;  // its registered type (may be null for unregistered objects)
+    Object* object = nullptr;        // set for engine objects
 
     static Instance Of(Object* object);
     // A boxed struct or class inside a Value (writes change that Value's instance).
@@ -194,7 +194,9 @@ public:
     bool IsInterface() const { return kind_ == TypeKind::Interface; }
     bool IsAbstract() const { return abstract_ || kind_ == TypeKind::Interface; }
     // Structures and primitives: copied on read.
-    bool IsValueType() const { return kind_ == TypeKind::Struct || kind_ == TypeKind::Primitive || kind_ == TypeKind::Enum; }
+    bool IsValueType() const {
+        return kind_ == TypeKind::Struct || kind_ == TypeKind::Primitive || kind_ == TypeKind::Enum;
+    }
     bool IsList() const { return kind_ == TypeKind::List; }
     bool IsMap() const { return kind_ == TypeKind::Map; }
     // Engine objects (derived from engine::Object): members holding them hold handles.

@@ -74,8 +74,8 @@ protected:
                                   const std::vector<std::string>& marks, const TypeInfo* declared,
                                   const TypeInfo* declaring);
     static MethodInfo& InitMethod(MethodInfo& m, std::string name, bool isStatic, bool isPublic,
-                                  const std::vector<std::string>& marks, const TypeInfo* param,
-                                  const TypeInfo* ret, const TypeInfo* declaring);
+                                  const std::vector<std::string>& marks, const TypeInfo* param, const TypeInfo* ret,
+                                  const TypeInfo* declaring);
     static void SetAccess(MemberInfo& m, std::function<Value(void*)> get, std::function<void(void*, const Value&)> set,
                           std::function<void*(void*)> address);
     static void SetConstant(MemberInfo& m);
@@ -88,8 +88,10 @@ template <typename T, typename Enable = void>
 struct Codec {
     // Registered structures and classes.
     static Value ToValue(const T& v) {
-        if constexpr (std::is_copy_constructible_v<T>) return Value::Box<T>(v);
-        else return Value();
+        if constexpr (std::is_copy_constructible_v<T>)
+            return Value::Box<T>(v);
+        else
+            return Value();
     }
     static void FromValue(const Value& v, T& out) {
         if (v.Is<T>()) {
@@ -127,8 +129,10 @@ struct Codec<T, std::enable_if_t<std::is_arithmetic_v<T> || std::is_same_v<T, st
             out = T{};
         } else if (IsPrimitiveConvertible(v.Kind())) {
             try {
-                if constexpr (std::is_same_v<T, char>) out = static_cast<char>(ConvertTo<char16_t>(v));
-                else out = ConvertTo<T>(v);
+                if constexpr (std::is_same_v<T, char>)
+                    out = static_cast<char>(ConvertTo<char16_t>(v));
+                else
+                    out = ConvertTo<T>(v);
             } catch (const ConversionError&) {
                 detail::ThrowCannotConvert(v, TypeOf<T>());
             }
@@ -148,11 +152,12 @@ namespace detail {
 // Reads up to four float components from a vector-like value (same kind, list of numbers, or a
 // map with x/y/z/w or r/g/b/a); throws when it is none of them.
 void ReadComponents(const Value& v, ValueKind kind, float* out, int count, const TypeInfo* target);
-}
+}  // namespace detail
 
 template <typename T>
-struct Codec<T, std::enable_if_t<std::is_same_v<T, Vector2> || std::is_same_v<T, Vector3> || std::is_same_v<T, Vector4> ||
-                                 std::is_same_v<T, Quaternion> || std::is_same_v<T, Color>>> {
+struct Codec<T,
+             std::enable_if_t<std::is_same_v<T, Vector2> || std::is_same_v<T, Vector3> || std::is_same_v<T, Vector4> ||
+                              std::is_same_v<T, Quaternion> || std::is_same_v<T, Color>>> {
     static Value ToValue(const T& v) { return Value(v); }
     static void FromValue(const Value& v, T& out) {
         constexpr ValueKind k = detail::KindOf<T>();
@@ -259,8 +264,8 @@ void TypeBuilderBase::InitBuiltin(TypeInfo& t) {
     t.cppType_ = &typeid(U);
     if constexpr (std::is_same_v<U, Value>) {
         InitPrimitive(t, "Object", "System", ValueKind::Empty);
-    } else if constexpr (k != ValueKind::Boxed && k != ValueKind::Enum && k != ValueKind::List &&
-                         k != ValueKind::Map && k != ValueKind::Object) {
+    } else if constexpr (k != ValueKind::Boxed && k != ValueKind::Enum && k != ValueKind::List && k != ValueKind::Map &&
+                         k != ValueKind::Object) {
         const char* full = KindFullName(k);
         std::string_view f(full);
         auto dot = f.rfind('.');
@@ -273,8 +278,10 @@ void TypeBuilderBase::InitBuiltin(TypeInfo& t) {
         t.container_.get = [](const void* c, std::size_t i) -> Value {
             const U& v = *static_cast<const U*>(c);
             if (i >= v.size()) detail::ThrowIndex(i, v.size());
-            if constexpr (std::is_same_v<E, bool>) return Value(static_cast<bool>(v[i]));
-            else return Codec<E>::ToValue(v[i]);
+            if constexpr (std::is_same_v<E, bool>)
+                return Value(static_cast<bool>(v[i]));
+            else
+                return Codec<E>::ToValue(v[i]);
         };
         t.container_.set = [](void* c, std::size_t i, const Value& value) {
             U& v = *static_cast<U*>(c);
@@ -325,7 +332,8 @@ const TypeInfo* TypeOf() {
     if constexpr (detail::IsRef<U>::value) {
         return TypeOf<typename detail::IsRef<U>::Target>();
     } else {
-        static const TypeInfo* slot = TypeRegistry::Slot(typeid(U), [](TypeInfo& t) { TypeBuilderBase::InitBuiltin<U>(t); });
+        static const TypeInfo* slot =
+            TypeRegistry::Slot(typeid(U), [](TypeInfo& t) { TypeBuilderBase::InitBuiltin<U>(t); });
         return slot;
     }
 }

@@ -102,7 +102,8 @@ std::string FormatFloat(float v) { return FormatShortest(v, 7); }
 std::string FormatDouble(double v) { return FormatShortest(v, 15); }
 
 [[noreturn]] void ThrowInvalidCast(const char* from, const char* to) {
-    throw ConversionError(ConversionError::Reason::InvalidCast, fmt::format("Invalid cast from '{}' to '{}'.", from, to));
+    throw ConversionError(ConversionError::Reason::InvalidCast,
+                          fmt::format("Invalid cast from '{}' to '{}'.", from, to));
 }
 
 [[noreturn]] void ThrowOverflow(ValueKind target) {
@@ -220,8 +221,10 @@ WideInt ParseInteger(std::string_view text) {
     for (char c : s) {
         if (c < '0' || c > '9') ThrowFormat();
         std::uint64_t digit = static_cast<std::uint64_t>(c - '0');
-        if (w.magnitude > (UINT64_MAX - digit) / 10) overflow = true;
-        else w.magnitude = w.magnitude * 10 + digit;
+        if (w.magnitude > (UINT64_MAX - digit) / 10)
+            overflow = true;
+        else
+            w.magnitude = w.magnitude * 10 + digit;
     }
     if (overflow) w.magnitude = UINT64_MAX, w.negative = w.negative;  // range check below reports it
     if (w.negative && w.magnitude == 0) w.negative = false;
@@ -463,18 +466,15 @@ bool Value::operator==(const Value& o) const {
         case ValueKind::Double: return s_.d == o.s_.d;
         case ValueKind::String: return Str() == o.Str();
         case ValueKind::Enum:
-            return En().value == o.En().value &&
-                   (En().type == o.En().type) &&
+            return En().value == o.En().value && (En().type == o.En().type) &&
                    (En().cppType == o.En().cppType ||
                     (En().cppType && o.En().cppType && *En().cppType == *o.En().cppType));
         case ValueKind::Vector2: return s_.v4[0] == o.s_.v4[0] && s_.v4[1] == o.s_.v4[1];
-        case ValueKind::Vector3:
-            return s_.v4[0] == o.s_.v4[0] && s_.v4[1] == o.s_.v4[1] && s_.v4[2] == o.s_.v4[2];
+        case ValueKind::Vector3: return s_.v4[0] == o.s_.v4[0] && s_.v4[1] == o.s_.v4[1] && s_.v4[2] == o.s_.v4[2];
         case ValueKind::Vector4:
         case ValueKind::Quaternion:
         case ValueKind::Color:
-            return s_.v4[0] == o.s_.v4[0] && s_.v4[1] == o.s_.v4[1] && s_.v4[2] == o.s_.v4[2] &&
-                   s_.v4[3] == o.s_.v4[3];
+            return s_.v4[0] == o.s_.v4[0] && s_.v4[1] == o.s_.v4[1] && s_.v4[2] == o.s_.v4[2] && s_.v4[3] == o.s_.v4[3];
         case ValueKind::Object: return Obj().Get() == o.Obj().Get();
         case ValueKind::List: return List() == o.List();
         case ValueKind::Map: return Map() == o.Map();
@@ -575,7 +575,8 @@ Value ConvertPrimitive(const Value& value, ValueKind target) {
         WideInt w;
         std::int64_t n = value.AsEnum().value;
         w.negative = n < 0;
-        w.magnitude = w.negative ? static_cast<std::uint64_t>(0) - static_cast<std::uint64_t>(n) : static_cast<std::uint64_t>(n);
+        w.magnitude =
+            w.negative ? static_cast<std::uint64_t>(0) - static_cast<std::uint64_t>(n) : static_cast<std::uint64_t>(n);
         return ConvertPrimitive(w.negative ? Value(n) : Value(w.magnitude), target);
     }
 
@@ -628,9 +629,11 @@ Value ConvertPrimitive(const Value& value, ValueKind target) {
     if (IsSignedIntKind(from)) {
         std::int64_t n = value.ToInt64();
         w.negative = n < 0;
-        w.magnitude = w.negative ? static_cast<std::uint64_t>(0) - static_cast<std::uint64_t>(n) : static_cast<std::uint64_t>(n);
+        w.magnitude =
+            w.negative ? static_cast<std::uint64_t>(0) - static_cast<std::uint64_t>(n) : static_cast<std::uint64_t>(n);
     } else {
-        w.magnitude = from == ValueKind::UInt64 ? value.As<std::uint64_t>() : static_cast<std::uint64_t>(value.ToInt64());
+        w.magnitude =
+            from == ValueKind::UInt64 ? value.As<std::uint64_t>() : static_cast<std::uint64_t>(value.ToInt64());
     }
     double asDouble = w.negative ? -static_cast<double>(w.magnitude) : static_cast<double>(w.magnitude);
     switch (target) {

@@ -151,38 +151,58 @@ struct IsRef<Ref<T>> : std::true_type {
 template <typename T>
 constexpr bool IsCharType = std::is_same_v<T, char> || std::is_same_v<T, char16_t>;
 template <typename T>
-constexpr bool IsIntegerType = std::is_integral_v<T> && !std::is_same_v<T, bool> && !IsCharType<T> &&
-                               !std::is_same_v<T, char8_t> && !std::is_same_v<T, char32_t> &&
-                               !std::is_same_v<T, wchar_t>;
+constexpr bool IsIntegerType =
+    std::is_integral_v<T> && !std::is_same_v<T, bool> && !IsCharType<T> && !std::is_same_v<T, char8_t> &&
+    !std::is_same_v<T, char32_t> && !std::is_same_v<T, wchar_t>;
 
 template <typename T>
 constexpr ValueKind IntegerKind() {
-    if constexpr (sizeof(T) == 1) return std::is_signed_v<T> ? ValueKind::Int8 : ValueKind::UInt8;
-    else if constexpr (sizeof(T) == 2) return std::is_signed_v<T> ? ValueKind::Int16 : ValueKind::UInt16;
-    else if constexpr (sizeof(T) == 4) return std::is_signed_v<T> ? ValueKind::Int32 : ValueKind::UInt32;
-    else return std::is_signed_v<T> ? ValueKind::Int64 : ValueKind::UInt64;
+    if constexpr (sizeof(T) == 1)
+        return std::is_signed_v<T> ? ValueKind::Int8 : ValueKind::UInt8;
+    else if constexpr (sizeof(T) == 2)
+        return std::is_signed_v<T> ? ValueKind::Int16 : ValueKind::UInt16;
+    else if constexpr (sizeof(T) == 4)
+        return std::is_signed_v<T> ? ValueKind::Int32 : ValueKind::UInt32;
+    else
+        return std::is_signed_v<T> ? ValueKind::Int64 : ValueKind::UInt64;
 }
 
 // The kind a C++ type maps to; Boxed for every other type.
 template <typename T>
 constexpr ValueKind KindOf() {
     using U = std::remove_cv_t<T>;
-    if constexpr (std::is_same_v<U, bool>) return ValueKind::Bool;
-    else if constexpr (IsCharType<U>) return ValueKind::Char;
-    else if constexpr (IsIntegerType<U>) return IntegerKind<U>();
-    else if constexpr (std::is_same_v<U, float>) return ValueKind::Float;
-    else if constexpr (std::is_same_v<U, double>) return ValueKind::Double;
-    else if constexpr (std::is_same_v<U, std::string>) return ValueKind::String;
-    else if constexpr (std::is_enum_v<U>) return ValueKind::Enum;
-    else if constexpr (std::is_same_v<U, Vector2>) return ValueKind::Vector2;
-    else if constexpr (std::is_same_v<U, Vector3>) return ValueKind::Vector3;
-    else if constexpr (std::is_same_v<U, Vector4>) return ValueKind::Vector4;
-    else if constexpr (std::is_same_v<U, Quaternion>) return ValueKind::Quaternion;
-    else if constexpr (std::is_same_v<U, Color>) return ValueKind::Color;
-    else if constexpr (IsRef<U>::value) return ValueKind::Object;
-    else if constexpr (std::is_same_v<U, ValueList>) return ValueKind::List;
-    else if constexpr (std::is_same_v<U, ValueMap>) return ValueKind::Map;
-    else return ValueKind::Boxed;
+    if constexpr (std::is_same_v<U, bool>)
+        return ValueKind::Bool;
+    else if constexpr (IsCharType<U>)
+        return ValueKind::Char;
+    else if constexpr (IsIntegerType<U>)
+        return IntegerKind<U>();
+    else if constexpr (std::is_same_v<U, float>)
+        return ValueKind::Float;
+    else if constexpr (std::is_same_v<U, double>)
+        return ValueKind::Double;
+    else if constexpr (std::is_same_v<U, std::string>)
+        return ValueKind::String;
+    else if constexpr (std::is_enum_v<U>)
+        return ValueKind::Enum;
+    else if constexpr (std::is_same_v<U, Vector2>)
+        return ValueKind::Vector2;
+    else if constexpr (std::is_same_v<U, Vector3>)
+        return ValueKind::Vector3;
+    else if constexpr (std::is_same_v<U, Vector4>)
+        return ValueKind::Vector4;
+    else if constexpr (std::is_same_v<U, Quaternion>)
+        return ValueKind::Quaternion;
+    else if constexpr (std::is_same_v<U, Color>)
+        return ValueKind::Color;
+    else if constexpr (IsRef<U>::value)
+        return ValueKind::Object;
+    else if constexpr (std::is_same_v<U, ValueList>)
+        return ValueKind::List;
+    else if constexpr (std::is_same_v<U, ValueMap>)
+        return ValueKind::Map;
+    else
+        return ValueKind::Boxed;
 }
 }  // namespace detail
 
@@ -195,8 +215,10 @@ public:
     Value(char16_t v) : kind_(ValueKind::Char) { s_.c = v; }
     template <typename T, std::enable_if_t<detail::IsIntegerType<T>, int> = 0>
     Value(T v) : kind_(detail::IntegerKind<T>()) {
-        if constexpr (std::is_signed_v<T>) s_.i = static_cast<std::int64_t>(v);
-        else s_.u = static_cast<std::uint64_t>(v);
+        if constexpr (std::is_signed_v<T>)
+            s_.i = static_cast<std::int64_t>(v);
+        else
+            s_.u = static_cast<std::uint64_t>(v);
     }
     Value(float v) : kind_(ValueKind::Float) { s_.f = v; }
     Value(double v) : kind_(ValueKind::Double) { s_.d = v; }
@@ -204,16 +226,24 @@ public:
     Value(std::string_view v) : Value(std::string(v)) {}
     Value(const char* v) : Value(std::string(v ? v : "")) {}
     template <typename T, std::enable_if_t<std::is_enum_v<T>, int> = 0>
-    Value(T v) : Value(EnumValue{detail::FindTypeOf(typeid(T)), &typeid(T),
-                                 static_cast<std::int64_t>(static_cast<std::underlying_type_t<T>>(v))}) {}
+    Value(T v)
+        : Value(EnumValue{detail::FindTypeOf(typeid(T)), &typeid(T),
+                          static_cast<std::int64_t>(static_cast<std::underlying_type_t<T>>(v))}) {}
     Value(EnumValue v);
     // Handles from raw object pointers; any other pointer is refused rather than read as a bool.
     template <typename T, std::enable_if_t<std::is_base_of_v<Object, T>, int> = 0>
     Value(T* object) : Value(ObjectTag{}, Ref<Object>(static_cast<Object*>(object))) {}
     template <typename T, std::enable_if_t<!std::is_base_of_v<Object, T> && !std::is_same_v<T, const char>, int> = 0>
     Value(T* pointer) = delete;
-    Value(const Vector2& v) : kind_(ValueKind::Vector2) { s_.v4[0] = v.x; s_.v4[1] = v.y; }
-    Value(const Vector3& v) : kind_(ValueKind::Vector3) { s_.v4[0] = v.x; s_.v4[1] = v.y; s_.v4[2] = v.z; }
+    Value(const Vector2& v) : kind_(ValueKind::Vector2) {
+        s_.v4[0] = v.x;
+        s_.v4[1] = v.y;
+    }
+    Value(const Vector3& v) : kind_(ValueKind::Vector3) {
+        s_.v4[0] = v.x;
+        s_.v4[1] = v.y;
+        s_.v4[2] = v.z;
+    }
     Value(const Vector4& v) : kind_(ValueKind::Vector4) { SetFour(v.x, v.y, v.z, v.w); }
     Value(const Quaternion& q) : kind_(ValueKind::Quaternion) { SetFour(q.x, q.y, q.z, q.w); }
     Value(const Color& c) : kind_(ValueKind::Color) { SetFour(c.r, c.g, c.b, c.a); }
@@ -249,8 +279,10 @@ public:
     // Builds any supported C++ type: the plain constructor for mapped kinds, Box for the rest.
     template <typename T>
     static Value From(T v) {
-        if constexpr (detail::KindOf<T>() == ValueKind::Boxed) return Box<T>(std::move(v));
-        else return Value(std::move(v));
+        if constexpr (detail::KindOf<T>() == ValueKind::Boxed)
+            return Box<T>(std::move(v));
+        else
+            return Value(std::move(v));
     }
 
     Value(const Value& other);
@@ -318,7 +350,10 @@ private:
     Value(ObjectTag, Ref<Object> ref);
     Value(detail::BoxedValue boxed);
     void SetFour(float a, float b, float c, float d) {
-        s_.v4[0] = a; s_.v4[1] = b; s_.v4[2] = c; s_.v4[3] = d;
+        s_.v4[0] = a;
+        s_.v4[1] = b;
+        s_.v4[2] = c;
+        s_.v4[3] = d;
     }
     [[noreturn]] void ThrowMismatch(const char* wanted) const;
     bool IsBoxedOf(const std::type_info& t) const;
@@ -407,39 +442,60 @@ std::string TypeNameOf() {
 template <typename T>
 bool Value::Is() const {
     constexpr ValueKind k = detail::KindOf<T>();
-    if constexpr (k == ValueKind::Enum) return IsEnumOf(typeid(T));
-    else if constexpr (k == ValueKind::Boxed) return IsBoxedOf(typeid(T));
+    if constexpr (k == ValueKind::Enum)
+        return IsEnumOf(typeid(T));
+    else if constexpr (k == ValueKind::Boxed)
+        return IsBoxedOf(typeid(T));
     else if constexpr (k == ValueKind::Object) {
         using Target = typename detail::IsRef<T>::Target;
-        if constexpr (std::is_same_v<Target, Object>) return kind_ == ValueKind::Object;
-        else return IsObjectOf([](Object* o) { return o == nullptr || dynamic_cast<Target*>(o) != nullptr; });
-    } else return kind_ == k;
+        if constexpr (std::is_same_v<Target, Object>)
+            return kind_ == ValueKind::Object;
+        else
+            return IsObjectOf([](Object* o) { return o == nullptr || dynamic_cast<Target*>(o) != nullptr; });
+    } else
+        return kind_ == k;
 }
 
 template <typename T>
 T Value::As() const {
     constexpr ValueKind k = detail::KindOf<T>();
     if (!Is<T>()) ThrowMismatch(KindName(k));
-    if constexpr (k == ValueKind::Bool) return s_.b;
-    else if constexpr (k == ValueKind::Char) return static_cast<T>(s_.c);
+    if constexpr (k == ValueKind::Bool)
+        return s_.b;
+    else if constexpr (k == ValueKind::Char)
+        return static_cast<T>(s_.c);
     else if constexpr (detail::IsIntegerType<T>) {
-        if constexpr (std::is_signed_v<T>) return static_cast<T>(s_.i);
-        else return static_cast<T>(s_.u);
-    } else if constexpr (k == ValueKind::Float) return s_.f;
-    else if constexpr (k == ValueKind::Double) return s_.d;
-    else if constexpr (k == ValueKind::String) return Str();
-    else if constexpr (k == ValueKind::Enum) return static_cast<T>(static_cast<std::underlying_type_t<T>>(En().value));
-    else if constexpr (k == ValueKind::Vector2) return Vector2(s_.v4[0], s_.v4[1]);
-    else if constexpr (k == ValueKind::Vector3) return Vector3(s_.v4[0], s_.v4[1], s_.v4[2]);
-    else if constexpr (k == ValueKind::Vector4) return Vector4(s_.v4[0], s_.v4[1], s_.v4[2], s_.v4[3]);
-    else if constexpr (k == ValueKind::Quaternion) return Quaternion(s_.v4[3], s_.v4[0], s_.v4[1], s_.v4[2]);
-    else if constexpr (k == ValueKind::Color) return Color(s_.v4[0], s_.v4[1], s_.v4[2], s_.v4[3]);
+        if constexpr (std::is_signed_v<T>)
+            return static_cast<T>(s_.i);
+        else
+            return static_cast<T>(s_.u);
+    } else if constexpr (k == ValueKind::Float)
+        return s_.f;
+    else if constexpr (k == ValueKind::Double)
+        return s_.d;
+    else if constexpr (k == ValueKind::String)
+        return Str();
+    else if constexpr (k == ValueKind::Enum)
+        return static_cast<T>(static_cast<std::underlying_type_t<T>>(En().value));
+    else if constexpr (k == ValueKind::Vector2)
+        return Vector2(s_.v4[0], s_.v4[1]);
+    else if constexpr (k == ValueKind::Vector3)
+        return Vector3(s_.v4[0], s_.v4[1], s_.v4[2]);
+    else if constexpr (k == ValueKind::Vector4)
+        return Vector4(s_.v4[0], s_.v4[1], s_.v4[2], s_.v4[3]);
+    else if constexpr (k == ValueKind::Quaternion)
+        return Quaternion(s_.v4[3], s_.v4[0], s_.v4[1], s_.v4[2]);
+    else if constexpr (k == ValueKind::Color)
+        return Color(s_.v4[0], s_.v4[1], s_.v4[2], s_.v4[3]);
     else if constexpr (k == ValueKind::Object) {
         using Target = typename detail::IsRef<T>::Target;
         return Ref<Target>(static_cast<Target*>(dynamic_cast<Target*>(Obj().Get())));
-    } else if constexpr (k == ValueKind::List) return List();
-    else if constexpr (k == ValueKind::Map) return Map();
-    else return *static_cast<const T*>(Box().instance.get());
+    } else if constexpr (k == ValueKind::List)
+        return List();
+    else if constexpr (k == ValueKind::Map)
+        return Map();
+    else
+        return *static_cast<const T*>(Box().instance.get());
 }
 
 }  // namespace engine

@@ -186,7 +186,8 @@ void SetMat4(GLuint program, const char* name, const Matrix4x4& m) {
 
 struct Renderer::Impl {
     GlProfile gl;
-    GLuint meshProgram = 0, cheapMeshProgram = 0, depthProgram = 0, skyProgram = 0, postProgram = 0, worldProgram = 0, uiProgram = 0;
+    GLuint meshProgram = 0, cheapMeshProgram = 0, depthProgram = 0, skyProgram = 0, postProgram = 0, worldProgram = 0,
+           uiProgram = 0;
     GLuint uiVao = 0, uiVbo = 0, worldVao = 0, worldVbo = 0, emptyVao = 0;
     GLuint atlas = 0;
     GLuint whiteTexture = 0;
@@ -198,7 +199,7 @@ struct Renderer::Impl {
     std::unordered_map<std::int64_t, GpuTexture> textures;
     std::unordered_map<std::int64_t, ParticleState> particles;
     std::unordered_map<std::int64_t, OcclusionState> occlusion;
-    GLuint boxVao = 0, boxVbo = 0, boxEbo = 0;  // a unit cube for occlusion tests
+    GLuint boxVao = 0, boxVbo = 0, boxEbo = 0;        // a unit cube for occlusion tests
     std::unordered_map<std::uint64_t, Glyph> glyphs;  // (size << 32) | code point
     FT_Library ft = nullptr;
     FT_Face face = nullptr;
@@ -311,7 +312,8 @@ struct Renderer::Impl {
         ReleaseTargets();
         ReleaseShadow();
         glDeleteSamplers(1, &cheapSampler);
-        for (GLuint p : {meshProgram, cheapMeshProgram, depthProgram, skyProgram, postProgram, worldProgram, uiProgram}) glDeleteProgram(p);
+        for (GLuint p : {meshProgram, cheapMeshProgram, depthProgram, skyProgram, postProgram, worldProgram, uiProgram})
+            glDeleteProgram(p);
         for (auto& [id, o] : occlusion) glDeleteQueries(1, &o.query);
         for (GLuint v : {uiVao, worldVao, emptyVao, boxVao}) glDeleteVertexArrays(1, &v);
         for (GLuint b : {uiVbo, worldVbo, boxVbo, boxEbo}) glDeleteBuffers(1, &b);
@@ -331,8 +333,10 @@ struct Renderer::Impl {
     // target and its resolve turn it on.
     void SceneSrgbWrites(bool on) const {
         if (gl.api == GlApi::Desktop && !gl.floatTargets) {
-            if (on) glEnable(GL_FRAMEBUFFER_SRGB);
-            else glDisable(GL_FRAMEBUFFER_SRGB);
+            if (on)
+                glEnable(GL_FRAMEBUFFER_SRGB);
+            else
+                glDisable(GL_FRAMEBUFFER_SRGB);
         }
     }
 
@@ -387,8 +391,8 @@ struct Renderer::Impl {
         glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, sceneDepth);
         glGenTextures(1, &resolveTex);
         glBindTexture(GL_TEXTURE_2D, resolveTex);
-        glTexImage2D(GL_TEXTURE_2D, 0, SceneFormat(), w, h, 0, GL_RGBA, gl.floatTargets ? GL_HALF_FLOAT : GL_UNSIGNED_BYTE,
-                     nullptr);
+        glTexImage2D(GL_TEXTURE_2D, 0, SceneFormat(), w, h, 0, GL_RGBA,
+                     gl.floatTargets ? GL_HALF_FLOAT : GL_UNSIGNED_BYTE, nullptr);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -453,7 +457,8 @@ struct Renderer::Impl {
         glGenBuffers(1, &g.ebo);
         glBindVertexArray(g.vao);
         glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(float)), data.data(), GL_STATIC_DRAW);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(float)), data.data(),
+                     GL_STATIC_DRAW);
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ebo);
         glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(idx.size() * sizeof(GLuint)), idx.data(),
                      GL_STATIC_DRAW);
@@ -497,20 +502,28 @@ struct Renderer::Impl {
     // Frees GPU copies whose meshes, textures or particle systems are gone.
     void Sweep() {
         for (auto it = meshes.begin(); it != meshes.end();) {
-            if (!it->second.source) Release(it->second), it = meshes.erase(it);
-            else ++it;
+            if (!it->second.source)
+                Release(it->second), it = meshes.erase(it);
+            else
+                ++it;
         }
         for (auto it = textures.begin(); it != textures.end();) {
-            if (!it->second.source) glDeleteTextures(1, &it->second.id), it = textures.erase(it);
-            else ++it;
+            if (!it->second.source)
+                glDeleteTextures(1, &it->second.id), it = textures.erase(it);
+            else
+                ++it;
         }
         for (auto it = particles.begin(); it != particles.end();) {
-            if (!it->second.source) it = particles.erase(it);
-            else ++it;
+            if (!it->second.source)
+                it = particles.erase(it);
+            else
+                ++it;
         }
         for (auto it = occlusion.begin(); it != occlusion.end();) {
-            if (!it->second.source) glDeleteQueries(1, &it->second.query), it = occlusion.erase(it);
-            else ++it;
+            if (!it->second.source)
+                glDeleteQueries(1, &it->second.query), it = occlusion.erase(it);
+            else
+                ++it;
         }
     }
 
@@ -536,9 +549,15 @@ struct Renderer::Impl {
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
         if (w > 0 && h > 0)
             glTexSubImage2D(GL_TEXTURE_2D, 0, penX, penY, w, h, GL_RED, GL_UNSIGNED_BYTE, slot->bitmap.buffer);
-        Glyph g{static_cast<float>(penX) / AtlasSize, static_cast<float>(penY) / AtlasSize,
-                static_cast<float>(penX + w) / AtlasSize, static_cast<float>(penY + h) / AtlasSize,
-                w, h, slot->bitmap_left, slot->bitmap_top, static_cast<float>(slot->advance.x) / 64.0f};
+        Glyph g{static_cast<float>(penX) / AtlasSize,
+                static_cast<float>(penY) / AtlasSize,
+                static_cast<float>(penX + w) / AtlasSize,
+                static_cast<float>(penY + h) / AtlasSize,
+                w,
+                h,
+                slot->bitmap_left,
+                slot->bitmap_top,
+                static_cast<float>(slot->advance.x) / 64.0f};
         penX += w + 1;
         rowHeight = std::max(rowHeight, h);
         return &glyphs.emplace(key, g).first->second;
@@ -570,7 +589,9 @@ struct Renderer::Impl {
         }
         radius = std::clamp(radius, 0.0f, std::min(hw, hh));
         const int steps = radius < 1.0f ? 0 : std::clamp(static_cast<int>(radius * 0.5f), 3, 16);
-        const Vector2 centres[4] = {{x1 - radius, y0 + radius}, {x1 - radius, y1 - radius}, {x0 + radius, y1 - radius},
+        const Vector2 centres[4] = {{x1 - radius, y0 + radius},
+                                    {x1 - radius, y1 - radius},
+                                    {x0 + radius, y1 - radius},
                                     {x0 + radius, y0 + radius}};
         for (int corner = 0; corner < 4; ++corner) {
             const float start = -1.5707963f + 1.5707963f * static_cast<float>(corner);
@@ -773,7 +794,8 @@ void Renderer::Draw(World& world, int width, int height) {
     for (Light* l : directional)
         if (lights.size() < 2) lights.push_back(l);
     for (Light* l : local)
-        if (static_cast<int>(lights.size()) < std::min(shaders::MaxLights, 2 + quality.pixelLights)) lights.push_back(l);
+        if (static_cast<int>(lights.size()) < std::min(shaders::MaxLights, 2 + quality.pixelLights))
+            lights.push_back(l);
     stats_.lights = static_cast<int>(lights.size());
 
     // The mesh an object is drawn with from `eye`: its far stand-in beyond its far distance.
@@ -873,7 +895,7 @@ void Renderer::Draw(World& world, int width, int height) {
         SetVec3(mp, "uAmbient", Linear(settings.ambientLight));
         SetVec4(mp, "uFog", fogLinear.x, fogLinear.y, fogLinear.z, fogDensity);
         float lightPos[4 * shaders::MaxLights] = {}, lightColor[4 * shaders::MaxLights] = {},
-              lightSpot[4 * shaders::MaxLights] = {};
+                           lightSpot[4 * shaders::MaxLights] = {};
         for (std::size_t i = 0; i < lights.size(); ++i) {
             Light* l = lights[i];
             Vector3 fwd = glm::normalize(l->transform()->Forward());
@@ -1215,9 +1237,12 @@ void Renderer::Draw(World& world, int width, int height) {
             std::string text;
             float size = 0;
             TextAnchor anchor = TextAnchor::UpperLeft;
-            if (auto* t = dynamic_cast<engine::Text*>(g)) text = t->text(), size = static_cast<float>(t->fontSize), anchor = t->alignment;
-            else if (auto* rt = dynamic_cast<RichText*>(g)) text = rt->text(), size = rt->fontSize, anchor = rt->alignment;
-            else return;
+            if (auto* t = dynamic_cast<engine::Text*>(g))
+                text = t->text(), size = static_cast<float>(t->fontSize), anchor = t->alignment;
+            else if (auto* rt = dynamic_cast<RichText*>(g))
+                text = rt->text(), size = rt->fontSize, anchor = rt->alignment;
+            else
+                return;
             Vector3 corners[4];
             rect->GetWorldCorners(corners);
             Rect rr = rect->rect();
@@ -1286,7 +1311,8 @@ void Renderer::Draw(World& world, int width, int height) {
     for (auto& c : Canvas::Enabled())
         if (c && c->isRootCanvas() && c->isActiveAndEnabled() && c->renderMode() != RenderMode::WorldSpace)
             canvases.push_back(c.Get());
-    std::stable_sort(canvases.begin(), canvases.end(), [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+    std::stable_sort(canvases.begin(), canvases.end(),
+                     [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
     for (Canvas* canvas : canvases) {
         const float units = canvas->scaleFactor();
         std::vector<Transform*> stack{canvas->transform()};
@@ -1307,7 +1333,8 @@ void Renderer::Draw(World& world, int width, int height) {
                 c.a = std::min(1.0f, g->EffectiveAlpha() * g->tint.a);
                 if (g->followsBrightness) {
                     const float k = Screen::displayGamma();
-                    c.r = std::pow(std::max(c.r, 0.0f), k), c.g = std::pow(std::max(c.g, 0.0f), k), c.b = std::pow(std::max(c.b, 0.0f), k);
+                    c.r = std::pow(std::max(c.r, 0.0f), k), c.g = std::pow(std::max(c.g, 0.0f), k),
+                    c.b = std::pow(std::max(c.b, 0.0f), k);
                 }
                 if (g->outline > 0.0f && c.a > 0.0f) {
                     // The focus frame: a rounded ring just outside the graphic.
@@ -1319,18 +1346,21 @@ void Renderer::Draw(World& world, int width, int height) {
                 }
                 if (c.a <= 0.0f) continue;
                 if (auto* img = dynamic_cast<Image*>(g)) {
-                    float x1 = img->type == Image::Type::Filled ? a.x + (b.x - a.x) * math::Clamp01(img->fillAmount) : b.x;
+                    float x1 =
+                        img->type == Image::Type::Filled ? a.x + (b.x - a.x) * math::Clamp01(img->fillAmount) : b.x;
                     if (img->shape == Image::Shape::Rectangle) {
                         r.Quad(r.quads, a.x, a.y, x1, b.y, -1, -1, -1, -1, c);
                     } else {
                         const bool ellipse = img->shape == Image::Shape::Ellipse || img->shape == Image::Shape::Ring;
                         r.Outline(r.edge, a.x, a.y, x1, b.y, ellipse, img->cornerRadius * units);
-                        r.FillOutline(r.quads, r.edge, img->shape == Image::Shape::Ring ? img->ringWidth * units : 0.0f, c);
+                        r.FillOutline(r.quads, r.edge, img->shape == Image::Shape::Ring ? img->ringWidth * units : 0.0f,
+                                      c);
                     }
                     ++stats_.uiQuads;
                 } else if (auto* vec = dynamic_cast<VectorGraphic*>(g)) {
                     for (const Vector2& p : vec->triangles)
-                        r.quads.push_back({a.x + (b.x - a.x) * p.x, a.y + (b.y - a.y) * p.y, -1, -1, c.r, c.g, c.b, c.a});
+                        r.quads.push_back(
+                            {a.x + (b.x - a.x) * p.x, a.y + (b.y - a.y) * p.y, -1, -1, c.r, c.g, c.b, c.a});
                     ++stats_.uiQuads;
                 } else if (auto* txt = dynamic_cast<engine::Text*>(g)) {
                     stats_.glyphs += r.Text(r.quads, txt->text(), static_cast<int>(txt->fontSize * units),
@@ -1348,7 +1378,8 @@ void Renderer::Draw(World& world, int width, int height) {
         glEnable(GL_BLEND);
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
         glUseProgram(r.uiProgram);
-        glUniform2f(glGetUniformLocation(r.uiProgram, "uScreen"), static_cast<float>(width), static_cast<float>(height));
+        glUniform2f(glGetUniformLocation(r.uiProgram, "uScreen"), static_cast<float>(width),
+                    static_cast<float>(height));
         glBindVertexArray(r.uiVao);
         glBindBuffer(GL_ARRAY_BUFFER, r.uiVbo);
         glActiveTexture(GL_TEXTURE0);

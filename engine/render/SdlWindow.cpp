@@ -133,13 +133,15 @@ public:
                             world.SetKey(k, e.type == SDL_KEYDOWN);
                     break;
                 case SDL_WINDOWEVENT:
-                    if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST || e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
+                    if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST ||
+                        e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
                         focused_ = e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED;
                         // A window without focus gives the pointer back to the desktop.
                         ApplyCursor();
                         // Its release may happen elsewhere: a button held into the switch lets go.
                         if (!focused_)
-                            for (KeyCode b : {KeyCode::Mouse0, KeyCode::Mouse1, KeyCode::Mouse2}) world.SetKey(b, false);
+                            for (KeyCode b : {KeyCode::Mouse0, KeyCode::Mouse1, KeyCode::Mouse2})
+                                world.SetKey(b, false);
                         if (onFocus) onFocus(focused_);
                     }
                     break;

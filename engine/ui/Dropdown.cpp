@@ -110,8 +110,10 @@ void DropdownBase::Show() {
     // Top edge of the list: under the widget when it fits, over it when that fits, else as
     // low as the screen allows.
     float top = below.y;
-    if (top - height < bottomLimit) top = above.y + height <= topLimit ? above.y + height : std::min(topLimit, bottomLimit + height);
-    float centreX = std::clamp(below.x, leftLimit + itemSize.x * 0.5f, std::max(leftLimit + itemSize.x * 0.5f, rightLimit - itemSize.x * 0.5f));
+    if (top - height < bottomLimit)
+        top = above.y + height <= topLimit ? above.y + height : std::min(topLimit, bottomLimit + height);
+    float centreX = std::clamp(below.x, leftLimit + itemSize.x * 0.5f,
+                               std::max(leftLimit + itemSize.x * 0.5f, rightLimit - itemSize.x * 0.5f));
 
     GameObject* list = makeChild("Dropdown List", canvasT);
     auto* lrt = list->GetComponent<RectTransform>();
@@ -150,7 +152,8 @@ void DropdownBase::Show() {
 void DropdownBase::Hide() {
     // The focus comes back from the list to the widget.
     if (EventSystem* es = EventSystem::current())
-        if (GameObject* sel = es->currentSelectedGameObject(); sel && list_ && sel->transform()->IsChildOf(list_->transform()))
+        if (GameObject* sel = es->currentSelectedGameObject();
+            sel && list_ && sel->transform()->IsChildOf(list_->transform()))
             es->SetSelectedGameObject(gameObject());
     for (Ref<GameObject>* r : {&list_, &blocker_}) {
         if (GameObject* go = r->Get()) {

@@ -120,10 +120,14 @@ bool Reachable(Selectable* s) {
 
 void EventSystem::Navigate() {
     Vector2 dir{0, 0};
-    if (Input::GetKeyDown(KeyCode::UpArrow)) dir = {0, 1};
-    else if (Input::GetKeyDown(KeyCode::DownArrow)) dir = {0, -1};
-    else if (Input::GetKeyDown(KeyCode::LeftArrow)) dir = {-1, 0};
-    else if (Input::GetKeyDown(KeyCode::RightArrow)) dir = {1, 0};
+    if (Input::GetKeyDown(KeyCode::UpArrow))
+        dir = {0, 1};
+    else if (Input::GetKeyDown(KeyCode::DownArrow))
+        dir = {0, -1};
+    else if (Input::GetKeyDown(KeyCode::LeftArrow))
+        dir = {-1, 0};
+    else if (Input::GetKeyDown(KeyCode::RightArrow))
+        dir = {1, 0};
     const bool submit = Input::GetKeyDown(KeyCode::Return);
     if (dir == Vector2(0, 0) && !submit) return;
 
@@ -131,9 +135,7 @@ void EventSystem::Navigate() {
     Transform* openList = nullptr;
     for (Selectable* s : Selectable::AllEnabled())
         if (auto* d = dynamic_cast<DropdownBase*>(s); d && d->IsExpanded()) openList = d->ListObject()->transform();
-    auto inScope = [&](Selectable* s) {
-        return Reachable(s) && (!openList || s->transform()->IsChildOf(openList));
-    };
+    auto inScope = [&](Selectable* s) { return Reachable(s) && (!openList || s->transform()->IsChildOf(openList)); };
 
     GameObject* selectedGo = selected_.Get();
     Selectable* current = selectedGo ? selectedGo->GetComponent<Selectable>() : nullptr;
@@ -272,65 +274,66 @@ void EventSystem::Dispatch(const Queued& q) {
     e.enterEventCamera = cam;
 
     switch (q.kind) {
-    case Kind::Down: {
-        if (p.pressed) {
-            // A second press without a release: let the first one go before taking the new one.
-            Dispatch({Kind::Cancel, q.pointerId, position, p.button});
-            Dispatch(q);
-            return;
-        }
-        UpdateHover(p, e, hit);
-        p.pressed = true;
-        p.button = q.button;
-        p.pressPosition = position;
-        p.pressCamera = cam;
-        p.eligibleForClick = true;
-        e.pressPosition = position;
-        e.pressEventCamera = cam;
-        // Pressing elsewhere drops the selection; a Selectable pressed selects itself.
-        if (GetEventHandler<Selectable>(hit) != selected_.Get()) selected_ = nullptr;
-        GameObject* down = GetEventHandler<IPointerDownHandler>(hit);
-        p.press = down ? down : GetEventHandler<IPointerClickHandler>(hit);
-        p.drag = GetEventHandler<IDragHandler>(hit);
-        Fill(e, p);
-        if (down) ExecuteOn<IPointerDownHandler>(down, [&](IPointerDownHandler& h) { h.OnPointerDown(e); });
-        break;
-    }
-    case Kind::Move:
-        UpdateHover(p, e, hit);
-        if (p.pressed && p.drag && e.delta != Vector2(0.0f)) {
-            Fill(e, p);
-            e.dragging = true;
-            ExecuteOn<IDragHandler>(p.drag.Get(), [&](IDragHandler& h) { h.OnDrag(e); });
-        }
-        break;
-    case Kind::Up:
-    case Kind::Cancel: {
-        bool touch = q.pointerId >= 0;
-        if (p.pressed) {
-            Fill(e, p);
-            GameObject* press = p.press.Get();
-            ExecuteOn<IPointerUpHandler>(press, [&](IPointerUpHandler& h) { h.OnPointerUp(e); });
-            if (q.kind == Kind::Up && press && p.eligibleForClick && GetEventHandler<IPointerClickHandler>(hit) == press)
-                ExecuteOn<IPointerClickHandler>(press, [&](IPointerClickHandler& h) { h.OnPointerClick(e); });
-            p.pressed = false;
-            p.eligibleForClick = false;
-            p.press = nullptr;
-            p.drag = nullptr;
-            p.pressCamera = nullptr;
-        }
-        if (touch || q.kind == Kind::Cancel) {
-            // A lifted finger is no longer anywhere.
-            e.pointerPress = nullptr;
-            e.pointerDrag = nullptr;
-            UpdateHover(p, e, nullptr);
-            p.id = FreePointer;
-            p.known = p.pressed = false;
-        } else {
+        case Kind::Down: {
+            if (p.pressed) {
+                // A second press without a release: let the first one go before taking the new one.
+                Dispatch({Kind::Cancel, q.pointerId, position, p.button});
+                Dispatch(q);
+                return;
+            }
             UpdateHover(p, e, hit);
+            p.pressed = true;
+            p.button = q.button;
+            p.pressPosition = position;
+            p.pressCamera = cam;
+            p.eligibleForClick = true;
+            e.pressPosition = position;
+            e.pressEventCamera = cam;
+            // Pressing elsewhere drops the selection; a Selectable pressed selects itself.
+            if (GetEventHandler<Selectable>(hit) != selected_.Get()) selected_ = nullptr;
+            GameObject* down = GetEventHandler<IPointerDownHandler>(hit);
+            p.press = down ? down : GetEventHandler<IPointerClickHandler>(hit);
+            p.drag = GetEventHandler<IDragHandler>(hit);
+            Fill(e, p);
+            if (down) ExecuteOn<IPointerDownHandler>(down, [&](IPointerDownHandler& h) { h.OnPointerDown(e); });
+            break;
         }
-        break;
-    }
+        case Kind::Move:
+            UpdateHover(p, e, hit);
+            if (p.pressed && p.drag && e.delta != Vector2(0.0f)) {
+                Fill(e, p);
+                e.dragging = true;
+                ExecuteOn<IDragHandler>(p.drag.Get(), [&](IDragHandler& h) { h.OnDrag(e); });
+            }
+            break;
+        case Kind::Up:
+        case Kind::Cancel: {
+            bool touch = q.pointerId >= 0;
+            if (p.pressed) {
+                Fill(e, p);
+                GameObject* press = p.press.Get();
+                ExecuteOn<IPointerUpHandler>(press, [&](IPointerUpHandler& h) { h.OnPointerUp(e); });
+                if (q.kind == Kind::Up && press && p.eligibleForClick &&
+                    GetEventHandler<IPointerClickHandler>(hit) == press)
+                    ExecuteOn<IPointerClickHandler>(press, [&](IPointerClickHandler& h) { h.OnPointerClick(e); });
+                p.pressed = false;
+                p.eligibleForClick = false;
+                p.press = nullptr;
+                p.drag = nullptr;
+                p.pressCamera = nullptr;
+            }
+            if (touch || q.kind == Kind::Cancel) {
+                // A lifted finger is no longer anywhere.
+                e.pointerPress = nullptr;
+                e.pointerDrag = nullptr;
+                UpdateHover(p, e, nullptr);
+                p.id = FreePointer;
+                p.known = p.pressed = false;
+            } else {
+                UpdateHover(p, e, hit);
+            }
+            break;
+        }
     }
 }
 

@@ -65,7 +65,11 @@ void RectTransform::ChangeKeepingLayout(F&& change) {
     Lists& lists = kept_lists.busy ? own : kept_lists;
     struct Use {
         Lists& l;
-        explicit Use(Lists& x) : l(x) { l.busy = true; l.kept.clear(); l.stack.clear(); }
+        explicit Use(Lists& x) : l(x) {
+            l.busy = true;
+            l.kept.clear();
+            l.stack.clear();
+        }
         ~Use() { l.busy = false; }
     } use(lists);
     auto& kept = lists.kept;

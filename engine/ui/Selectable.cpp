@@ -88,8 +88,9 @@ void Selectable::LateUpdate() {
         default: g->tint = Color::White(); break;
     }
     // The focus frame, in the menus' accent colour.
-    const bool focused = state == SelectionState::Selected || (state == SelectionState::Pressed && EventSystem::current() &&
-                                                                EventSystem::current()->currentSelectedGameObject() == gameObject());
+    const bool focused =
+        state == SelectionState::Selected || (state == SelectionState::Pressed && EventSystem::current() &&
+                                              EventSystem::current()->currentSelectedGameObject() == gameObject());
     g->outline = focused ? 4.0f : 0.0f;
     g->outlineColor = {1.0f, 0.78f, 0.42f, 1.0f};
 }

@@ -45,8 +45,10 @@ public:
 
     void Invoke(Args... args) const {
         if (!calls.empty()) {
-            if constexpr (sizeof...(Args) == 1) EventList::Invoke(Value(args...));
-            else EventList::Invoke();
+            if constexpr (sizeof...(Args) == 1)
+                EventList::Invoke(Value(args...));
+            else
+                EventList::Invoke();
         }
         if (listeners_.empty()) return;
         auto snapshot = listeners_;

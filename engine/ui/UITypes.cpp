@@ -117,7 +117,10 @@ void RegisterUITypes() {
         .Field("characterSize", &TextMesh::characterSize)
         .Field("anchor", &TextMesh::anchor);
 
-    Reflect::Class<EventSystem>("engine.EventSystem").Module("engine").Base<UIBehaviour>().ExecutionOrder(EventSystem::Order);
+    Reflect::Class<EventSystem>("engine.EventSystem")
+        .Module("engine")
+        .Base<UIBehaviour>()
+        .ExecutionOrder(EventSystem::Order);
 
     // The widgets' events: an event list of the scene data ({"calls": [...]}) each.
     Reflect::Struct<UIEvent<>>("engine.ButtonClickedEvent").Module("engine").Field("calls", &UIEvent<>::calls);

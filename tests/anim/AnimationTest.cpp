@@ -126,8 +126,8 @@ TEST_F(WorldTest, ClipEventsCallMethodsWhenPlaybackPassesThemAndPauseStopsEveryt
     steps->events.push_back({0.5f, "Unheard"});
     World::SetMethodInvoker([](Behaviour&, std::string_view) { return false; });
     Step(30, 0.02f);
-    EXPECT_TRUE(tw.Log().Contains(LogLevel::Error,
-                                  "'Player' AnimationEvent 'Unheard' on animation 'walk' has no receiver!"));
+    EXPECT_TRUE(
+        tw.Log().Contains(LogLevel::Error, "'Player' AnimationEvent 'Unheard' on animation 'walk' has no receiver!"));
     World::SetMethodInvoker(nullptr);
 }
 
@@ -144,7 +144,8 @@ TEST_F(WorldTest, AFailingClipEventIsLoggedAndTheNextEventOfTheFrameStillFires) 
     Step(15, 0.02f);
     World::SetMethodInvoker(nullptr);
     EXPECT_EQ(calls, std::vector<std::string>{"Step"});
-    EXPECT_EQ(tw.Log().Messages(LogLevel::Exception), std::vector<std::string>{"AnimationEvent 'Fail' on 'Player' failed: no sound"});
+    EXPECT_EQ(tw.Log().Messages(LogLevel::Exception),
+              std::vector<std::string>{"AnimationEvent 'Fail' on 'Player' failed: no sound"});
 }
 
 TEST_F(WorldTest, SingleClipAnimationPlaysOnceAndStops) {
@@ -212,7 +213,8 @@ TEST(AnimationAssetsTest, ClipsAndControllersLoadFromFilesAndEventsPassTheirArgu
         ASSERT_NE(broken, nullptr);
         ASSERT_EQ(broken->layers.size(), 1u);
         EXPECT_FALSE(broken->layers[0].states[0].clip);
-        EXPECT_EQ(tw.Errors(), (std::vector<std::string>{"Animations/Broken: the asset 'Animations/Missing' was not found"}));
+        EXPECT_EQ(tw.Errors(),
+                  (std::vector<std::string>{"Animations/Broken: the asset 'Animations/Missing' was not found"}));
     }
     fs::remove_all(root);
 }

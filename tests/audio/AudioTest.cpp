@@ -39,8 +39,10 @@ public:
         setenv(name, value, 1);
     }
     ~ScopedEnv() {
-        if (old_) setenv(name_, old_->c_str(), 1);
-        else unsetenv(name_);
+        if (old_)
+            setenv(name_, old_->c_str(), 1);
+        else
+            unsetenv(name_);
     }
 
 private:
@@ -232,9 +234,10 @@ TEST(AudioWithoutLoopbackTest, TheGameRunsSilentWhereLoopbackWasAskedForAndTheLo
 
 TEST(AudioClipTest, ReadsWaveFilesAndRejectsOthersClearly) {
     // A 16-bit mono file of four samples.
-    std::vector<std::uint8_t> wav = {'R', 'I', 'F', 'F', 44, 0, 0, 0, 'W', 'A', 'V', 'E', 'f', 'm', 't', ' ', 16, 0, 0, 0,
-                                     1, 0, 1, 0, 0x80, 0xBB, 0, 0, 0, 0x77, 1, 0, 2, 0, 16, 0,
-                                     'd', 'a', 't', 'a', 8, 0, 0, 0, 0, 0, 0, 0x40, 0, 0xC0, 0xFF, 0x7F};
+    std::vector<std::uint8_t> wav = {'R', 'I', 'F', 'F',  44, 0, 0, 0, 'W',  'A', 'V',  'E',  'f',
+                                     'm', 't', ' ', 16,   0,  0, 0, 1, 0,    1,   0,    0x80, 0xBB,
+                                     0,   0,   0,   0x77, 1,  0, 2, 0, 16,   0,   'd',  'a',  't',
+                                     'a', 8,   0,   0,    0,  0, 0, 0, 0x40, 0,   0xC0, 0xFF, 0x7F};
     auto clip = AudioClip::FromWav("beep", wav);
     EXPECT_EQ(clip->channels(), 1);
     EXPECT_EQ(clip->frequency(), 48000);
@@ -260,7 +263,8 @@ struct Ears {
 };
 Ears EarsOf(const std::vector<float>& stereo) {
     double l = 0, r = 0;
-    for (size_t i = 0; i + 1 < stereo.size(); i += 2) l += double(stereo[i]) * stereo[i], r += double(stereo[i + 1]) * stereo[i + 1];
+    for (size_t i = 0; i + 1 < stereo.size(); i += 2)
+        l += double(stereo[i]) * stereo[i], r += double(stereo[i + 1]) * stereo[i + 1];
     const double n = std::max<size_t>(stereo.size() / 2, 1);
     return {static_cast<float>(std::sqrt(l / n)), static_cast<float>(std::sqrt(r / n))};
 }
@@ -357,7 +361,8 @@ TEST(WavCaptureTest, KeepsTheMixAndEachScenesCuePoint) {
     std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     EXPECT_EQ(AudioClip::FromWav("mix", bytes)->Samples().size(), 2u * 250);
     std::filesystem::remove(file);
-    EXPECT_THROW(WavCapture(std::filesystem::path(::testing::TempDir()) / "no-such-folder" / "x.wav"), std::runtime_error);
+    EXPECT_THROW(WavCapture(std::filesystem::path(::testing::TempDir()) / "no-such-folder" / "x.wav"),
+                 std::runtime_error);
 }
 
 // Start listeners are called in place: one that removes itself and adds another while it runs

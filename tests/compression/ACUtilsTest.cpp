@@ -82,8 +82,8 @@ TEST(ACUtilsIndexer, FindsTheDigitsBetweenDataBrackets) {
         std::optional<std::string> digits;
     };
     const Case cases[] = {
-        {"data[2]", "2"}, {"data[17]", "17"}, {"data[]", ""},   {"xdata[3]y", "3"},
-        {"data[x]", {}},  {"data[2", {}},     {"Data[2]", {}},  {"[2]", {}},
+        {"data[2]", "2"}, {"data[17]", "17"}, {"data[]", ""},  {"xdata[3]y", "3"},
+        {"data[x]", {}},  {"data[2", {}},     {"Data[2]", {}}, {"[2]", {}},
     };
     for (const Case& c : cases) EXPECT_EQ(ACUtils::MatchIndexer(c.part), c.digits) << c.part;
 }
@@ -263,7 +263,8 @@ TEST(ACUtilsGzip, RefusesWhatIsNotGzipOrTooLarge) {
         ACUtils::DeCompress(std::vector<std::uint8_t>{'p', 'l', 'a', 'i', 'n'});
         ADD_FAILURE();
     } catch (const engine::IOError& e) {
-        EXPECT_STREQ(e.what(), "The magic number in GZip header is not correct. Make sure you are passing in a GZip stream.");
+        EXPECT_STREQ(e.what(),
+                     "The magic number in GZip header is not correct. Make sure you are passing in a GZip stream.");
     }
     std::vector<std::uint8_t> packed = ACUtils::Compress(std::vector<std::uint8_t>(5000, 'z'));
     std::vector<std::uint8_t> damaged = packed;
@@ -310,7 +311,9 @@ public:
 }  // namespace
 
 TEST(ReflectorManagerTest, FindsFieldsUpTheBaseChainAndAnswersRepeatsFromItsCache) {
-    Reflect::Class<Base1>("CompressionTest.Base1").Field("shared", &Base1::shared).Property("Shared", [](Base1& b) { return b.shared; });
+    Reflect::Class<Base1>("CompressionTest.Base1").Field("shared", &Base1::shared).Property("Shared", [](Base1& b) {
+        return b.shared;
+    });
     Reflect::Class<Derived1>("CompressionTest.Derived1").Base<Base1>().Field("own", &Derived1::own);
     const std::uint32_t flags = TokenFieldFlags;
     const MemberInfo* shared = ReflectorManager::ReflectField(TypeOf<Derived1>(), "shared", flags);

@@ -38,15 +38,16 @@ protected:
     // A triangle record document, as the data asset format stores it.
     static nlohmann::ordered_json Triangle() {
         std::vector<std::uint16_t> v = HalfPrecision::FloatToHalfPrecision({0, 0, 0, 2, 0, 0, 0, 0, 2});
-        return {{"type", "MeshCompressionTool.MeshCompressionAssetEntry"},
-                {"name", "Tri"},
-                {"fields",
-                 {{"assetName", "Shard"},
-                  {"compressedVertices", v},
-                  {"compressedTriangles", {0, 0, 2, 0, 1, 0}},
-                  {"use16BitIndex", true},
-                  {"vertexCount", 3},
-                  {"bounds", {{"center", {{"x", 9}, {"y", 9}, {"z", 9}}}, {"extents", {{"x", 1}, {"y", 1}, {"z", 1}}}}}}}};
+        return {
+            {"type", "MeshCompressionTool.MeshCompressionAssetEntry"},
+            {"name", "Tri"},
+            {"fields",
+             {{"assetName", "Shard"},
+              {"compressedVertices", v},
+              {"compressedTriangles", {0, 0, 2, 0, 1, 0}},
+              {"use16BitIndex", true},
+              {"vertexCount", 3},
+              {"bounds", {{"center", {{"x", 9}, {"y", 9}, {"z", 9}}}, {"extents", {{"x", 1}, {"y", 1}, {"z", 1}}}}}}}};
     }
 };
 
@@ -84,7 +85,8 @@ TEST_F(AssetCommandsTest, RefusedRecordsAndUnreadableFilesFailWithOneLine) {
     bad["fields"]["vertexCount"] = 4;
     auto run = Asset({"mesh-info", Write("Bad.asset", bad.dump())});
     EXPECT_EQ(run.exitCode, 1);
-    EXPECT_EQ(run.err, "murel-tool asset: Mesh record 'Tri' cannot be restored: 4 vertices claimed, 9 position values stored\n");
+    EXPECT_EQ(run.err,
+              "murel-tool asset: Mesh record 'Tri' cannot be restored: 4 vertices claimed, 9 position values stored\n");
     EXPECT_TRUE(run.out.empty());
 
     EXPECT_EQ(Asset({"mesh-info", (fs::path(dir) / "missing.asset").string()}).exitCode, 1);

@@ -18,7 +18,8 @@ namespace {
 
 TEST(AssetDBTest, StoredEntriesCollapseByIdAndShareLowerCasedPaths) {
     fs::path root = murel::test::TempDir("assetdb");
-    murel::test::WriteFile(root / "Resources" / "CompressionAssetDB.asset", R"({"type": "Fix.AssetCompressor.CompressionAssetDB", "name": "CompressionAssetDB",
+    murel::test::WriteFile(root / "Resources" / "CompressionAssetDB.asset",
+                           R"({"type": "Fix.AssetCompressor.CompressionAssetDB", "name": "CompressionAssetDB",
       "fields": {"entries": {"list": [
         {"resourcePath": "Models/Rock", "assetId": "a1"},
         {"resourcePath": "Other/Path", "assetId": "a1"},

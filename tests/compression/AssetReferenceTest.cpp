@@ -42,8 +42,11 @@ TEST(AssetReferenceTest, StartUpFillsDataAssetsAndTemplatesAndCopiesFillThemselv
     std::string code = std::to_string(TypeAssets::Encode("engine", "engine.TextAsset"));
     murel::test::WriteFile(res / "CompressionAssetDB.asset", R"({"type": "Fix.AssetCompressor.CompressionAssetDB",
       "fields": {"entries": {"list": [{"resourcePath": "Texts/Abc", "assetId": "abc"}]}}})");
-    murel::test::WriteFile(res / "TextAsset" / "abc.asset",
-          std::string(R"({"type": "Fix.AssetCompressor.ByteCompressionAssetEntry", "fields": {"assetName": "Abc", "compressedData": )") + kAbc + "}}");
+    murel::test::WriteFile(
+        res / "TextAsset" / "abc.asset",
+        std::string(
+            R"({"type": "Fix.AssetCompressor.ByteCompressionAssetEntry", "fields": {"assetName": "Abc", "compressedData": )") +
+            kAbc + "}}");
     murel::test::WriteFile(res / "TypeAssets.asset", R"({"type": "Fix.AssetCompressor.TypeAssets",
       "fields": {"asms": [{"asmName": "engine", "typeNames": ["engine.TextAsset"]}]}})");
     murel::test::WriteFile(res / "Notes" / "Holder.asset", R"({"type": "NoteHolder", "fields": {}})");
@@ -51,21 +54,28 @@ TEST(AssetReferenceTest, StartUpFillsDataAssetsAndTemplatesAndCopiesFillThemselv
     // skipped and the third still fills note2.
     murel::test::WriteFile(res / "SOAssets.asset", R"({"type": "Fix.AssetCompressor.SOAssets", "fields": {"sos": [
       {"source": {"asset": "Notes/Holder"}, "fieldEntries": [
-        {"field": "noSuchField", "assetType": )" + code + R"(, "resourcePath": "Texts/Abc"},
+        {"field": "noSuchField", "assetType": )" + code +
+                                                       R"(, "resourcePath": "Texts/Abc"},
         {"field": "note", "assetType": 12345, "resourcePath": "Texts/Abc"},
         {"field": "note2", "assetType": )" + code + R"(, "resourcePath": "Texts/Abc"}]}]}})");
-    murel::test::WriteFile(res / "Props" / "Thing.prefab", R"({"objects": [{"name": "Thing", "children": [{"name": "Inner", "active": false,
+    murel::test::WriteFile(res / "Props" / "Thing.prefab",
+                           R"({"objects": [{"name": "Thing", "children": [{"name": "Inner", "active": false,
       "components": [{"id": "user", "type": "NoteUser"},
                      {"type": "Fix.AssetCompressor.CompressionAssetReference", "fields": {"components": [
-                        {"source": {"ref": "user"}, "fieldEntries": [{"field": "note", "assetType": )" + code +
-                                          R"(, "resourcePath": "Texts/Abc"}]}]}}]}]}]})");
-    murel::test::WriteFile(res / "GOAssets.asset", R"({"type": "Fix.AssetCompressor.GOAssets", "fields": {"gos": [{"source": {"asset": "Props/Thing"}}]}})");
+                        {"source": {"ref": "user"}, "fieldEntries": [{"field": "note", "assetType": )" +
+                               code + R"(, "resourcePath": "Texts/Abc"}]}]}}]}]}]})");
+    murel::test::WriteFile(
+        res / "GOAssets.asset",
+        R"({"type": "Fix.AssetCompressor.GOAssets", "fields": {"gos": [{"source": {"asset": "Props/Thing"}}]}})");
 
     WorldSettings s;
     s.assetsPath = root;
     murel::test::TestWorld tw(s);
     RegisterCompressionTypes();
-    Reflect::Class<refstest::NoteHolder>("NoteHolder").Base<DataAsset>().Field("note", &refstest::NoteHolder::note).Field("note2", &refstest::NoteHolder::note2);
+    Reflect::Class<refstest::NoteHolder>("NoteHolder")
+        .Base<DataAsset>()
+        .Field("note", &refstest::NoteHolder::note)
+        .Field("note2", &refstest::NoteHolder::note2);
     Reflect::Class<refstest::NoteUser>("NoteUser").Base<Behaviour>().Field("note", &refstest::NoteUser::note);
     LoaderAPIWrapper::RegisterStartup(tw.world());
     tw.world().Boot();

@@ -71,7 +71,8 @@ TEST(HalfPrecision, DecodesEveryClassOfHalf) {
     EXPECT_EQ(HalfPrecision::HalfPrecisionToFloat(0x8200), -std::ldexp(1.0f, -15));
     // Normal values follow (1 + fraction / 1024) * 2^(e - 15).
     for (std::uint32_t h = 0x0400; h < 0x7c00; h += 0x0123) {
-        float expected = (1.0f + static_cast<float>(h & 0x3ff) * 0.0009765625f) * std::ldexp(1.0f, static_cast<int>(h >> 10) - 15);
+        float expected =
+            (1.0f + static_cast<float>(h & 0x3ff) * 0.0009765625f) * std::ldexp(1.0f, static_cast<int>(h >> 10) - 15);
         EXPECT_EQ(HalfPrecision::HalfPrecisionToFloat(static_cast<std::uint16_t>(h)), expected) << std::hex << h;
     }
 }
@@ -103,7 +104,8 @@ TEST(HalfPrecision, TheF16CPathAgreesWithTheScalarLoopOnEveryHalf) {
         }
     }
     // The array form takes the fast path and gives the same floats.
-    std::vector<float> viaArray = HalfPrecision::HalfPrecisionToFloat(std::vector<std::uint16_t>(all.begin(), all.begin() + 1000));
+    std::vector<float> viaArray =
+        HalfPrecision::HalfPrecisionToFloat(std::vector<std::uint16_t>(all.begin(), all.begin() + 1000));
     for (std::size_t i = 0; i < viaArray.size(); ++i)
         EXPECT_EQ(engine::BitCast<std::uint32_t>(viaArray[i]), engine::BitCast<std::uint32_t>(simd[i]));
 }

@@ -84,13 +84,16 @@ TEST(LoaderOverrideTest, GameContentLoadsRestoredThroughTheOverride) {
 
 TEST(LoaderOverrideTest, RoutesOnlyExactServedTypesAndNeverFallsBack) {
     fs::path root = murel::test::TempDir("override-routing");
-    murel::test::WriteFile(root / "Resources" / "Loose.mesh", R"({"vertices": [[0,0,0],[1,0,0],[0,1,0]], "triangles": [0,1,2]})");
+    murel::test::WriteFile(root / "Resources" / "Loose.mesh",
+                           R"({"vertices": [[0,0,0],[1,0,0],[0,1,0]], "triangles": [0,1,2]})");
     murel::test::WriteFile(root / "Resources" / "Notes" / "Plain.txt", "plain");
-    murel::test::WriteFile(root / "Resources" / "CompressionAssetDB.asset", R"({"type": "Fix.AssetCompressor.CompressionAssetDB",
+    murel::test::WriteFile(root / "Resources" / "CompressionAssetDB.asset",
+                           R"({"type": "Fix.AssetCompressor.CompressionAssetDB",
       "fields": {"entries": {"list": [{"resourcePath": "Texts/Abc", "assetId": "abc"}, {"resourcePath": "Texts/Missing", "assetId": "gone"}]}}})");
-    murel::test::WriteFile(root / "Resources" / "TextAsset" / "abc.asset",
-          R"({"type": "Fix.AssetCompressor.ByteCompressionAssetEntry", "fields": {"assetName": "Abc", "compressedData": )" +
-              Bytes(kAbcGzip) + "}}");
+    murel::test::WriteFile(
+        root / "Resources" / "TextAsset" / "abc.asset",
+        R"({"type": "Fix.AssetCompressor.ByteCompressionAssetEntry", "fields": {"assetName": "Abc", "compressedData": )" +
+            Bytes(kAbcGzip) + "}}");
     murel::test::TestWorld tw(murel::test::AssetsAt(root));
     Boot(tw);
 
@@ -138,12 +141,14 @@ TEST(LoaderOverrideTest, SharedPathKeepsAuthoredOrderAndOutlivesFreedRecords) {
     std::string list;
     for (auto& id : ids) {
         list += std::string(list.empty() ? "" : ",") + R"({"resourcePath": "Texts/Same", "assetId": ")" + id + R"("})";
-        murel::test::WriteFile(root / "Resources" / "TextAsset" / (id + ".asset"),
-                               R"({"type": "Fix.AssetCompressor.ByteCompressionAssetEntry", "fields": {"assetName": ")" +
-                                   id + R"(", "compressedData": )" + Bytes(kAbcGzip) + "}}");
+        murel::test::WriteFile(
+            root / "Resources" / "TextAsset" / (id + ".asset"),
+            R"({"type": "Fix.AssetCompressor.ByteCompressionAssetEntry", "fields": {"assetName": ")" + id +
+                R"(", "compressedData": )" + Bytes(kAbcGzip) + "}}");
     }
-    murel::test::WriteFile(root / "Resources" / "CompressionAssetDB.asset",
-                           R"({"type": "Fix.AssetCompressor.CompressionAssetDB", "fields": {"entries": {"list": [)" + list + "]}}}");
+    murel::test::WriteFile(
+        root / "Resources" / "CompressionAssetDB.asset",
+        R"({"type": "Fix.AssetCompressor.CompressionAssetDB", "fields": {"entries": {"list": [)" + list + "]}}}");
     murel::test::TestWorld tw(murel::test::AssetsAt(root));
     Boot(tw);
     auto names = [](const std::vector<TextAsset*>& assets) {
@@ -176,14 +181,17 @@ TEST(LoaderOverrideTest, SharedPathKeepsAuthoredOrderAndOutlivesFreedRecords) {
 
 TEST(LoaderOverrideTest, DamagedRecordFailsTheLoadAndCachesNothing) {
     fs::path root = murel::test::TempDir("override-damaged");
-    murel::test::WriteFile(root / "Resources" / "CompressionAssetDB.asset", R"({"type": "Fix.AssetCompressor.CompressionAssetDB",
+    murel::test::WriteFile(root / "Resources" / "CompressionAssetDB.asset",
+                           R"({"type": "Fix.AssetCompressor.CompressionAssetDB",
       "fields": {"entries": {"list": [{"resourcePath": "Bad", "assetId": "bad"}]}}})");
-    murel::test::WriteFile(root / "Resources" / "TextAsset" / "bad.asset",
-          R"({"type": "Fix.AssetCompressor.ByteCompressionAssetEntry", "fields": {"compressedData": [1,2,3]}})");
+    murel::test::WriteFile(
+        root / "Resources" / "TextAsset" / "bad.asset",
+        R"({"type": "Fix.AssetCompressor.ByteCompressionAssetEntry", "fields": {"compressedData": [1,2,3]}})");
     murel::test::TestWorld tw(murel::test::AssetsAt(root));
     Boot(tw);
     EXPECT_THROW(Resources::Load<TextAsset>("Bad"), Error);
-    auto* text = dynamic_cast<TextDataCompressor*>(LoaderAPIWrapper::Wrapper()->wrapper().at(TypeOf<TextAsset>()).get());
+    auto* text =
+        dynamic_cast<TextDataCompressor*>(LoaderAPIWrapper::Wrapper()->wrapper().at(TypeOf<TextAsset>()).get());
     ASSERT_NE(text, nullptr);
     EXPECT_TRUE(text->assetCache.empty());
 }

@@ -31,7 +31,8 @@ std::vector<std::uint8_t> Indices16(std::initializer_list<int> indices) {
 std::vector<std::uint8_t> Indices32(std::initializer_list<int> indices) {
     std::vector<std::uint8_t> out;
     for (int i : indices)
-        for (int b = 0; b < 4; ++b) out.push_back(static_cast<std::uint8_t>((static_cast<std::uint32_t>(i) >> (8 * b)) & 0xff));
+        for (int b = 0; b < 4; ++b)
+            out.push_back(static_cast<std::uint8_t>((static_cast<std::uint32_t>(i) >> (8 * b)) & 0xff));
     return out;
 }
 
@@ -147,7 +148,10 @@ TEST_F(MeshRecord, RecordsThatClaimMoreThanTheyHoldAreRefusedWithoutAMesh) {
              r.use16BitIndex = false;
              r.compressedTriangles.resize(10);
          }},
-        {"index past the vertices", [](MeshCompressionAssetEntry& r) { r.compressedTriangles = Indices16({0, 1, 4}); }},
+        {"index past the vertices",
+         [](MeshCompressionAssetEntry& r) {
+             r.compressedTriangles = Indices16({0, 1, 4});
+         }},
         {"negative 32-bit index",
          [](MeshCompressionAssetEntry& r) {
              r.use16BitIndex = false;
@@ -250,7 +254,8 @@ TEST_F(MeshRecord, CompressRestoresTheSameMeshWithTruncatedHalves) {
 }
 
 TEST_F(MeshRecord, CompressRefusesValuesNoHalfHolds) {
-    for (float bad : {65536.0f, -1e6f, std::numeric_limits<float>::infinity(), std::numeric_limits<float>::quiet_NaN()}) {
+    for (float bad :
+         {65536.0f, -1e6f, std::numeric_limits<float>::infinity(), std::numeric_limits<float>::quiet_NaN()}) {
         Mesh* mesh = Mesh::Create();
         mesh->SetVertices({{0, 0, 0}, {bad, 0, 0}, {0, 0, 1}});
         mesh->SetTriangles({0, 1, 2}, 0);
@@ -284,7 +289,8 @@ TEST_F(MeshRecord, RestoredAttributesEqualTheMeshsOwnRecalculation) {
         }
     std::vector<std::uint8_t> wide;
     for (int i : indices)
-        for (int b = 0; b < 4; ++b) wide.push_back(static_cast<std::uint8_t>((static_cast<std::uint32_t>(i) >> (8 * b)) & 0xff));
+        for (int b = 0; b < 4; ++b)
+            wide.push_back(static_cast<std::uint8_t>((static_cast<std::uint32_t>(i) >> (8 * b)) & 0xff));
 
     MeshCompressionAssetEntry record;
     record.vertexCount = side * side;

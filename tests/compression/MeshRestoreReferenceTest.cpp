@@ -37,7 +37,8 @@ std::uint32_t Next(std::uint32_t& seed) {
 void PutIndex(MeshCompressionAssetEntry& r, int index) {
     const int width = r.use16BitIndex ? 2 : 4;
     for (int b = 0; b < width; ++b)
-        r.compressedTriangles.push_back(static_cast<std::uint8_t>((static_cast<std::uint32_t>(index) >> (8 * b)) & 0xff));
+        r.compressedTriangles.push_back(
+            static_cast<std::uint8_t>((static_cast<std::uint32_t>(index) >> (8 * b)) & 0xff));
 }
 
 // A rumpled 24 x 17 grid with 32-bit indices and texture coordinates, then a strip of vertices
@@ -123,8 +124,8 @@ void FillFan(MeshCompressionAssetEntry& r) {
     for (int i = 0; i < n; ++i) {
         float a = static_cast<float>(i) * 0.157f;
         float spike = i % 7 == 0 ? 3.0f : 0.0f;
-        pos.insert(pos.end(), {(1.0f + 0.1f * (i % 3)) * (1.0f - a * a / 2.0f + a * a * a * a / 24.0f), spike - 0.2f * (i % 5),
-                               a - a * a * a / 6.0f});
+        pos.insert(pos.end(), {(1.0f + 0.1f * (i % 3)) * (1.0f - a * a / 2.0f + a * a * a * a / 24.0f),
+                               spike - 0.2f * (i % 5), a - a * a * a / 6.0f});
     }
     r.compressedVertices = HalfPrecision::FloatToHalfPrecision(pos);
     r.vertexCount = n + 1;
@@ -152,12 +153,13 @@ std::vector<std::uint8_t> BoundsBytes(const Bounds& b) {
 Sections Restore(const MeshCompressionAssetEntry& record) {
     Mesh* mesh = MeshCompressionAssetEntry::Decompress(record);
     const std::string n = record.assetName + ".";
-    Sections s = {{n + "vertices", Bytes(mesh->vertices())}, {n + "uv", Bytes(mesh->uv())},
-                  {n + "normals", Bytes(mesh->normals())},   {n + "tangents", Bytes(mesh->tangents())},
+    Sections s = {{n + "vertices", Bytes(mesh->vertices())},   {n + "uv", Bytes(mesh->uv())},
+                  {n + "normals", Bytes(mesh->normals())},     {n + "tangents", Bytes(mesh->tangents())},
                   {n + "indices", Bytes(mesh->indexBuffer())}, {n + "bounds", BoundsBytes(mesh->bounds())}};
     for (int i = 0; i < mesh->subMeshCount(); ++i) {
         const engine::SubMeshDescriptor& d = mesh->GetSubMesh(i);
-        std::vector<int> ints{d.indexStart, d.indexCount, static_cast<int>(d.topology), d.baseVertex, d.firstVertex, d.vertexCount};
+        std::vector<int> ints{d.indexStart, d.indexCount,  static_cast<int>(d.topology),
+                              d.baseVertex, d.firstVertex, d.vertexCount};
         std::vector<std::uint8_t> bytes = Bytes(ints), bounds = BoundsBytes(d.bounds);
         bytes.insert(bytes.end(), bounds.begin(), bounds.end());
         s.emplace_back(n + "submesh" + std::to_string(i), bytes);

@@ -77,7 +77,8 @@ TEST_F(ComponentsInScenesTest, PhysicsAudioAnimationAndLooksAreSetFromSceneData)
     auto* volume = roots[2]->GetComponent<PostProcessVolume>();
     ASSERT_NE(volume, nullptr);
     EXPECT_FLOAT_EQ(volume->weight, 0.25f);
-    EXPECT_EQ(volume->settings, (std::map<std::string, float, std::less<>>{{"saturation", -0.5f}, {"vignette.intensity", 0.55f}}));
+    EXPECT_EQ(volume->settings,
+              (std::map<std::string, float, std::less<>>{{"saturation", -0.5f}, {"vignette.intensity", 0.55f}}));
     EXPECT_FLOAT_EQ(PostProcessVolume::Blend("vignette.intensity", 0.0f), 0.55f * 0.25f);
     EXPECT_FLOAT_EQ(roots[3]->GetComponent<MeshRenderer>()->farDistance, 40.0f);
 
@@ -91,9 +92,10 @@ TEST(SoundResourcesTest, WaveFilesOfTheResourceFolderLoadAsClips) {
     fs::path dir = murel::test::TempDir("sounds");
     fs::create_directories(dir / "Resources" / "Sounds");
     // 16-bit mono, 48 kHz, four samples.
-    const unsigned char wav[] = {'R', 'I', 'F', 'F', 44, 0, 0, 0, 'W', 'A', 'V', 'E', 'f', 'm', 't', ' ', 16, 0, 0, 0,
-                                 1, 0, 1, 0, 0x80, 0xBB, 0, 0, 0, 0x77, 1, 0, 2, 0, 16, 0,
-                                 'd', 'a', 't', 'a', 8, 0, 0, 0, 0, 0, 0, 0x40, 0, 0xC0, 0xFF, 0x7F};
+    const unsigned char wav[] = {'R', 'I', 'F', 'F',  44, 0, 0, 0, 'W',  'A', 'V',  'E',  'f',
+                                 'm', 't', ' ', 16,   0,  0, 0, 1, 0,    1,   0,    0x80, 0xBB,
+                                 0,   0,   0,   0x77, 1,  0, 2, 0, 16,   0,   'd',  'a',  't',
+                                 'a', 8,   0,   0,    0,  0, 0, 0, 0x40, 0,   0xC0, 0xFF, 0x7F};
     std::ofstream(dir / "Resources" / "Sounds" / "Step1.wav", std::ios::binary)
         .write(reinterpret_cast<const char*>(wav), sizeof wav);
     std::ofstream(dir / "Resources" / "Sounds" / "Broken.wav") << "not a sound";

@@ -33,7 +33,8 @@ double SignedVolume(const Mesh& mesh) {
     auto t = mesh.triangles();
     const auto& v = mesh.vertices();
     for (std::size_t i = 0; i + 2 < t.size(); i += 3) {
-        glm::dvec3 a(v[static_cast<std::size_t>(t[i])]), b(v[static_cast<std::size_t>(t[i + 1])]), c(v[static_cast<std::size_t>(t[i + 2])]);
+        glm::dvec3 a(v[static_cast<std::size_t>(t[i])]), b(v[static_cast<std::size_t>(t[i + 1])]),
+            c(v[static_cast<std::size_t>(t[i + 2])]);
         sum += glm::dot(a, glm::cross(b, c));
     }
     return sum;
@@ -84,13 +85,16 @@ TEST_F(MeshGeneratorsTest, EveryGeneratedMeshIsWholeAndDeterministic) {
 TEST_F(MeshGeneratorsTest, MeshesHaveTheSizesTheScenesAreLaidOutFor) {
     std::map<std::string, Mesh*> meshes;
     for (const auto& source : content::AllMeshSources()) meshes[source.path] = Make(source.build);
-    struct Span { const char* path; float minHeight, maxHeight; };
+    struct Span {
+        const char* path;
+        float minHeight, maxHeight;
+    };
     // Heights above the mesh's origin, in metres: the player is 1.8 m tall.
     const Span spans[] = {
-        {"Meshes/Tree", 8.0f, 12.0f},      {"Meshes/TallTree", 12.0f, 17.0f}, {"Meshes/Cabin", 3.5f, 5.0f},
-        {"Meshes/CabinDoor", 2.0f, 2.1f},  {"Meshes/Scarecrow", 2.0f, 2.6f},  {"Meshes/Crow", 0.25f, 0.5f},
-        {"Meshes/RadioTower", 150.0f, 170.0f}, {"Meshes/Ladder", 9.9f, 10.1f}, {"Meshes/Monster", 4.0f, 4.6f},
-        {"Meshes/ControlRoom", 3.0f, 3.4f}, {"Meshes/LeverBase", 0.9f, 1.2f}, {"Meshes/TowerRoom", 3.0f, 3.2f},
+        {"Meshes/Tree", 8.0f, 12.0f},          {"Meshes/TallTree", 12.0f, 17.0f}, {"Meshes/Cabin", 3.5f, 5.0f},
+        {"Meshes/CabinDoor", 2.0f, 2.1f},      {"Meshes/Scarecrow", 2.0f, 2.6f},  {"Meshes/Crow", 0.25f, 0.5f},
+        {"Meshes/RadioTower", 150.0f, 170.0f}, {"Meshes/Ladder", 9.9f, 10.1f},    {"Meshes/Monster", 4.0f, 4.6f},
+        {"Meshes/ControlRoom", 3.0f, 3.4f},    {"Meshes/LeverBase", 0.9f, 1.2f},  {"Meshes/TowerRoom", 3.0f, 3.2f},
     };
     for (const auto& span : spans) {
         SCOPED_TRACE(span.path);
@@ -123,7 +127,7 @@ TEST_F(MeshGeneratorsTest, FarStandInsAreCheapAndFillTheSameSpace) {
 TEST_F(MeshGeneratorsTest, TerrainIsLevelAlongThePathAndMatchesItsHeightFunction) {
     for (float z = -78.0f; z <= 78.0f; z += 6.5f)
         for (float x : {-4.9f, 0.0f, 4.9f}) EXPECT_FLOAT_EQ(content::TerrainHeight(x, z), 0.0f) << x << ", " << z;
-    EXPECT_FLOAT_EQ(content::TerrainHeight(8.0f, 65.0f), 0.0f);    // the tower's clearing
+    EXPECT_FLOAT_EQ(content::TerrainHeight(8.0f, 65.0f), 0.0f);     // the tower's clearing
     EXPECT_FLOAT_EQ(content::TerrainHeight(-15.0f, -33.0f), 0.0f);  // the cabin's clearing
     EXPECT_GT(content::TerrainHeight(30.0f, 0.0f), 1.0f);
     EXPECT_GT(content::TerrainHeight(-30.0f, -20.0f), 1.0f);
@@ -141,12 +145,36 @@ TEST_F(MeshGeneratorsTest, BuilderSolidsFaceOutwards) {
         Vector3 centre;
     };
     const Case cases[] = {
-        {"turned box", [](content::MeshBuilder& b) { b.Box({1, 2, 3}, {2, 0.5f, 1}, glm::quat(glm::radians(Vector3(20, 40, 60)))); }, {1, 2, 3}},
-        {"upright tube", [](content::MeshBuilder& b) { b.Tube({0, 0, 0}, {0, 2, 0}, 0.5f, 0.2f, 7); }, {0, 1, 0}},
-        {"slanted tube", [](content::MeshBuilder& b) { b.Tube({1, 0, 0}, {-1, 1, 2}, 0.3f, 0.3f, 5); }, {0, 0.5f, 1}},
-        {"tube pointed at its end", [](content::MeshBuilder& b) { b.Tube({0, 0, 0}, {0, 1, 0}, 0.3f, 0.001f, 6); }, {0, 0.3f, 0}},
-        {"tube pointed at its start", [](content::MeshBuilder& b) { b.Tube({0, 1, 0}, {0, 0, 0}, 0.001f, 0.3f, 6); }, {0, 0.3f, 0}},
-        {"lumpy ellipsoid", [](content::MeshBuilder& b) { b.Ellipsoid({0, 1, 0}, {2, 1, 0.5f}, 2, 0.2f, 9U); }, {0, 1, 0}},
+        {"turned box",
+         [](content::MeshBuilder& b) {
+             b.Box({1, 2, 3}, {2, 0.5f, 1}, glm::quat(glm::radians(Vector3(20, 40, 60))));
+         },
+         {1, 2, 3}},
+        {"upright tube",
+         [](content::MeshBuilder& b) {
+             b.Tube({0, 0, 0}, {0, 2, 0}, 0.5f, 0.2f, 7);
+         },
+         {0, 1, 0}},
+        {"slanted tube",
+         [](content::MeshBuilder& b) {
+             b.Tube({1, 0, 0}, {-1, 1, 2}, 0.3f, 0.3f, 5);
+         },
+         {0, 0.5f, 1}},
+        {"tube pointed at its end",
+         [](content::MeshBuilder& b) {
+             b.Tube({0, 0, 0}, {0, 1, 0}, 0.3f, 0.001f, 6);
+         },
+         {0, 0.3f, 0}},
+        {"tube pointed at its start",
+         [](content::MeshBuilder& b) {
+             b.Tube({0, 1, 0}, {0, 0, 0}, 0.001f, 0.3f, 6);
+         },
+         {0, 0.3f, 0}},
+        {"lumpy ellipsoid",
+         [](content::MeshBuilder& b) {
+             b.Ellipsoid({0, 1, 0}, {2, 1, 0.5f}, 2, 0.2f, 9U);
+         },
+         {0, 1, 0}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -157,7 +185,8 @@ TEST_F(MeshGeneratorsTest, BuilderSolidsFaceOutwards) {
         const auto& v = mesh->vertices();
         ASSERT_FALSE(t.empty());
         for (std::size_t i = 0; i < t.size(); i += 3) {
-            Vector3 a = v[static_cast<std::size_t>(t[i])], b = v[static_cast<std::size_t>(t[i + 1])], d = v[static_cast<std::size_t>(t[i + 2])];
+            Vector3 a = v[static_cast<std::size_t>(t[i])], b = v[static_cast<std::size_t>(t[i + 1])],
+                    d = v[static_cast<std::size_t>(t[i + 2])];
             Vector3 normal = glm::cross(b - a, d - a);
             ASSERT_GT(glm::dot(normal, (a + b + d) / 3.0f - c.centre), 0.0f) << "triangle " << i / 3;
         }

@@ -40,9 +40,10 @@ int Id() {
 
 TEST_F(WorldTest, TypeIdsMatchWhatDynamicCastSays) {
     GameObject* go = GameObject::Create("box");
-    std::vector<Component*> made = {go->transform(),           go->AddComponent<Glow>(), go->AddComponent<Lantern>(),
-                                    go->AddComponent<Torch>(), go->AddComponent<Sound>(), go->AddComponent<Plain>(),
-                                    go->AddComponent<Crate>(), go->AddComponent<BigCrate>(), go->AddComponent<Hidden>()};
+    std::vector<Component*> made = {
+        go->transform(),           go->AddComponent<Glow>(),     go->AddComponent<Lantern>(),
+        go->AddComponent<Torch>(), go->AddComponent<Sound>(),    go->AddComponent<Plain>(),
+        go->AddComponent<Crate>(), go->AddComponent<BigCrate>(), go->AddComponent<Hidden>()};
     struct Query {
         const char* name;
         int id;
@@ -64,8 +65,7 @@ TEST_F(WorldTest, TypeIdsMatchWhatDynamicCastSays) {
         {"Hidden", Id<Hidden>(), [](Component* c) { return dynamic_cast<Hidden*>(c) != nullptr; }},
     };
     for (Component* c : made)
-        for (const Query& q : queries)
-            EXPECT_EQ(c->IsA(q.id), q.cast(c)) << TypeNameOf(typeid(*c)) << " as " << q.name;
+        for (const Query& q : queries) EXPECT_EQ(c->IsA(q.id), q.cast(c)) << TypeNameOf(typeid(*c)) << " as " << q.name;
 }
 
 TEST_F(WorldTest, GetComponentFindsDerivedTypesInOrderAndSkipsDestroyedOnes) {
@@ -138,7 +138,7 @@ TEST_F(WorldTest, ClassesLookedUpLateAreFoundAndATearDownAnswerIsNotKept) {
     auto* flagged = go->AddComponent<Flagged>();
     flagged->answer = &inDestructor;
     Object::DestroyImmediate(flagged);
-    Step();  // the component is deleted at the end of the frame
+    Step();                      // the component is deleted at the end of the frame
     EXPECT_FALSE(inDestructor);  // by then only its Asker part is left, as dynamic_cast says
     auto* again = go->AddComponent<Flagged>();
     EXPECT_TRUE(again->IsA<Flag>());

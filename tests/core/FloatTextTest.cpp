@@ -32,15 +32,32 @@ struct DoubleText {
 // largest normal numbers, integers past 2^24 written exactly, the switch between fixed and
 // scientific notation (1e-04 is shorter than 0.0001), infinities and NaNs of both signs.
 const FloatText kFloats[] = {
-    {0x00000000u, "0"},          {0x80000000u, "-0"},           {0x3f800000u, "1"},
-    {0xbf800000u, "-1"},         {0x3dcccccdu, "0.1"},          {0x3e99999au, "0.3"},
-    {0x3a83126fu, "0.001"},      {0x38d1b717u, "1e-04"},        {0x3727c5acu, "1e-05"},
-    {0x42f6e979u, "123.456"},    {0x47f12d9au, "123483.2"},     {0x4996b438u, "1234567"},
-    {0x4b800000u, "16777216"},   {0x4b800001u, "16777218"},     {0x4ceb79a3u, "123456792"},
-    {0x60ad78ecu, "1e+20"},      {0x7f7fffffu, "3.4028235e+38"}, {0x00800000u, "1.1754944e-38"},
-    {0x007fffffu, "1.1754942e-38"}, {0x00000001u, "1e-45"},      {0x802ca2a0u, "-4.0991e-39"},
-    {0x7f800000u, "inf"},        {0xff800000u, "-inf"},         {0x7fc00000u, "nan"},
-    {0xffc00000u, "-nan"},       {0x7f800001u, "nan"},
+    {0x00000000u, "0"},
+    {0x80000000u, "-0"},
+    {0x3f800000u, "1"},
+    {0xbf800000u, "-1"},
+    {0x3dcccccdu, "0.1"},
+    {0x3e99999au, "0.3"},
+    {0x3a83126fu, "0.001"},
+    {0x38d1b717u, "1e-04"},
+    {0x3727c5acu, "1e-05"},
+    {0x42f6e979u, "123.456"},
+    {0x47f12d9au, "123483.2"},
+    {0x4996b438u, "1234567"},
+    {0x4b800000u, "16777216"},
+    {0x4b800001u, "16777218"},
+    {0x4ceb79a3u, "123456792"},
+    {0x60ad78ecu, "1e+20"},
+    {0x7f7fffffu, "3.4028235e+38"},
+    {0x00800000u, "1.1754944e-38"},
+    {0x007fffffu, "1.1754942e-38"},
+    {0x00000001u, "1e-45"},
+    {0x802ca2a0u, "-4.0991e-39"},
+    {0x7f800000u, "inf"},
+    {0xff800000u, "-inf"},
+    {0x7fc00000u, "nan"},
+    {0xffc00000u, "-nan"},
+    {0x7f800001u, "nan"},
 };
 const DoubleText kDoubles[] = {
     {0x3fb999999999999aull, "0.1"},
@@ -79,8 +96,10 @@ TEST(FloatTextTest, WritesTheShortestTextThatReadsBackBitForBit) {
         EXPECT_EQ(ShortestText(f), c.text) << std::hex << c.bits;
         const Parsed<float> back = Parse<float>(c.text);
         ASSERT_EQ(back.ec, std::errc()) << c.text;
-        if (std::isnan(f)) EXPECT_TRUE(std::isnan(back.value) && std::signbit(back.value) == std::signbit(f)) << c.text;
-        else EXPECT_EQ(BitCast<std::uint32_t>(back.value), c.bits) << c.text;
+        if (std::isnan(f))
+            EXPECT_TRUE(std::isnan(back.value) && std::signbit(back.value) == std::signbit(f)) << c.text;
+        else
+            EXPECT_EQ(BitCast<std::uint32_t>(back.value), c.bits) << c.text;
     }
     for (const DoubleText& c : kDoubles) {
         const double d = BitCast<double>(c.bits);
@@ -104,15 +123,15 @@ TEST(FloatTextTest, ReadsNumbersAndRefusesWhatIsOutOfRangeOrNotANumber) {
         {"00001", ok, 5, 1.0f},
         {"-0", ok, 2, -0.0f},
         {"0e999999", ok, 8, 0.0f},
-        {"1e-40", ok, 5, 1e-40f},          // a subnormal is in range
-        {"1e-45", ok, 5, 1e-45f},          // rounds to the smallest subnormal
+        {"1e-40", ok, 5, 1e-40f},  // a subnormal is in range
+        {"1e-45", ok, 5, 1e-45f},  // rounds to the smallest subnormal
         {"3.4028235e38", ok, 12, 3.4028235e38f},
         {"-Infinity", ok, 9, -INFINITY},
-        {"infinit", ok, 3, INFINITY},      // "inf", and the rest is not read
-        {"1e", ok, 1, 1.0f},               // an exponent without digits is not read
+        {"infinit", ok, 3, INFINITY},  // "inf", and the rest is not read
+        {"1e", ok, 1, 1.0f},           // an exponent without digits is not read
         {"1,5", ok, 1, 1.0f},
-        {"0x10", ok, 1, 0.0f},             // no hexadecimal in the general format
-        {"1e-46", range, 5, 42.0f},        // below half the smallest subnormal
+        {"0x10", ok, 1, 0.0f},       // no hexadecimal in the general format
+        {"1e-46", range, 5, 42.0f},  // below half the smallest subnormal
         {"7e-46", range, 5, 42.0f},
         {"1e39", range, 4, 42.0f},
         {"3.4028236e38", range, 12, 42.0f},  // rounds past the largest float
@@ -163,11 +182,14 @@ TEST(FloatTextTest, AgreesWithTheStandardLibrarysOwnConversions) {
         float mine = 1, theirs = 1;
         auto m = ParseFloat(text.data(), text.data() + text.size(), mine);
         auto t = std::from_chars(text.data(), text.data() + text.size(), theirs);
-        ASSERT_TRUE(m.ec == t.ec && m.ptr == t.ptr && BitCast<std::uint32_t>(mine) == BitCast<std::uint32_t>(theirs)) << text;
+        ASSERT_TRUE(m.ec == t.ec && m.ptr == t.ptr && BitCast<std::uint32_t>(mine) == BitCast<std::uint32_t>(theirs))
+            << text;
         double mineD = 1, theirsD = 1;
         auto md = ParseFloat(text.data(), text.data() + text.size(), mineD);
         auto td = std::from_chars(text.data(), text.data() + text.size(), theirsD);
-        ASSERT_TRUE(md.ec == td.ec && md.ptr == td.ptr && BitCast<std::uint64_t>(mineD) == BitCast<std::uint64_t>(theirsD)) << text;
+        ASSERT_TRUE(md.ec == td.ec && md.ptr == td.ptr &&
+                    BitCast<std::uint64_t>(mineD) == BitCast<std::uint64_t>(theirsD))
+            << text;
     }
 }
 #endif

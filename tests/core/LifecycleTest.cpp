@@ -333,18 +333,18 @@ TEST_F(SceneWakeOrderTest, LowerOrdersWakeFirstAcrossTheScene) {
     EarlyProbe::log = &log;
     engine::World::SetExecutionOrder<EarlyProbe>(-100);
     world().BuildList().push_back({"Ordered", "", [](engine::Scene& scene) {
-        auto* first = engine::GameObject::Create("First", &scene);
-        first->AddComponent<LateProbe>();
-        auto* second = engine::GameObject::Create("Second", &scene);
-        second->AddComponent<LateProbe>();
-        auto* child = engine::GameObject::Create("Child", &scene);
-        child->transform()->SetParent(second->transform(), false);
-        child->AddComponent<EarlyProbe>();
-    }});
+                                       auto* first = engine::GameObject::Create("First", &scene);
+                                       first->AddComponent<LateProbe>();
+                                       auto* second = engine::GameObject::Create("Second", &scene);
+                                       second->AddComponent<LateProbe>();
+                                       auto* child = engine::GameObject::Create("Child", &scene);
+                                       child->transform()->SetParent(second->transform(), false);
+                                       child->AddComponent<EarlyProbe>();
+                                   }});
     world().LoadSceneNow(0);
     engine::World::SetExecutionOrder<EarlyProbe>(0);
-    EXPECT_EQ(log, (std::vector<std::string>{"Child.EarlyProbe.Awake", "Child.EarlyProbe.OnEnable", "First.LateProbe.Awake",
-                                             "Second.LateProbe.Awake"}));
+    EXPECT_EQ(log, (std::vector<std::string>{"Child.EarlyProbe.Awake", "Child.EarlyProbe.OnEnable",
+                                             "First.LateProbe.Awake", "Second.LateProbe.Awake"}));
 }
 
 }  // namespace
@@ -381,8 +381,8 @@ TEST_F(SceneWakeOrderTest, ActivationAfterStartWakesLowerOrdersFirst) {
     Step();
     holder->SetActive(true);
     engine::World::SetExecutionOrder<EarlyWaker>(0);
-    EXPECT_EQ(log, (std::vector<std::string>{"Child.EarlyWaker.Awake", "Child.EarlyWaker.OnEnable", "Holder.LateWaker.Awake",
-                                             "Child.LateWaker.Awake"}));
+    EXPECT_EQ(log, (std::vector<std::string>{"Child.EarlyWaker.Awake", "Child.EarlyWaker.OnEnable",
+                                             "Holder.LateWaker.Awake", "Child.LateWaker.Awake"}));
 }
 
 namespace {

@@ -105,9 +105,9 @@ TEST_F(SceneFlowTest, MissingSceneLogsAnErrorAndLoadsNothing) {
     Step();
     EXPECT_TRUE(log.empty());
     EXPECT_EQ(SceneManager::GetActiveScene()->Name(), "Menu");
-    EXPECT_EQ(tw.Errors(), (std::vector<std::string>{
-                               "Scene with build index 7 couldn't be loaded: the build list has 3 scene(s).",
-                               "Scene 'Nowhere' couldn't be loaded: it is not in the build list."}));
+    EXPECT_EQ(tw.Errors(),
+              (std::vector<std::string>{"Scene with build index 7 couldn't be loaded: the build list has 3 scene(s).",
+                                        "Scene 'Nowhere' couldn't be loaded: it is not in the build list."}));
 }
 
 TEST_F(WorldTest, FindByNameAndTypeSeesActiveOnlyUnlessAsked) {

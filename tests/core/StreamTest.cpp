@@ -45,20 +45,25 @@ TEST(MemoryStreamTest, OutOfRangeMovesAndGrowthFailCleanly) {
         const char* error;
     };
     const Case cases[] = {
-        {"seek to the largest offset from the position", [](MemoryStream& s) { s.Seek(max, SeekOrigin::Current); }, "range"},
+        {"seek to the largest offset from the position", [](MemoryStream& s) { s.Seek(max, SeekOrigin::Current); },
+         "range"},
         {"seek to the largest offset from the end", [](MemoryStream& s) { s.Seek(max, SeekOrigin::End); }, "range"},
         {"seek to the smallest offset from the end", [](MemoryStream& s) { s.Seek(min, SeekOrigin::End); }, "io"},
         {"seek from an unknown origin", [](MemoryStream& s) { s.Seek(0, static_cast<SeekOrigin>(7)); }, "argument"},
-        {"seek to 2^40 and write", [](MemoryStream& s) {
+        {"seek to 2^40 and write",
+         [](MemoryStream& s) {
              s.Seek(std::int64_t{1} << 40, SeekOrigin::Begin);
              s.Write(std::string_view("x"));
-         }, "range"},
+         },
+         "range"},
         {"position at 2^40", [](MemoryStream& s) { s.SetPosition(std::int64_t{1} << 40); }, "range"},
         {"length of 2^40", [](MemoryStream& s) { s.SetLength(std::int64_t{1} << 40); }, "range"},
-        {"write past the largest length", [](MemoryStream& s) {
+        {"write past the largest length",
+         [](MemoryStream& s) {
              s.Seek(MemoryStream::MaxLength, SeekOrigin::Begin);
              s.Write(std::string_view("x"));
-         }, "io"},
+         },
+         "io"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -14,7 +14,9 @@ void ExpectNear(const Vector3& a, const Vector3& b, float eps = 1e-4f) {
     EXPECT_NEAR(a.z, b.z, eps);
 }
 // Two angles equal modulo 360.
-void ExpectAngle(float a, float b, float eps = 1e-2f) { EXPECT_NEAR(math::DeltaAngle(a, b), 0.0f, eps) << a << " vs " << b; }
+void ExpectAngle(float a, float b, float eps = 1e-2f) {
+    EXPECT_NEAR(math::DeltaAngle(a, b), 0.0f, eps) << a << " vs " << b;
+}
 }  // namespace
 
 TEST(EulerTest, ConventionYawTurnsRightPitchLooksDown) {
@@ -33,12 +35,8 @@ TEST(EulerTest, RoundTripsReportAnglesInZeroTo360) {
         Vector3 in, out;
     };
     const Case cases[] = {
-        {{0, 0, 0}, {0, 0, 0}},
-        {{10, 20, 30}, {10, 20, 30}},
-        {{-10, 0, 0}, {350, 0, 0}},
-        {{0, -90, 0}, {0, 270, 0}},
-        {{45, 400, -5}, {45, 40, 355}},
-        {{80, 170, 0}, {80, 170, 0}},
+        {{0, 0, 0}, {0, 0, 0}},     {{10, 20, 30}, {10, 20, 30}},   {{-10, 0, 0}, {350, 0, 0}},
+        {{0, -90, 0}, {0, 270, 0}}, {{45, 400, -5}, {45, 40, 355}}, {{80, 170, 0}, {80, 170, 0}},
     };
     for (const auto& c : cases) {
         Vector3 e = math::EulerAngles(math::Euler(c.in));

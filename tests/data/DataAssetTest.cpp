@@ -73,8 +73,9 @@ TEST(DataAssetTest, RoundTripsThroughJsonAndCbor) {
 
 TEST(DataAssetTest, MissingFieldsKeepDefaultsAndBadOnesAreReported) {
     fs::path root = murel::test::TempDir("data-assets-bad");
-    murel::test::WriteFile(root / "Resources" / "Partial.asset",
-          R"({"type": "Murel.Inventory", "fields": {"title": "partial", "slots": "many", "unknown": 1}})");
+    murel::test::WriteFile(
+        root / "Resources" / "Partial.asset",
+        R"({"type": "Murel.Inventory", "fields": {"title": "partial", "slots": "many", "unknown": 1}})");
     murel::test::WriteFile(root / "Resources" / "NoType.asset", R"({"fields": {}})");
     murel::test::WriteFile(root / "Resources" / "Garbage.asset", "{not json");
     murel::test::WriteFile(root / "Resources" / "Garbage2.cbor", "\xff\x01");
@@ -99,14 +100,16 @@ TEST(DataAssetTest, MissingFieldsKeepDefaultsAndBadOnesAreReported) {
 TEST(DataAssetTest, DeeplyNestedFilesAreRefused) {
     fs::path root = murel::test::TempDir("data-assets-deep");
     murel::test::WriteFile(root / "Resources" / "Deep.asset", std::string(100000, '['));
-    murel::test::WriteFile(root / "Resources" / "Deep.cbor", std::string(100000, '\x81'));  // arrays of one array, and so on
+    murel::test::WriteFile(root / "Resources" / "Deep.cbor",
+                           std::string(100000, '\x81'));  // arrays of one array, and so on
     murel::test::TestWorld tw(murel::test::AssetsAt(root));
     RegisterFixtureTypes();
     EXPECT_EQ(Resources::Load<Inventory>("Deep"), nullptr);
-    EXPECT_EQ(tw.Errors(), (std::vector<std::string>{
-                               "Resource 'Deep' cannot be loaded: Deep.asset: the JSON is nested more than 200 levels deep",
-                               "Resource 'Deep' cannot be loaded: Deep.cbor: the CBOR is nested more than 200 levels deep",
-                           }));
+    EXPECT_EQ(tw.Errors(),
+              (std::vector<std::string>{
+                  "Resource 'Deep' cannot be loaded: Deep.asset: the JSON is nested more than 200 levels deep",
+                  "Resource 'Deep' cannot be loaded: Deep.cbor: the CBOR is nested more than 200 levels deep",
+              }));
     EXPECT_THROW(JsonSerializer::FromJson<Hinge>(std::string(100000, '[')), Error);
 }
 
@@ -130,7 +133,8 @@ TEST_F(JsonSerializerTest, WritesSerialisedFieldsAndReadsThemBackByName) {
     GameObject* go = GameObject::Create("Gate");
     auto* door = go->AddComponent<Door>();
     door->target = go;
-    EXPECT_EQ(JsonSerializer::ToJson(*door), fmt::format(R"({{"speed":1.0,"target":{{"instanceID":{}}}}})", go->GetInstanceID()));
+    EXPECT_EQ(JsonSerializer::ToJson(*door),
+              fmt::format(R"({{"speed":1.0,"target":{{"instanceID":{}}}}})", go->GetInstanceID()));
     JsonSerializer::FromJsonOverwrite(R"({"speed": 9})", Instance::Of(door));
     EXPECT_EQ(door->speed, 9.0f);
     EXPECT_EQ(door->target.Get(), go);

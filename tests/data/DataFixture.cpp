@@ -27,10 +27,15 @@ void Door::Link(engine::Ref<engine::GameObject> other) {
 }
 void Door::Jam() { throw engine::Error("jammed"); }
 void Door::Hang(std::string label, int count, bool locked) {
-    Journal().push_back(gameObject()->Name() + ".Hang " + label + " " + std::to_string(count) + (locked ? " locked" : " free"));
+    Journal().push_back(gameObject()->Name() + ".Hang " + label + " " + std::to_string(count) +
+                        (locked ? " locked" : " free"));
 }
-void Door::Mount(engine::Ref<engine::Transform> at) { Journal().push_back(gameObject()->Name() + ".Mount " + (at ? at->gameObject()->Name() : "nothing")); }
-void Door::SetOpen(bool open) { Journal().push_back(gameObject()->Name() + (open ? ".SetOpen true" : ".SetOpen false")); }
+void Door::Mount(engine::Ref<engine::Transform> at) {
+    Journal().push_back(gameObject()->Name() + ".Mount " + (at ? at->gameObject()->Name() : "nothing"));
+}
+void Door::SetOpen(bool open) {
+    Journal().push_back(gameObject()->Name() + (open ? ".SetOpen true" : ".SetOpen false"));
+}
 void Switch::Awake() {
     Journal().push_back(gameObject()->Name() + ".Switch.Awake door=" + (door ? door->gameObject()->Name() : "null"));
 }

@@ -67,7 +67,7 @@ public:
     engine::Vector2 offset{0, 0};
     engine::Ref<engine::TextAsset> note;
     std::string secret = "keep";  // not public, not stored
-    int loads = 0;                 // counts AfterLoad
+    int loads = 0;                // counts AfterLoad
     void AfterLoad() override { ++loads; }
 };
 

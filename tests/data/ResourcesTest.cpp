@@ -57,8 +57,9 @@ TEST_F(ResourcesTest, FindsLoadedObjectsAndUnloads) {
     ASSERT_NE(tpl, nullptr);
     EXPECT_EQ(Resources::FindObjectsOfTypeAll<Switch>().size(), 1u);  // templates are loaded objects too
     Resources::UnloadAsset(tpl);
-    EXPECT_EQ(tw.Errors(), (std::vector<std::string>{
-                               "Only assets can be unloaded; 'Lamp' is a scene object or an object template."}));
+    EXPECT_EQ(
+        tw.Errors(),
+        (std::vector<std::string>{"Only assets can be unloaded; 'Lamp' is a scene object or an object template."}));
     EXPECT_FALSE(tpl->IsDestroyed());
 }
 
@@ -118,8 +119,9 @@ TEST(TemplateLoopTest, ALoopOfTemplatesIsRefusedWithOneErrorNamingIt) {
             tw.Log().Clear();
             Scene* scene = tw->CreateScene(fromScene ? "Placed" : "Direct");
             if (fromScene) {
-                auto roots = SceneReader::ReadText(R"({"objects": [{"template": ")" + c.load + R"("}, {"template": "Plain"}]})",
-                                                   *scene, "Placed.scene");
+                auto roots =
+                    SceneReader::ReadText(R"({"objects": [{"template": ")" + c.load + R"("}, {"template": "Plain"}]})",
+                                          *scene, "Placed.scene");
                 EXPECT_EQ(roots.size(), 2u);
             } else {
                 EXPECT_EQ(Resources::Load<GameObject>(c.load), nullptr);

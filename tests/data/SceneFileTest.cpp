@@ -69,11 +69,13 @@ TEST_F(SceneFileTest, BuildsNestedObjectsWithCrossReferences) {
 
 TEST_F(SceneFileTest, BadComponentsAndFieldsAreLoggedAndSkipped) {
     LoadCorridor();
-    EXPECT_EQ(tw.Errors(), (std::vector<std::string>{
-        "Corridor.scene: objects[1].components[0]: 'NoSuchComponent' is not a registered component type; the component is skipped",
-        "Corridor.scene: objects[1].components[1].speed: expected System.Single, found the text \"fast\"",
-        "Corridor.scene: objects[1].components[1].target: no object or component has the id 'nobody'",
-    }));
+    EXPECT_EQ(tw.Errors(),
+              (std::vector<std::string>{
+                  "Corridor.scene: objects[1].components[0]: 'NoSuchComponent' is not a registered component type; the "
+                  "component is skipped",
+                  "Corridor.scene: objects[1].components[1].speed: expected System.Single, found the text \"fast\"",
+                  "Corridor.scene: objects[1].components[1].target: no object or component has the id 'nobody'",
+              }));
     GameObject* broken = GameObject::Find("Broken");
     ASSERT_NE(broken, nullptr);
     EXPECT_EQ(broken->GetComponent<Door>()->speed, 1.0f);  // the default stays
@@ -114,13 +116,15 @@ TEST_F(SceneFileTest, EventCallsPassTheirArgument) {
             {"target": {"ref": "panel"}, "type": "Door", "method": "Open"},
             {"target": {"ref": "gate"}, "type": "GameObject", "method": "SetActive", "mode": "Bool", "boolArgument": false}
         ]}}}]}
-    ]})", *scene, "calls.scene");
+    ]})",
+                                       *scene, "calls.scene");
     ASSERT_EQ(roots.size(), 2u);
     Journal().clear();
     roots[1]->GetComponent<Switch>()->onPress.Invoke();
     EXPECT_EQ(Journal(), (std::vector<std::string>{"Gate.SetLabel open", "Gate.SetCount 3", "Gate.Link Panel"}));
     EXPECT_FALSE(roots[0]->activeSelf());  // the last call still ran
-    EXPECT_EQ(tw.Log().Messages(LogLevel::Exception), (std::vector<std::string>{"Event call Door.Jam on 'Gate' failed: jammed"}));
+    EXPECT_EQ(tw.Log().Messages(LogLevel::Exception),
+              (std::vector<std::string>{"Event call Door.Jam on 'Gate' failed: jammed"}));
     EXPECT_EQ(tw.Errors(), (std::vector<std::string>{
                                "Event call Door.SetCount: Door on 'Gate' has no method SetCount(Single).",
                                "Event call Lamp.Open on 'Gate': the type Lamp is not registered.",
@@ -140,7 +144,8 @@ TEST_F(SceneFileTest, DynamicCallsTakeTheEventsValueAndArgumentCallsSeveral) {
             {"target": {"ref": "gate"}, "type": "Door", "method": "Mount", "mode": "Object", "objectArgument": {"ref": "panel"}},
             {"target": {"ref": "gate"}, "type": "Door", "method": "SetCount", "mode": "Arguments", "arguments": [4]}
         ]}}}]}
-    ]})", *scene, "calls.scene");
+    ]})",
+                                       *scene, "calls.scene");
     ASSERT_EQ(roots.size(), 2u);
     ASSERT_TRUE(tw.Errors().empty()) << tw.Errors()[0];
     const EventList& onPress = roots[1]->GetComponent<Switch>()->onPress;
@@ -150,15 +155,21 @@ TEST_F(SceneFileTest, DynamicCallsTakeTheEventsValueAndArgumentCallsSeveral) {
         std::vector<std::string> journal;
         std::vector<std::string> errors;
     } cases[] = {
-        {Value(7), {"Gate.SetCount 7", "Gate.Hang hook 2 locked", "Gate.Mount Panel", "Gate.SetCount 4"}, {"Event call Door.SetOpen: Door on 'Gate' has no method SetOpen(Int32)."}},
-        {Value(true), {"Gate.SetOpen true", "Gate.Hang hook 2 locked", "Gate.Mount Panel", "Gate.SetCount 4"}, {"Event call Door.SetCount: Door on 'Gate' has no method SetCount(Boolean)."}},
+        {Value(7),
+         {"Gate.SetCount 7", "Gate.Hang hook 2 locked", "Gate.Mount Panel", "Gate.SetCount 4"},
+         {"Event call Door.SetOpen: Door on 'Gate' has no method SetOpen(Int32)."}},
+        {Value(true),
+         {"Gate.SetOpen true", "Gate.Hang hook 2 locked", "Gate.Mount Panel", "Gate.SetCount 4"},
+         {"Event call Door.SetCount: Door on 'Gate' has no method SetCount(Boolean)."}},
     };
     for (const auto& c : cases) {
         Journal().clear();
         tw.Log().Clear();
         onPress.Invoke(c.value);
         EXPECT_EQ(Journal(), c.journal);
-        EXPECT_EQ(tw.Errors(), (std::vector<std::string>{c.errors[0], "Event call Door.Hang: Door on 'Gate' has no method Hang(1 arguments)."}));
+        EXPECT_EQ(tw.Errors(),
+                  (std::vector<std::string>{c.errors[0],
+                                            "Event call Door.Hang: Door on 'Gate' has no method Hang(1 arguments)."}));
     }
     // Raised without a value, the dynamic calls have nothing to pass.
     Journal().clear();
@@ -197,8 +208,9 @@ TEST_F(SceneFileTest, TemplateCopiesPointIntoThemselves) {
     // The template itself still points at its own parts.
     EXPECT_EQ(original->GetComponent<Switch>()->doorObject->transform()->Parent()->gameObject(), original);
     // Each copy woke once its fields were in place.
-    EXPECT_EQ(Journal(), (std::vector<std::string>{"Lamp(Clone).Switch.Awake door=Bulb", "Bulb.Door.Awake speed=7 target=Lamp(Clone)",
-                                                   "Lamp(Clone).Switch.Awake door=Bulb", "Bulb.Door.Awake speed=7 target=Lamp(Clone)"}));
+    EXPECT_EQ(Journal(), (std::vector<std::string>{
+                             "Lamp(Clone).Switch.Awake door=Bulb", "Bulb.Door.Awake speed=7 target=Lamp(Clone)",
+                             "Lamp(Clone).Switch.Awake door=Bulb", "Bulb.Door.Awake speed=7 target=Lamp(Clone)"}));
     Journal().clear();
     a->GetComponent<Switch>()->onPress.Invoke();
     EXPECT_EQ(Journal(), (std::vector<std::string>{"Bulb.Open"}));
@@ -217,7 +229,8 @@ TEST_F(SceneFileTest, ScenesCanPlaceTemplates) {
         {"name": "Inside", "components": [{"type": "Switch", "fields": {"doorObject": {"ref": "a", "path": "Bulb"},
                                                                          "door": {"ref": "a", "path": "Bulb"}}}]},
         {"name": "Astray", "components": [{"type": "Switch", "fields": {"doorObject": {"ref": "a", "path": "Bulb/Filament"}}}]}
-    ]})", *scene, "inline.scene");
+    ]})",
+                                       *scene, "inline.scene");
     ASSERT_EQ(roots.size(), 4u);
     EXPECT_EQ(roots[0]->Name(), "Porch Lamp");
     EXPECT_EQ(roots[0]->transform()->LocalPosition(), Vector3(1, 2, 3));
@@ -249,9 +262,12 @@ TEST_F(SceneFileTest, MalformedDocumentsAreRefusedWhole) {
         {"{\"objects\": [{\"layer\": 40}]}", "bad.scene: objects[0].layer: must be between 0 and 31"},
         {"{\"objects\": [{\"transform\": {\"position\": [1, 2]}}]}",
          "bad.scene: objects[0].transform.position: must be an array of 3 numbers"},
-        {"{\"objects\": [{\"components\": [{\"fields\": {}}]}]}", "bad.scene: objects[0].components[0].type: must name the component type"},
-        {"{\"objects\": [{\"id\": 1}, {\"children\": [{\"id\": 1}]}]}", "bad.scene: objects[1].children[0].id: the id '1' is used twice"},
-        {"{\"objects\": [{\"children\": [{\"children\": 3}]}]}", "bad.scene: objects[0].children[0].children: must be an array"},
+        {"{\"objects\": [{\"components\": [{\"fields\": {}}]}]}",
+         "bad.scene: objects[0].components[0].type: must name the component type"},
+        {"{\"objects\": [{\"id\": 1}, {\"children\": [{\"id\": 1}]}]}",
+         "bad.scene: objects[1].children[0].id: the id '1' is used twice"},
+        {"{\"objects\": [{\"children\": [{\"children\": 3}]}]}",
+         "bad.scene: objects[0].children[0].children: must be an array"},
     };
     Scene* scene = world().CreateScene("Bad");
     for (const auto& row : rows) {
@@ -286,15 +302,19 @@ TEST_F(SceneFileTest, UnknownKeysWarnOncePerKeyWithTheirPlace) {
       ], "object": []})",
                                        *scene, "misspelt.scene");
     ASSERT_EQ(roots.size(), 2u);
-    EXPECT_EQ(tw.Log().Messages(LogLevel::Warning), (std::vector<std::string>{
-        "misspelt.scene: document.object: 'object' is not a key of a scene document; it is ignored",
-        "misspelt.scene: objects[0].transfrom: 'transfrom' is not a key of an object entry; it is ignored",
-        "misspelt.scene: objects[0].components[0].fileds: 'fileds' is not a key of a component entry; it is ignored",
-        "misspelt.scene: objects[1].transform.postion: 'postion' is not a key of a transform; it is ignored",
-        "misspelt.scene: objects[0].components[1].hinge.angel: 'angel' is not a stored field of Hinge; it is ignored",
-        "misspelt.scene: objects[0].components[1].colour: 'colour' is not a stored field of Switch; it is ignored",
-        "misspelt.scene: objects[1].components[0].sped: 'sped' is not a stored field of Door; it is ignored",
-    }));
+    EXPECT_EQ(
+        tw.Log().Messages(LogLevel::Warning),
+        (std::vector<std::string>{
+            "misspelt.scene: document.object: 'object' is not a key of a scene document; it is ignored",
+            "misspelt.scene: objects[0].transfrom: 'transfrom' is not a key of an object entry; it is ignored",
+            "misspelt.scene: objects[0].components[0].fileds: 'fileds' is not a key of a component entry; it is "
+            "ignored",
+            "misspelt.scene: objects[1].transform.postion: 'postion' is not a key of a transform; it is ignored",
+            "misspelt.scene: objects[0].components[1].hinge.angel: 'angel' is not a stored field of Hinge; it is "
+            "ignored",
+            "misspelt.scene: objects[0].components[1].colour: 'colour' is not a stored field of Switch; it is ignored",
+            "misspelt.scene: objects[1].components[0].sped: 'sped' is not a stored field of Door; it is ignored",
+        }));
     EXPECT_EQ(tw.Errors(), std::vector<std::string>{});
     EXPECT_EQ(roots[0]->transform()->LocalPosition(), Vector3(0, 0, 0));
     EXPECT_EQ(roots[0]->GetComponent<Door>()->speed, 1.0f);

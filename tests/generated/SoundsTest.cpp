@@ -65,7 +65,8 @@ TEST_F(SoundsTest, EveryClipIsInTheResourceFolderAtASaneLevel) {
         EXPECT_EQ(clip->frequency(), source.rate);
         EXPECT_GT(clip->length(), 0.05f);
         EXPECT_LT(clip->length(), 20.0f);
-        EXPECT_TRUE(std::all_of(clip->Samples().begin(), clip->Samples().end(), [](float s) { return std::isfinite(s); }));
+        EXPECT_TRUE(
+            std::all_of(clip->Samples().begin(), clip->Samples().end(), [](float s) { return std::isfinite(s); }));
         float peak = Peak(clip->Samples());
         EXPECT_GT(peak, 0.2f);
         EXPECT_LE(peak, 0.95f);
@@ -140,7 +141,8 @@ TEST_F(SoundsTest, BrightClipsKeepTheirContentAbove11kHz) {
         constexpr int n = 1024;
         const int first = 11000 * n / source.rate;
         std::vector<double> cosine(n), sine(n);
-        for (int i = 0; i < n; ++i) cosine[i] = std::cos(2 * 3.141592653589793 * i / n), sine[i] = std::sin(2 * 3.141592653589793 * i / n);
+        for (int i = 0; i < n; ++i)
+            cosine[i] = std::cos(2 * 3.141592653589793 * i / n), sine[i] = std::sin(2 * 3.141592653589793 * i / n);
         double high = 0, all = 0;
         for (std::size_t at = 0; at + n <= s.size(); at += n) {
             std::vector<double> w(n);

@@ -19,14 +19,16 @@ float ColumnDifference(const Texture2D& t, int a, int b) {
     double sum = 0;
     for (int y = 0; y < t.height(); ++y)
         for (int c = 0; c < 3; ++c)
-            sum += std::abs(int(t.Pixels()[(y * t.width() + a) * 4 + c]) - int(t.Pixels()[(y * t.width() + b) * 4 + c]));
+            sum +=
+                std::abs(int(t.Pixels()[(y * t.width() + a) * 4 + c]) - int(t.Pixels()[(y * t.width() + b) * 4 + c]));
     return static_cast<float>(sum / (t.height() * 3));
 }
 float RowDifference(const Texture2D& t, int a, int b) {
     double sum = 0;
     for (int x = 0; x < t.width(); ++x)
         for (int c = 0; c < 3; ++c)
-            sum += std::abs(int(t.Pixels()[(a * t.width() + x) * 4 + c]) - int(t.Pixels()[(b * t.width() + x) * 4 + c]));
+            sum +=
+                std::abs(int(t.Pixels()[(a * t.width() + x) * 4 + c]) - int(t.Pixels()[(b * t.width() + x) * 4 + c]));
     return static_cast<float>(sum / (t.width() * 3));
 }
 
@@ -76,7 +78,9 @@ TEST(GeneratedTexturesTest, NormalMapsLeanAwayFromRisingGround) {
         for (int x = 0; x < w; ++x) heights[y * w + x] = x / 8.0f;
     content::TextureImage flat = content::NormalMapFromHeights(std::vector<float>(w * h, 0.5f), w, h, 4.0f);
     content::TextureImage ramp = content::NormalMapFromHeights(heights, w, h, 4.0f);
-    auto px = [](const content::TextureImage& img, int x, int y, int c) { return int(img.rgba[(y * img.width + x) * 4 + c]); };
+    auto px = [](const content::TextureImage& img, int x, int y, int c) {
+        return int(img.rgba[(y * img.width + x) * 4 + c]);
+    };
     EXPECT_EQ(px(flat, 3, 1, 0), 128);
     EXPECT_EQ(px(flat, 3, 1, 1), 128);
     EXPECT_EQ(px(flat, 3, 1, 2), 255);
@@ -91,7 +95,8 @@ TEST(GeneratedTexturesTest, BadMaterialsAndImagesAreRefusedByName) {
     namespace fs = std::filesystem;
     fs::path dir = murel::test::TempDir("materials");
     murel::test::WriteFile(dir / "Resources" / "Materials" / "Broken.mat", "{\"color\": ");
-    murel::test::WriteFile(dir / "Resources" / "Materials" / "Missing.mat", "{\"mainTexture\": {\"asset\": \"Textures/Nope\"}, \"smoothness\": 0.7}");
+    murel::test::WriteFile(dir / "Resources" / "Materials" / "Missing.mat",
+                           "{\"mainTexture\": {\"asset\": \"Textures/Nope\"}, \"smoothness\": 0.7}");
     murel::test::WriteFile(dir / "Resources" / "Textures" / "Bad.png", "not an image");
     {
         murel::test::TestWorld tw(murel::test::AssetsAt(dir));

@@ -58,9 +58,10 @@ TEST_F(WorldTest, HostMessagesReachTheNamedObjectAtTheNextFrame) {
     EXPECT_TRUE(r->texts.empty());
     Step();
     EXPECT_EQ(r->texts, (std::vector<std::string>{"SetPlatform Harmony"}));
-    EXPECT_EQ(tw.Log().Messages(LogLevel::Warning),
-              (std::vector<std::string>{"host message to 'Nobody.Receiver' dropped: no active object of that name",
-                                        "host message to 'AutoAdSettings.Unknown' dropped: no receiver has that method"}));
+    EXPECT_EQ(
+        tw.Log().Messages(LogLevel::Warning),
+        (std::vector<std::string>{"host message to 'Nobody.Receiver' dropped: no active object of that name",
+                                  "host message to 'AutoAdSettings.Unknown' dropped: no receiver has that method"}));
     SetMessageInvoker(nullptr);
 }
 
@@ -123,7 +124,9 @@ struct CommandReceiver : Behaviour {
 
 TEST_F(WorldTest, TheReflectedInvokerCallsARegisteredOneTextMethod) {
     RegisterEngineTypes();
-    Reflect::Class<CommandReceiver>("HostTest.CommandReceiver").Base<Behaviour>().Method("Receiver", &CommandReceiver::Receiver);
+    Reflect::Class<CommandReceiver>("HostTest.CommandReceiver")
+        .Base<Behaviour>()
+        .Method("Receiver", &CommandReceiver::Receiver);
     InstallReflectedMessageInvoker();
     InstallHostMessages(world());
     auto* r = GameObject::Create("AutoAdSettings")->AddComponent<CommandReceiver>();
@@ -188,7 +191,7 @@ TEST_F(JvmHostTest, CallsTheHostActivityByNameWithBoxedArgumentsAndResults) {
     EXPECT_EQ(jvm->CallActivity("GetAppType", {}).As<std::string>(), "0");
     EXPECT_EQ(jvm->CallActivity("AllowZorvuQuit", {}).As<std::int32_t>(), 0);
     EXPECT_TRUE(jvm->CallActivity("ShowBannerAd", {}).IsEmpty());
-    jvm->CallActivity("Quit", {Value(std::int32_t{3})});   // picks the one-argument overload
+    jvm->CallActivity("Quit", {Value(std::int32_t{3})});                              // picks the one-argument overload
     jvm->CallActivity("Pay", {Value(std::string("sku")), Value(2.5f), Value(true)});  // varargs
     jvm->CallActivity("SetAppLanguage", {Value(std::int32_t{2})});
     EXPECT_EQ(jvm->CallActivity("GetAppLanguage", {}).As<std::int32_t>(), 2);

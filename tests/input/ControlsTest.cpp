@@ -254,16 +254,22 @@ TEST_P(StickMaths, DragSetsInputAndKnob) {
 
 INSTANTIATE_TEST_SUITE_P(
     Joystick, StickMaths,
-    ::testing::Values(
-        StickCase{"AtTheEdgeLengthOne", 0, 1, AxisOptions::Both, 1, {500, 300}, {1, 0}, {100, 0}},
-        StickCase{"BeyondTheEdgeCutToOne", 0, 0.5f, AxisOptions::Both, 1, {400, 700}, {0, 1}, {0, 50}},
-        StickCase{"DiagonalBeyondTheEdge", 0, 1, AxisOptions::Both, 1, {600, 500}, {0.70710677f, 0.70710677f},
-                  {70.710677f, 70.710677f}},
-        StickCase{"AtTheDeadZoneReadsZero", 0.2f, 1, AxisOptions::Both, 1, {420, 300}, {0, 0}, {0, 0}},
-        StickCase{"PastTheDeadZoneUnchanged", 0.2f, 1, AxisOptions::Both, 1, {421, 300}, {0.21f, 0}, {21, 0}},
-        StickCase{"HorizontalOnly", 0, 1, AxisOptions::Horizontal, 1, {450, 380}, {0.5f, 0}, {50, 0}},
-        StickCase{"VerticalOnly", 0, 1, AxisOptions::Vertical, 1, {450, 380}, {0, 0.8f}, {0, 80}},
-        StickCase{"ScaleFactorTwo", 0, 1, AxisOptions::Both, 2, {500, 300}, {0.5f, 0}, {50, 0}}),
+    ::testing::Values(StickCase{"AtTheEdgeLengthOne", 0, 1, AxisOptions::Both, 1, {500, 300}, {1, 0}, {100, 0}},
+                      StickCase{"BeyondTheEdgeCutToOne", 0, 0.5f, AxisOptions::Both, 1, {400, 700}, {0, 1}, {0, 50}},
+                      StickCase{"DiagonalBeyondTheEdge",
+                                0,
+                                1,
+                                AxisOptions::Both,
+                                1,
+                                {600, 500},
+                                {0.70710677f, 0.70710677f},
+                                {70.710677f, 70.710677f}},
+                      StickCase{"AtTheDeadZoneReadsZero", 0.2f, 1, AxisOptions::Both, 1, {420, 300}, {0, 0}, {0, 0}},
+                      StickCase{
+                          "PastTheDeadZoneUnchanged", 0.2f, 1, AxisOptions::Both, 1, {421, 300}, {0.21f, 0}, {21, 0}},
+                      StickCase{"HorizontalOnly", 0, 1, AxisOptions::Horizontal, 1, {450, 380}, {0.5f, 0}, {50, 0}},
+                      StickCase{"VerticalOnly", 0, 1, AxisOptions::Vertical, 1, {450, 380}, {0, 0.8f}, {0, 80}},
+                      StickCase{"ScaleFactorTwo", 0, 1, AxisOptions::Both, 2, {500, 300}, {0.5f, 0}, {50, 0}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ControlsTest, JoystickCentresOnReleaseAndPostsZeroNextFrame) {
@@ -325,14 +331,13 @@ TEST_P(Snapping, ReadingsSnapByTheStickAngle) {
 
 INSTANTIATE_TEST_SUITE_P(
     Joystick, Snapping,
-    ::testing::Values(SnapCase{"XAt20DegreesSnapsToZero", AxisOptions::Both, true, false, 20,
-                               {0, 0.5f * 0.93969262f}},
-                      SnapCase{"XAt30DegreesSnapsToOne", AxisOptions::Both, true, false, 30, {1, 0.5f * 0.8660254f}},
-                      SnapCase{"YAt80DegreesSnapsToZero", AxisOptions::Both, false, true, 80, {0.5f * 0.98480775f, 0}},
-                      SnapCase{"YAt60DegreesSnapsToOne", AxisOptions::Both, false, true, 60, {0.5f * 0.8660254f, 1}},
-                      SnapCase{"LeftAt30DegreesSnapsToMinusOne", AxisOptions::Both, true, false, -30,
-                               {-1, 0.5f * 0.8660254f}},
-                      SnapCase{"OneAxisSnapsToTheSign", AxisOptions::Horizontal, true, false, 10, {1, 0}}),
+    ::testing::Values(
+        SnapCase{"XAt20DegreesSnapsToZero", AxisOptions::Both, true, false, 20, {0, 0.5f * 0.93969262f}},
+        SnapCase{"XAt30DegreesSnapsToOne", AxisOptions::Both, true, false, 30, {1, 0.5f * 0.8660254f}},
+        SnapCase{"YAt80DegreesSnapsToZero", AxisOptions::Both, false, true, 80, {0.5f * 0.98480775f, 0}},
+        SnapCase{"YAt60DegreesSnapsToOne", AxisOptions::Both, false, true, 60, {0.5f * 0.8660254f, 1}},
+        SnapCase{"LeftAt30DegreesSnapsToMinusOne", AxisOptions::Both, true, false, -30, {-1, 0.5f * 0.8660254f}},
+        SnapCase{"OneAxisSnapsToTheSign", AxisOptions::Horizontal, true, false, 10, {1, 0}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ControlsTest, JoystickSettingsAreStoredNonNegativeAndANoCanvasJoystickComplains) {
@@ -505,7 +510,8 @@ TEST(CursorTest, TheWindowCapturesThePointerOnlyWithoutATouchScreen) {
     for (const Row& r : rows) {
         Cursor::lockState = r.mode;
         Cursor::visible = r.visible;
-        EXPECT_EQ(Cursor::WindowState(r.touch), r.expected) << "touch " << r.touch << ", mode " << static_cast<int>(r.mode);
+        EXPECT_EQ(Cursor::WindowState(r.touch), r.expected)
+            << "touch " << r.touch << ", mode " << static_cast<int>(r.mode);
     }
     Cursor::lockState = CursorLockMode::None;
     Cursor::visible = true;

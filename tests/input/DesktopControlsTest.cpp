@@ -26,9 +26,8 @@ TEST_F(DesktopTest, KeyboardButtonsPostHeldPressedAndReleasedLikeOnScreenButtons
         const char* inputKey;
         KeyCode key;
     };
-    const Case cases[] = {{"Jump", KeyCode::Space},        {"Sprint", KeyCode::LeftShift},
-                          {"Crouch", KeyCode::LeftControl}, {"Crouch", KeyCode::C},
-                          {"Interact", KeyCode::E},         {"Interact", KeyCode::Mouse0},
+    const Case cases[] = {{"Jump", KeyCode::Space},  {"Sprint", KeyCode::LeftShift}, {"Crouch", KeyCode::LeftControl},
+                          {"Crouch", KeyCode::C},    {"Interact", KeyCode::E},       {"Interact", KeyCode::Mouse0},
                           {"Pause", KeyCode::Escape}};
     for (const Case& c : cases) {
         world().SetKey(c.key, true);

@@ -87,16 +87,16 @@ TEST_P(ButtonEdges, FollowFrameStamps) {
 
 INSTANTIATE_TEST_SUITE_P(
     Registry, ButtonEdges,
-    ::testing::Values(
-        EdgeCase{"HeldFourFramesThenReleased",
-                 {{}, {true}, {true}, {true}, {true}, {false}, {}},
-                 "--- hd- h-- h-- h-- --u ---"},
-        EdgeCase{"SilentFrameMakesANewPress", {{true}, {}, {true}}, "hd- --- hd-"},
-        EdgeCase{"FalseAfterAGapIsNoRelease", {{true}, {}, {false}}, "hd- --- ---"},
-        EdgeCase{"TwoPostsInOneFrameLastWins", {{false}, {true, false}, {true}}, "--- --- hd-"},
-        EdgeCase{"TrueThenFalseInOneFrameAfterHeld", {{true}, {true, false}}, "hd- --u"},
-        EdgeCase{"NonBooleanBeforeIsNoPress", {{Value(Vector2(1, 0))}, {true}, {Value(1)}}, "--- h-- ---"},
-        EdgeCase{"StringTrueIsNotHeld", {{Value("True")}}, "---"}),
+    ::testing::Values(EdgeCase{"HeldFourFramesThenReleased",
+                               {{}, {true}, {true}, {true}, {true}, {false}, {}},
+                               "--- hd- h-- h-- h-- --u ---"},
+                      EdgeCase{"SilentFrameMakesANewPress", {{true}, {}, {true}}, "hd- --- hd-"},
+                      EdgeCase{"FalseAfterAGapIsNoRelease", {{true}, {}, {false}}, "hd- --- ---"},
+                      EdgeCase{"TwoPostsInOneFrameLastWins", {{false}, {true, false}, {true}}, "--- --- hd-"},
+                      EdgeCase{"TrueThenFalseInOneFrameAfterHeld", {{true}, {true, false}}, "hd- --u"},
+                      EdgeCase{
+                          "NonBooleanBeforeIsNoPress", {{Value(Vector2(1, 0))}, {true}, {Value(1)}}, "--- h-- ---"},
+                      EdgeCase{"StringTrueIsNotHeld", {{Value("True")}}, "---"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(InputTest, TwoPostsInOneFrameKeepTheEarlierFramesValueAsPrevious) {
@@ -107,9 +107,8 @@ TEST_F(InputTest, TwoPostsInOneFrameKeepTheEarlierFramesValueAsPrevious) {
     Step();
     c->Post(true);
     c->Post(false);
-    EXPECT_EQ(InputCtrl::EntryText("Key"),
-              "preData: False, preUpdateFrame: " + std::to_string(f) + ", data: False, updateFrame: " +
-                  std::to_string(f + 1));
+    EXPECT_EQ(InputCtrl::EntryText("Key"), "preData: False, preUpdateFrame: " + std::to_string(f) +
+                                               ", data: False, updateFrame: " + std::to_string(f + 1));
     EXPECT_EQ(InputCtrl::EntryText("Unknown"), "");
 }
 
@@ -153,7 +152,7 @@ TEST_F(InputTest, GetValueConvertsPrimitivesAndOtherTypesThroughJson) {
     postedLastFrame(Value());
     EXPECT_EQ(InputCtrl::GetValue<float>("K"), 0.0f);
     EXPECT_EQ(tw.Errors(), (std::vector<std::string>{"Convert Failure : {inputKey = K,type = System.Single} ",
-                                                      "Json Convert Failure : {inputKey = K,type = System.Single} "}));
+                                                     "Json Convert Failure : {inputKey = K,type = System.Single} "}));
 }
 
 namespace {

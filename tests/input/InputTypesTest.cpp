@@ -52,7 +52,8 @@ TEST_F(WorldTest, ControlsAreRegisteredWithTheirOrdersAndEditorFields) {
 TEST_F(UiTest, ControlsFromSceneDataPostTheirKeys) {
     RegisterInputTypes();
     InputTimer::Instance();
-    const char* scene = R"({"objects": [{"name": "Controls", "components": [{"type": "engine.RectTransform"}, {"type": "engine.Canvas"}],
+    const char* scene =
+        R"({"objects": [{"name": "Controls", "components": [{"type": "engine.RectTransform"}, {"type": "engine.Canvas"}],
       "children": [
         {"name": "Jump", "components": [
           {"type": "engine.RectTransform", "fields": {"anchorMin": [1, 0], "anchorMax": [1, 0], "sizeDelta": [100, 100], "anchoredPosition": [-100, 100]}},

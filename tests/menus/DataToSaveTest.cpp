@@ -249,4 +249,3 @@ TEST_F(DataToSaveTest, SavedNumbersThatCannotBeAppliedKeepTheDefaults) {
     EXPECT_EQ(Param("AmbianceVolume"), -12.0f);
     EXPECT_EQ(tw.Log().Messages(LogLevel::Warning).size(), 3u);
 }
-

@@ -23,9 +23,8 @@ protected:
     void SetUp() override {
         SaveTest::SetUp();
         world().BuildList().clear();
-        world().BuildList().push_back({"MenuScene", "Assets/Scenes/MenuScene.scene", [](Scene& s) {
-                                           GameObject::Create("Title", &s);
-                                       }});
+        world().BuildList().push_back(
+            {"MenuScene", "Assets/Scenes/MenuScene.scene", [](Scene& s) { GameObject::Create("Title", &s); }});
         world().BuildList().push_back({"Level", "Assets/Scenes/Level.scene", [this](Scene& s) { BuildLevel(s); }});
         InputTimer::Instance();
         // Sounds play (and pause) only on a device: the loopback one renders into memory.
@@ -140,7 +139,8 @@ TEST_F(PauseMenuTest, WithoutTheMainMenuInTheBuildNoSceneIsLoaded) {
     Pause().BackToMainMenu();
     Step();
     EXPECT_EQ(SceneManager::GetActiveScene()->Name(), "Level");
-    EXPECT_EQ(Errors(), std::vector<std::string>{"Scene with build index -1 couldn't be loaded: the build list has 2 scene(s)."});
+    EXPECT_EQ(Errors(),
+              std::vector<std::string>{"Scene with build index -1 couldn't be loaded: the build list has 2 scene(s)."});
 }
 
 namespace {
@@ -154,9 +154,8 @@ protected:
 
     void SetUp() override {
         world().BuildList().push_back({"MenuScene", "Assets/Scenes/MenuScene.scene", [this](Scene& s) { Build(s); }});
-        world().BuildList().push_back({"Intro", "Assets/Scenes/Intro.scene", [](Scene& s) {
-                                           GameObject::Create("Intro", &s);
-                                       }});
+        world().BuildList().push_back(
+            {"Intro", "Assets/Scenes/Intro.scene", [](Scene& s) { GameObject::Create("Intro", &s); }});
         world().Boot();
     }
     void Build(Scene& scene) {
@@ -200,7 +199,8 @@ TEST_F(MainMenuTest, WithoutABlackOutPlayLoadsAtOnceAndTheLastSceneHasNoNext) {
     auto* m = GameObject::Create("Menu")->AddComponent<MainMenuManager>();
     m->PressPlayButton();
     Step(3);
-    EXPECT_EQ(tw.Errors(), std::vector<std::string>{"Scene with build index 2 couldn't be loaded: the build list has 2 scene(s)."})
+    EXPECT_EQ(tw.Errors(),
+              std::vector<std::string>{"Scene with build index 2 couldn't be loaded: the build list has 2 scene(s)."})
         << "asked once, not every frame";
 }
 

@@ -97,7 +97,7 @@ TEST_F(OptionsMenuTest, VolumeSlidersStoreDecibelsSetTheMixerAndSaveOnce) {
         float multiplier;
         float value;
         const char* parameter;
-        float DataToSave::* member;
+        float DataToSave::*member;
         float decibels;
     };
     const Case cases[] = {

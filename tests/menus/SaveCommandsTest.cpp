@@ -73,10 +73,9 @@ TEST_F(SaveCommandsTest, SetChangesOneMemberAndKeepsTheOthers) {
         engine::Value stored;
     };
     std::map<std::string, engine::Value> expected{{"killRizevi", engine::Value(true)}};
-    for (const Case& c : {Case{"playerChosenLanguage", "-1", engine::Value(-1)},
-                          Case{"qualityIndex", "4", engine::Value(4)},
-                          Case{"masterVolume", "-12.5", engine::Value(-12.5f)},
-                          Case{"vsync", "false", engine::Value(false)}}) {
+    for (const Case& c :
+         {Case{"playerChosenLanguage", "-1", engine::Value(-1)}, Case{"qualityIndex", "4", engine::Value(4)},
+          Case{"masterVolume", "-12.5", engine::Value(-12.5f)}, Case{"vsync", "false", engine::Value(false)}}) {
         auto set = Save({"set", c.name, c.value});
         EXPECT_EQ(set.exitCode, 0) << c.name << ": " << set.err;
         expected[c.name] = c.stored;
@@ -89,17 +88,24 @@ TEST_F(SaveCommandsTest, SetChangesOneMemberAndKeepsTheOthers) {
     };
     std::string before = Cat();
     for (const Bad& b : std::vector<Bad>{
-             {{"set", "qualityIndex", "2.5"}, "murel-tool save: '2.5' is not a value for qualityIndex: it takes a 32-bit integer.\n"},
-             {{"set", "qualityIndex", "99999999999"}, "murel-tool save: '99999999999' is not a value for qualityIndex: it takes a 32-bit integer.\n"},
+             {{"set", "qualityIndex", "2.5"},
+              "murel-tool save: '2.5' is not a value for qualityIndex: it takes a 32-bit integer.\n"},
+             {{"set", "qualityIndex", "99999999999"},
+              "murel-tool save: '99999999999' is not a value for qualityIndex: it takes a 32-bit integer.\n"},
              {{"set", "vsync", "yes"}, "murel-tool save: 'yes' is not a value for vsync: it takes true or false.\n"},
-             {{"set", "sfxVolume", "nan"}, "murel-tool save: 'nan' is not a value for sfxVolume: it takes a finite number.\n"},
-             {{"set", "sfxVolume", ""}, "murel-tool save: '' is not a value for sfxVolume: it takes a finite number.\n"},
+             {{"set", "sfxVolume", "nan"},
+              "murel-tool save: 'nan' is not a value for sfxVolume: it takes a finite number.\n"},
+             {{"set", "sfxVolume", ""},
+              "murel-tool save: '' is not a value for sfxVolume: it takes a finite number.\n"},
              {{"set", "dataLoaded", "true"}, nullptr},
          }) {
         auto run = Save(b.args);
         EXPECT_EQ(run.exitCode, 1) << b.args[1] << " " << b.args[2];
-        if (b.message) EXPECT_EQ(run.err, b.message);
-        else EXPECT_EQ(run.err.rfind("murel-tool save: PlayerData has no member 'dataLoaded' (members: vsync, ", 0), 0u) << run.err;
+        if (b.message)
+            EXPECT_EQ(run.err, b.message);
+        else
+            EXPECT_EQ(run.err.rfind("murel-tool save: PlayerData has no member 'dataLoaded' (members: vsync, ", 0), 0u)
+                << run.err;
     }
     EXPECT_EQ(Cat(), before) << "a refused value writes nothing";
 }
@@ -114,7 +120,8 @@ TEST_F(SaveCommandsTest, NoSaveAnotherObjectOrADamagedFileIsAClearFailure) {
     }
 
     Plant(RecordBytes({}, "OtherData"));
-    EXPECT_EQ(Save({"show"}).err, "murel-tool save: The save file /idbfs/murel/data.Murel does not hold a PlayerData.\n");
+    EXPECT_EQ(Save({"show"}).err,
+              "murel-tool save: The save file /idbfs/murel/data.Murel does not hold a PlayerData.\n");
     auto bytes = RecordBytes();
     Plant({bytes.begin(), bytes.begin() + 40});
     auto damaged = Save({"set", "vsync", "false"});

@@ -29,16 +29,26 @@ struct RecordMember {
 inline std::vector<RecordMember> DefaultRecord() {
     using engine::Value;
     using T = engine::nrbf::PrimitiveType;
-    return {{"vsync", T::Boolean, Value(true)},           {"occlusionCulling", T::Boolean, Value(true)},
-            {"resolutionIndex", T::Int32, Value(0)},      {"fullscreen", T::Boolean, Value(true)},
-            {"qualityIndex", T::Int32, Value(2)},         {"sensitivity", T::Single, Value(0.2f)},
-            {"invertMouseXAxis", T::Boolean, Value(false)}, {"invertMouseYAxis", T::Boolean, Value(false)},
-            {"masterVolume", T::Single, Value(0.0f)},     {"musicVolume", T::Single, Value(0.0f)},
-            {"sfxVolume", T::Single, Value(0.0f)},        {"ambianceVolume", T::Single, Value(0.0f)},
-            {"playerChosenLanguage", T::Int32, Value(-1)}, {"passedCinematicOnce", T::Boolean, Value(false)},
-            {"finishedTheGame", T::Boolean, Value(false)}, {"firstTry", T::Boolean, Value(false)},
-            {"killRizevi", T::Boolean, Value(false)},     {"scarecrow", T::Boolean, Value(false)},
-            {"nukedEnding", T::Boolean, Value(false)},    {"scapeEnding", T::Boolean, Value(false)}};
+    return {{"vsync", T::Boolean, Value(true)},
+            {"occlusionCulling", T::Boolean, Value(true)},
+            {"resolutionIndex", T::Int32, Value(0)},
+            {"fullscreen", T::Boolean, Value(true)},
+            {"qualityIndex", T::Int32, Value(2)},
+            {"sensitivity", T::Single, Value(0.2f)},
+            {"invertMouseXAxis", T::Boolean, Value(false)},
+            {"invertMouseYAxis", T::Boolean, Value(false)},
+            {"masterVolume", T::Single, Value(0.0f)},
+            {"musicVolume", T::Single, Value(0.0f)},
+            {"sfxVolume", T::Single, Value(0.0f)},
+            {"ambianceVolume", T::Single, Value(0.0f)},
+            {"playerChosenLanguage", T::Int32, Value(-1)},
+            {"passedCinematicOnce", T::Boolean, Value(false)},
+            {"finishedTheGame", T::Boolean, Value(false)},
+            {"firstTry", T::Boolean, Value(false)},
+            {"killRizevi", T::Boolean, Value(false)},
+            {"scarecrow", T::Boolean, Value(false)},
+            {"nukedEnding", T::Boolean, Value(false)},
+            {"scapeEnding", T::Boolean, Value(false)}};
 }
 
 // A save file's bytes: the default record with some members replaced.

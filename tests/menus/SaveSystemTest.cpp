@@ -66,14 +66,26 @@ TEST_F(SaveSystemTest, WritesOneMessageWithTheTwentyMembersInOrder) {
 
 TEST_F(SaveSystemTest, ReadsBackEveryMember) {
     BootGame();
-    std::map<std::string, Value> changed{
-        {"vsync", Value(false)},          {"occlusionCulling", Value(false)},   {"resolutionIndex", Value(3)},
-        {"fullscreen", Value(false)},     {"qualityIndex", Value(0)},           {"sensitivity", Value(1.5f)},
-        {"invertMouseXAxis", Value(true)}, {"invertMouseYAxis", Value(true)},   {"masterVolume", Value(-80.0f)},
-        {"musicVolume", Value(-3.25f)},   {"sfxVolume", Value(-1.0f)},          {"ambianceVolume", Value(-40.0f)},
-        {"playerChosenLanguage", Value(4)}, {"passedCinematicOnce", Value(true)}, {"finishedTheGame", Value(true)},
-        {"firstTry", Value(true)},        {"killRizevi", Value(true)},          {"scarecrow", Value(true)},
-        {"nukedEnding", Value(true)},     {"scapeEnding", Value(true)}};
+    std::map<std::string, Value> changed{{"vsync", Value(false)},
+                                         {"occlusionCulling", Value(false)},
+                                         {"resolutionIndex", Value(3)},
+                                         {"fullscreen", Value(false)},
+                                         {"qualityIndex", Value(0)},
+                                         {"sensitivity", Value(1.5f)},
+                                         {"invertMouseXAxis", Value(true)},
+                                         {"invertMouseYAxis", Value(true)},
+                                         {"masterVolume", Value(-80.0f)},
+                                         {"musicVolume", Value(-3.25f)},
+                                         {"sfxVolume", Value(-1.0f)},
+                                         {"ambianceVolume", Value(-40.0f)},
+                                         {"playerChosenLanguage", Value(4)},
+                                         {"passedCinematicOnce", Value(true)},
+                                         {"finishedTheGame", Value(true)},
+                                         {"firstTry", Value(true)},
+                                         {"killRizevi", Value(true)},
+                                         {"scarecrow", Value(true)},
+                                         {"nukedEnding", Value(true)},
+                                         {"scapeEnding", Value(true)}};
     PlantSave(RecordBytes(changed));
     auto loaded = SaveSystem::LoadPlayer();
     ASSERT_TRUE(loaded);
@@ -92,9 +104,10 @@ TEST_F(SaveSystemTest, AnotherRootObjectIsNoSaveAndADamagedFileFails) {
     BootGame();
     tw.Log().Clear();
     // Well-formed messages whose root is not our PlayerData: no record, no message.
-    std::vector<std::uint8_t> stringRoot{0, 1, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF, 1, 0, 0, 0, 0, 0, 0, 0,
-                                         6, 1, 0, 0, 0, 1, 'x', 11};
-    for (const auto& bytes : {RecordBytes({}, "OtherData"), RecordBytes({}, "PlayerData", "Other-Library"), stringRoot}) {
+    std::vector<std::uint8_t> stringRoot{0, 1, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF, 1, 0,   0, 0,
+                                         0, 0, 0, 0, 6, 1,    0,    0,    0,    1, 'x', 11};
+    for (const auto& bytes :
+         {RecordBytes({}, "OtherData"), RecordBytes({}, "PlayerData", "Other-Library"), stringRoot}) {
         PlantSave(bytes);
         EXPECT_FALSE(SaveSystem::LoadPlayer());
     }
@@ -116,11 +129,12 @@ TEST_F(SaveSystemTest, AnotherRootObjectIsNoSaveAndADamagedFileFails) {
         {"not a message", storage_test::Bytes("not a save file")},
         {"a member missing",
          nrbf::WriteClass("Assembly-CSharp", "PlayerData", {{"vsync", nrbf::PrimitiveType::Boolean, Value(true)}})},
-        {"a member of another type", [] {
+        {"a member of another type",
+         [] {
              std::vector<nrbf::PrimitiveMember> members;
              for (auto& m : DefaultRecord())
-                 members.push_back({m.name, std::string(m.name) == "qualityIndex" ? nrbf::PrimitiveType::Single : m.type,
-                                    m.value});
+                 members.push_back(
+                     {m.name, std::string(m.name) == "qualityIndex" ? nrbf::PrimitiveType::Single : m.type, m.value});
              return nrbf::WriteClass("Assembly-CSharp", "PlayerData", members);
          }()},
     };

@@ -25,7 +25,7 @@ TEST(NrbfTest, WritesTheSaveRecordLayoutAndReadsItBack) {
     ASSERT_GE(bytes.size(), 17u);
     EXPECT_EQ(std::vector<std::uint8_t>(bytes.begin(), bytes.begin() + 17),
               Bytes({0, 1, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF, 1, 0, 0, 0, 0, 0, 0, 0}));
-    EXPECT_EQ(bytes[17], 12);  // the library record comes next
+    EXPECT_EQ(bytes[17], 12);     // the library record comes next
     EXPECT_EQ(bytes.back(), 11);  // message end
 
     Message m = Read(bytes);
@@ -33,8 +33,8 @@ TEST(NrbfTest, WritesTheSaveRecordLayoutAndReadsItBack) {
     ASSERT_NE(root, nullptr);
     EXPECT_EQ(root->Name(), "PlayerData");
     EXPECT_EQ(root->Library(), "Assembly-CSharp");
-    EXPECT_EQ(root->MemberNames(), (std::vector<std::string>{"vsync", "qualityIndex", "sensitivity",
-                                                           "playerChosenLanguage"}));
+    EXPECT_EQ(root->MemberNames(),
+              (std::vector<std::string>{"vsync", "qualityIndex", "sensitivity", "playerChosenLanguage"}));
     EXPECT_EQ(root->Member("vsync")->value.As<bool>(), true);
     EXPECT_EQ(root->Member("qualityIndex")->value.As<std::int32_t>(), 2);
     EXPECT_FLOAT_EQ(root->Member("sensitivity")->value.As<float>(), 0.35f);
@@ -47,22 +47,19 @@ TEST(NrbfTest, WritesTheSaveRecordLayoutAndReadsItBack) {
 TEST(NrbfTest, ReadsNestedObjectsStringsReferencesArraysAndNullRuns) {
     // root 1: class "Box" [lib 2] { label: string obj 3, inner: class "Inner" obj 4 { n: Int32 7 },
     //                              again: reference to 3, items: object array 5 [null, null, "x"(6)] }
-    std::vector<std::uint8_t> b = Bytes({0, 1, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF, 1, 0, 0, 0, 0, 0, 0, 0,
-                                         12, 2, 0, 0, 0, 3, 'L', 'i', 'b',
-                                         5, 1, 0, 0, 0, 3, 'B', 'o', 'x', 4, 0, 0, 0,
-                                         5, 'l', 'a', 'b', 'e', 'l', 5, 'i', 'n', 'n', 'e', 'r',
-                                         5, 'a', 'g', 'a', 'i', 'n', 5, 'i', 't', 'e', 'm', 's',
-                                         1, 4, 1, 5,  // string, class, string, object array
-                                         5, 'I', 'n', 'n', 'e', 'r', 2, 0, 0, 0,  // class type info of "inner"
-                                         2, 0, 0, 0,                              // library of Box
-                                         6, 3, 0, 0, 0, 2, 'h', 'i',             // label: string object 3
-                                         5, 4, 0, 0, 0, 5, 'I', 'n', 'n', 'e', 'r', 1, 0, 0, 0, 1, 'n', 0, 8, 2, 0, 0, 0,
-                                         7, 0, 0, 0,                              // Inner.n = 7
-                                         9, 3, 0, 0, 0,                           // again: reference to 3
-                                         16, 5, 0, 0, 0, 3, 0, 0, 0,              // items: 3 elements
-                                         13, 2,                                   // two nulls
-                                         6, 6, 0, 0, 0, 1, 'x',
-                                         11});
+    std::vector<std::uint8_t> b = Bytes(
+        {0, 1, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF, 1, 0, 0, 0, 0, 0, 0, 0, 12, 2, 0, 0, 0, 3, 'L', 'i', 'b', 5, 1, 0, 0, 0,
+         3, 'B', 'o', 'x', 4, 0, 0, 0, 5, 'l', 'a', 'b', 'e', 'l', 5, 'i', 'n', 'n', 'e', 'r', 5, 'a', 'g', 'a', 'i',
+         'n', 5, 'i', 't', 'e', 'm', 's', 1, 4, 1, 5,  // string, class, string,
+                                                       // object array
+         5, 'I', 'n', 'n', 'e', 'r', 2, 0, 0, 0,       // class type info of "inner"
+         2, 0, 0, 0,                                   // library of Box
+         6, 3, 0, 0, 0, 2, 'h', 'i',                   // label: string object 3
+         5, 4, 0, 0, 0, 5, 'I', 'n', 'n', 'e', 'r', 1, 0, 0, 0, 1, 'n', 0, 8, 2, 0, 0, 0, 7, 0, 0, 0,  // Inner.n = 7
+         9, 3, 0, 0, 0,               // again: reference to 3
+         16, 5, 0, 0, 0, 3, 0, 0, 0,  // items: 3 elements
+         13, 2,                       // two nulls
+         6, 6, 0, 0, 0, 1, 'x', 11});
     Message m = Read(b);
     const ClassObject* root = m.RootClass();
     ASSERT_NE(root, nullptr);
@@ -189,6 +186,7 @@ TEST(NrbfTest, ObjectsShareTheirClassDescriptionAndTheDecodedMessageIsBounded) {
         Read(wide);
         ADD_FAILURE() << "a million-element array was read";
     } catch (const NrbfFormatError& e) {
-        EXPECT_NE(std::string(e.what()).find("decodes to more than this reader accepts"), std::string::npos) << e.what();
+        EXPECT_NE(std::string(e.what()).find("decodes to more than this reader accepts"), std::string::npos)
+            << e.what();
     }
 }

@@ -9,9 +9,9 @@
 
 using namespace engine;
 using namespace AD;
+using murel::test::PlatformTest;
 using PublicComponentCenter::AppPlatform;
 using PublicComponentCenter::GameEntry;
-using murel::test::PlatformTest;
 
 namespace {
 struct RewardSink : Behaviour {
@@ -66,7 +66,8 @@ TEST_F(PlatformTest, SimulatedRewardAdvertsAnswerTheNamedObjectNextFrame) {
 }
 
 TEST_F(PlatformTest, SceneLoaderAndGameSceneDoTheirOneThing) {
-    world().BuildList().push_back({"Next", "Assets/Scenes/Next.scene", [](Scene& s) { GameObject::Create("InNext", &s); }});
+    world().BuildList().push_back(
+        {"Next", "Assets/Scenes/Next.scene", [](Scene& s) { GameObject::Create("InNext", &s); }});
     auto* loader = GameObject::Create("Button")->AddComponent<SceneLoader>();
     loader->sceneName = "Next";
     GameObject::Create("Panel")->AddComponent<GameScene>();

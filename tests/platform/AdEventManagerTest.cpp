@@ -7,9 +7,9 @@
 
 using namespace engine;
 using namespace AdEvent;
+using murel::test::PlatformTest;
 using PublicComponentCenter::AdUtils;
 using PublicComponentCenter::GameEntry;
-using murel::test::PlatformTest;
 
 namespace {
 std::string Outcome(bool ok) { return ok ? "<color=#00FF00FF>success</color>" : "<color=#FF0000FF>failure</color>"; }
@@ -104,7 +104,8 @@ TEST_F(PlatformTest, DisablingTheBusUnregistersEveryEvent) {
     AdEventManager* bus = AdEventManager::Instance();
     tw.Log().Clear();
     bus->SetEnabled(false);
-    EXPECT_EQ(Lines(LogLevel::Log), (std::vector<std::string>{Unregistered(a->EventId, true), Unregistered(b->EventId, true)}));
+    EXPECT_EQ(Lines(LogLevel::Log),
+              (std::vector<std::string>{Unregistered(a->EventId, true), Unregistered(b->EventId, true)}));
     EXPECT_TRUE(bus->Events().empty());
     EXPECT_FALSE(GameEntry::Ad()->NativeMsgReceiver()->HasEvent(a->EventId));
     bus->SetEnabled(true);

@@ -11,9 +11,9 @@
 
 using namespace engine;
 using namespace AdEvent;
+using murel::test::PlatformTest;
 using PublicComponentCenter::AppPlatform;
 using PublicComponentCenter::GameEntry;
-using murel::test::PlatformTest;
 
 namespace {
 // Restores the screen size a test changes.
@@ -29,7 +29,8 @@ TEST_F(PlatformTest, TheHolderNamesItselfPicksTheOrientationAndSelectsItsChannel
         int w, h;
         Ori expected;
         const char* line;
-    } cases[] = {{1080, 1920, Ori::Portrait, "Portrait"}, {800, 800, Ori::Portrait, "Portrait"},
+    } cases[] = {{1080, 1920, Ori::Portrait, "Portrait"},
+                 {800, 800, Ori::Portrait, "Portrait"},
                  {1920, 1080, Ori::Landscape, "Landscape"}};
     for (const auto& c : cases) {
         Screen::SetSize(c.w, c.h);
@@ -57,7 +58,7 @@ TEST_F(PlatformTest, TheAppTypeTheHostReportedOutlivesLaterCommandBatches) {
     host->On("GetAppType", [](const ValueList&) { return Value(std::string("3")); });
     EXPECT_EQ(GameEntry::Ad()->Platform().GetAppType({}), 3);
     holder->Receiver("SetEye true\nSetPlatform Harmony");  // each batch refreshes the advert component
-    Step(31, 1.0f);  // past the window in which the host is asked
+    Step(31, 1.0f);                                        // past the window in which the host is asked
     EXPECT_EQ(GameEntry::Ad()->Platform().GetAppType({}), 3);
 
     // Another app platform does get its own implementation.

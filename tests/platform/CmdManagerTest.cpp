@@ -9,10 +9,10 @@
 
 using namespace engine;
 using namespace AdEvent;
+using murel::test::PlatformTest;
 using PublicComponentCenter::AppPlatform;
 using PublicComponentCenter::EyeManager;
 using PublicComponentCenter::GameEntry;
-using murel::test::PlatformTest;
 
 TEST(CmdParseTest, SplitsTheNameAtTheFirstSpaceAndTheArgumentsAtEverySpace) {
     struct Case {
@@ -69,8 +69,10 @@ TEST_F(PlatformTest, BadLinesEndInOneErrorLineAndChangeNothing) {
     } cases[] = {
         {"SetPlatform harmony", "Invalid token : SetPlatform harmony\n Requested value 'harmony' was not found."},
         {"SetPlatform  Hw", "Invalid token : SetPlatform  Hw\n SetPlatform takes no argument or one, not 2"},
-        {"SetPlatform 99999999999", "Invalid token : SetPlatform 99999999999\n Value was either too large or too small for an Int32."},
-        {"Teleport home", "Invalid token : Teleport home\n The given key 'Teleport' was not present in the dictionary."},
+        {"SetPlatform 99999999999",
+         "Invalid token : SetPlatform 99999999999\n Value was either too large or too small for an Int32."},
+        {"Teleport home",
+         "Invalid token : Teleport home\n The given key 'Teleport' was not present in the dictionary."},
         {"setplatform", "Invalid token : setplatform\n The given key 'setplatform' was not present in the dictionary."},
         {"Reward yes", "Invalid token : Reward yes\n String 'yes' was not recognized as a valid Boolean."},
         {"Reward true false", "Invalid token : Reward true false\n Reward takes no argument or one, not 2"},
@@ -107,8 +109,8 @@ TEST_F(PlatformTest, RewardEyePanelAndOrientationSetAndReport) {
     CmdManager::Execute("Reward");
     CmdManager::Execute("EyePanel");
     CmdManager::Execute("SetOrientation");
-    EXPECT_EQ(Lines(LogLevel::Log), (std::vector<std::string>{"True\nTrue 表示直接发放奖励，无激励角标;False 反之", "True",
-                                                               "Landscape"}));
+    EXPECT_EQ(Lines(LogLevel::Log),
+              (std::vector<std::string>{"True\nTrue 表示直接发放奖励，无激励角标;False 反之", "True", "Landscape"}));
     EXPECT_TRUE(Lines(LogLevel::Error).empty());
 }
 
@@ -139,8 +141,9 @@ TEST_F(PlatformTest, TheTableIsBuiltOnFirstUseSkippingTypesThatFail) {
     ASSERT_GE(lines.size(), 3u);
     EXPECT_EQ(lines[1].message, "Init CmdManager") << "after the holder's orientation line";
     EXPECT_EQ(Lines(LogLevel::Error),
-              (std::vector<std::string>{"the init broke",
-                                        "Cannot create an instance of CmdTest.AbstractExecutor because it is an abstract class."}));
+              (std::vector<std::string>{
+                  "the init broke",
+                  "Cannot create an instance of CmdTest.AbstractExecutor because it is an abstract class."}));
     std::vector<std::string> names;
     for (const auto& [name, executor] : CmdManager::Executors()) names.push_back(name);
     EXPECT_EQ(names, (std::vector<std::string>{"Echo", "EyePanel", "Reward", "SetOrientation", "SetPlatform"}));

@@ -16,8 +16,9 @@ TEST(HostCommandsTest, PrintsWhatEachLineChanged) {
     auto run = RunTool({"host", "run", "SetPlatform Oppo\r\nReward false\nSetPlatform"});
     EXPECT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(run.err, "");
-    EXPECT_NE(run.out.find("> SetPlatform Oppo\n  Platform: Harmony -> Oppo\n  CurrentAppPlatform: Harmony -> Android\n"),
-              std::string::npos)
+    EXPECT_NE(
+        run.out.find("> SetPlatform Oppo\n  Platform: Harmony -> Oppo\n  CurrentAppPlatform: Harmony -> Android\n"),
+        std::string::npos)
         << run.out;
     EXPECT_NE(run.out.find("> Reward false\n  SimulatedRewards: True -> False\n  RewardIconEnable: False -> True\n"),
               std::string::npos)
@@ -30,7 +31,8 @@ TEST(HostCommandsTest, AFailingLineExitsWithOneAndTheRestStillRuns) {
     auto run = RunTool({"--json", "host", "run", "Teleport home\nEyePanel true", "--platform", "Vivo"});
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_EQ(run.err,
-              "murel-tool host: Invalid token : Teleport home  The given key 'Teleport' was not present in the dictionary.\n");
+              "murel-tool host: Invalid token : Teleport home  The given key 'Teleport' was not present in the "
+              "dictionary.\n");
     auto json = nlohmann::json::parse(run.out);
     ASSERT_EQ(json.size(), 2u);
     EXPECT_FALSE(json[0]["ok"].get<bool>());

@@ -31,17 +31,21 @@ TEST_F(PlatformTest, EachOperationCallsItsHostMethodOrNothing) {
         bool (*run)(PlatformHarmony&, const ValueList&);
         const char* hostMethod;  // null: served without a Java call
     } cases[] = {
-        {"ShowRewardedVideoAd", [](PlatformHarmony& p, const ValueList& a) { return p.ShowRewardedVideoAd(a); }, nullptr},
+        {"ShowRewardedVideoAd", [](PlatformHarmony& p, const ValueList& a) { return p.ShowRewardedVideoAd(a); },
+         nullptr},
         {"ShowBannerAd", [](PlatformHarmony& p, const ValueList& a) { return p.ShowBannerAd(a); }, "ShowBannerAd"},
         {"CleanPackageData", [](PlatformHarmony& p, const ValueList& a) { return p.CleanPackageData(a); }, nullptr},
         {"ShowInterstitialAd", [](PlatformHarmony& p, const ValueList& a) { return p.ShowInterstitialAd(a); }, nullptr},
-        {"ShowInterstitialAd2", [](PlatformHarmony& p, const ValueList& a) { return p.ShowInterstitialAd2(a); }, nullptr},
+        {"ShowInterstitialAd2", [](PlatformHarmony& p, const ValueList& a) { return p.ShowInterstitialAd2(a); },
+         nullptr},
         {"ShowOpenReward", [](PlatformHarmony& p, const ValueList& a) { return p.ShowOpenReward(a); }, nullptr},
         {"BaoXiang", [](PlatformHarmony& p, const ValueList& a) { return p.BaoXiang(a); }, "BaoXiang"},
-        {"ShowAutoNative", [](PlatformHarmony& p, const ValueList& a) { return p.ShowAutoNative(a); }, "ShowAutoNative"},
+        {"ShowAutoNative", [](PlatformHarmony& p, const ValueList& a) { return p.ShowAutoNative(a); },
+         "ShowAutoNative"},
         {"ShowInterstitialVideoAd", [](PlatformHarmony& p, const ValueList& a) { return p.ShowInterstitialVideoAd(a); },
          "ShowInterstitialVideoAd"},
-        {"ShowFullScreenAd", [](PlatformHarmony& p, const ValueList& a) { return p.ShowFullScreenAd(a); }, "ShowFullScreenAd"},
+        {"ShowFullScreenAd", [](PlatformHarmony& p, const ValueList& a) { return p.ShowFullScreenAd(a); },
+         "ShowFullScreenAd"},
         {"Replenishment", [](PlatformHarmony& p, const ValueList& a) { return p.Replenishment(a); }, "Replenishment"},
         {"MoreWonderful", [](PlatformHarmony& p, const ValueList& a) { return p.MoreWonderful(a); }, "MoreWonderful"},
         {"ContactCustomerService", [](PlatformHarmony& p, const ValueList& a) { return p.ContactCustomerService(a); },
@@ -66,9 +70,9 @@ TEST_F(PlatformTest, EachOperationCallsItsHostMethodOrNothing) {
         host->Fail(c.hostMethod, "java.lang.IllegalStateException: busy");
         tw.Log().Clear();
         EXPECT_FALSE(c.run(platform, {Text("a"), Int(2)}));
-        EXPECT_EQ(Lines(LogLevel::Log), std::vector<std::string>{std::string("调用Android层参数为【a;2;】的方法【") +
-                                                                  c.hostMethod +
-                                                                  "】时发生错误：java.lang.IllegalStateException: busy"});
+        EXPECT_EQ(Lines(LogLevel::Log),
+                  std::vector<std::string>{std::string("调用Android层参数为【a;2;】的方法【") + c.hostMethod +
+                                           "】时发生错误：java.lang.IllegalStateException: busy"});
     }
 }
 
@@ -94,8 +98,9 @@ TEST_F(PlatformTest, TypedCallsReadTheResultOrTheDefault) {
     tw.Log().Clear();
     EXPECT_EQ(PlatformHarmony::CallStatic<std::int32_t>("Version", {Int(1)}), 0);
     EXPECT_EQ(Lines(LogLevel::Warning),
-              std::vector<std::string>{"调用Android层参数为【1;】的静态方法【Version】时发生错误：java.lang.NoSuchMethodException: "
-                                       "no static method Version with 1 argument(s)"});
+              std::vector<std::string>{
+                  "调用Android层参数为【1;】的静态方法【Version】时发生错误：java.lang.NoSuchMethodException: "
+                  "no static method Version with 1 argument(s)"});
     host->On("Version", [](const ValueList&) { return Text("murel-host 1"); });
     EXPECT_EQ(PlatformHarmony::CallStatic<std::optional<std::string>>("Version"), "murel-host 1");
     EXPECT_TRUE(host->calls.back().isStatic);
@@ -105,7 +110,8 @@ TEST_F(PlatformTest, TypedCallsReadTheResultOrTheDefault) {
     tw.Log().Clear();
     EXPECT_FALSE(PlatformHarmony::Call("ShowBannerAd"));
     EXPECT_EQ(Lines(LogLevel::Log),
-              std::vector<std::string>{"调用Android层参数为【空】的方法【ShowBannerAd】时发生错误：no host activity is published"});
+              std::vector<std::string>{
+                  "调用Android层参数为【空】的方法【ShowBannerAd】时发生错误：no host activity is published"});
     SetCurrentHost(std::move(keep));
 }
 

@@ -180,7 +180,8 @@ protected:
     }
     // The state a layer plays or is blending to.
     std::string Playing(Animator* a, int layer = 0) const {
-        return (a->IsInTransition(layer) ? a->GetNextAnimatorStateInfo(layer) : a->GetCurrentAnimatorStateInfo(layer)).name;
+        return (a->IsInTransition(layer) ? a->GetNextAnimatorStateInfo(layer) : a->GetCurrentAnimatorStateInfo(layer))
+            .name;
     }
 
     GameObject *cam, *rig, *model, *mesh;

@@ -45,14 +45,13 @@ TEST_P(Looks, TurnByLookTimesSensitivity) {
     EXPECT_NEAR(math::DeltaAngle(e.y, cam->yRotation), 0.0f, 1e-3f);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Settings, Looks,
-    ::testing::Values(LookCase{"Right", {100, 0}, 0.2f, false, false, 0.0f, 2.0f},
-                      LookCase{"UpLooksUp", {0, 50}, 0.2f, false, false, -1.0f, 0.0f},
-                      LookCase{"Sensitive", {100, -50}, 1.0f, false, false, 5.0f, 10.0f},
-                      LookCase{"InvertedX", {100, 0}, 0.2f, true, false, 0.0f, -2.0f},
-                      LookCase{"InvertedYUpLooksDown", {0, 50}, 0.2f, false, true, 1.0f, 0.0f}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Settings, Looks,
+                         ::testing::Values(LookCase{"Right", {100, 0}, 0.2f, false, false, 0.0f, 2.0f},
+                                           LookCase{"UpLooksUp", {0, 50}, 0.2f, false, false, -1.0f, 0.0f},
+                                           LookCase{"Sensitive", {100, -50}, 1.0f, false, false, 5.0f, 10.0f},
+                                           LookCase{"InvertedX", {100, 0}, 0.2f, true, false, 0.0f, -2.0f},
+                                           LookCase{"InvertedYUpLooksDown", {0, 50}, 0.2f, false, true, 1.0f, 0.0f}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PlaygroundTest, TheHolderEasesTowardsTheViewAndFollowsTheHead) {
     Transform* holder = Holder();

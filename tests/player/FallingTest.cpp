@@ -128,7 +128,8 @@ TEST_F(FallingTest, TheButtonsLeaveThroughThePauseMenuOrSayThereIsNone) {
     LevelExit::SetFinder(nullptr);
     falling->RetryChaseSceneButtonPressed();
     falling->ToMainMenuButtonPressed();
-    EXPECT_EQ(tw.Errors(), (std::vector<std::string>(2, "The death screen found no pause menu to leave the level through.")));
+    EXPECT_EQ(tw.Errors(),
+              (std::vector<std::string>(2, "The death screen found no pause menu to leave the level through.")));
 
     RecordingExit exit;
     recordingExit = &exit;

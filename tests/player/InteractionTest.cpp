@@ -59,7 +59,9 @@ protected:
         world().SetKey(KeyCode::E, false);
         Step();
     }
-    bool ButtonShown() { return GameObject::Find("DesktopControls")->transform()->Find("Interact")->gameObject()->activeSelf(); }
+    bool ButtonShown() {
+        return GameObject::Find("DesktopControls")->transform()->Find("Interact")->gameObject()->activeSelf();
+    }
     std::vector<std::string> Take() { return std::exchange(journal, {}); }
 
     GameObject* view = nullptr;
@@ -110,7 +112,8 @@ TEST_F(InteractionTest, TheTargetFollowsTheViewAndTheButtonShowsOnlyWhileThereIs
     EXPECT_FALSE(hands->interactableBeingLokedAt);
     GameObject::Find("Wall")->SetLayer(InteractableLayerIndex);
     Step();
-    EXPECT_TRUE(tw.Log().Contains(LogLevel::Log, "Object doest not have InteractableObject component, object name: Wall"));
+    EXPECT_TRUE(
+        tw.Log().Contains(LogLevel::Log, "Object doest not have InteractableObject component, object name: Wall"));
 }
 
 TEST_F(InteractionTest, APressUsesTheTargetAndAHoldLastsUntilReleaseOrLookingAway) {
@@ -253,7 +256,8 @@ TEST_F(InteractionTest, AimingAFewDegreesBesideAThingStillFindsIt) {
         float yaw, pitch;
         bool seen;
     };
-    const Case cases[] = {{0, 0, true}, {5, 0, true}, {-5, 0, true}, {0, 5, true}, {4, -4, true}, {9, 0, false}, {0, -10, false}};
+    const Case cases[] = {{0, 0, true},  {5, 0, true},  {-5, 0, true},  {0, 5, true},
+                          {4, -4, true}, {9, 0, false}, {0, -10, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "yaw " << c.yaw << ", pitch " << c.pitch);
         view->transform()->SetRotation(math::Euler(c.pitch, c.yaw, 0));

@@ -33,7 +33,8 @@ protected:
         AnimatorLayer base;
         base.name = "Base";
         base.defaultState = "PlayerClimbIdle";
-        for (const char* s : {"PlayerClimbIdle", "PlayerClimb", "PlayerClimbBackwards"}) base.states.push_back({s, {}, 1.0f, {}});
+        for (const char* s : {"PlayerClimbIdle", "PlayerClimb", "PlayerClimbBackwards"})
+            base.states.push_back({s, {}, 1.0f, {}});
         controller->layers = {base};
         body = GameObject::Create("Climber");
         body->SetActive(false);
@@ -176,7 +177,9 @@ TEST(MountTest, LeavingTheLadderPlacesAnyoneButAWalkerAtTheExit) {
     const struct {
         const char* what;
         bool walking, climbing, leaves;
-    } cases[] = {{"climbing", false, true, true}, {"grabbed by the monster", false, false, true}, {"walking", true, false, false}};
+    } cases[] = {{"climbing", false, true, true},
+                 {"grabbed by the monster", false, false, true},
+                 {"walking", true, false, false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         murel::test::TestWorld tw;

@@ -46,16 +46,18 @@ TEST_P(Speeds, ReachTheStateSpeedAndItsRig) {
     EXPECT_EQ(ActiveRigs(), std::vector<std::string>{c.rig});
 }
 
-INSTANTIATE_TEST_SUITE_P(OnFoot, Speeds,
-                         ::testing::Values(SpeedCase{"Walk", {}, MovementState::walking, 5.0f, "Walking Rig"},
-                                           SpeedCase{"Sprint", {KeyCode::LeftShift}, MovementState::running, 9.0f,
-                                                     "Running Rig"},
-                                           SpeedCase{"Crouch", {KeyCode::LeftControl}, MovementState::crouching,
-                                                     3.0f, "Crouching Rig"},
-                                           // Crouching wins over sprinting.
-                                           SpeedCase{"CrouchSprint", {KeyCode::LeftControl, KeyCode::LeftShift},
-                                                     MovementState::crouching, 3.0f, "Crouching Rig"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    OnFoot, Speeds,
+    ::testing::Values(SpeedCase{"Walk", {}, MovementState::walking, 5.0f, "Walking Rig"},
+                      SpeedCase{"Sprint", {KeyCode::LeftShift}, MovementState::running, 9.0f, "Running Rig"},
+                      SpeedCase{"Crouch", {KeyCode::LeftControl}, MovementState::crouching, 3.0f, "Crouching Rig"},
+                      // Crouching wins over sprinting.
+                      SpeedCase{"CrouchSprint",
+                                {KeyCode::LeftControl, KeyCode::LeftShift},
+                                MovementState::crouching,
+                                3.0f,
+                                "Crouching Rig"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PlaygroundTest, ReleasingMoveStopsAbruptlyAndSprintAloneStaysIdle) {
     Hold(KeyCode::W, true);

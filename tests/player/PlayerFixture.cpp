@@ -55,8 +55,8 @@ FirstPersonCameraManager* PlaygroundTest::Camera() const {
 Transform* PlaygroundTest::Holder() const { return Camera()->cameraTransfrom.Get(); }
 
 void PlaygroundTest::ReleaseAll() {
-    for (KeyCode k : {KeyCode::W, KeyCode::A, KeyCode::S, KeyCode::D, KeyCode::Space, KeyCode::LeftShift,
-                      KeyCode::LeftControl})
+    for (KeyCode k :
+         {KeyCode::W, KeyCode::A, KeyCode::S, KeyCode::D, KeyCode::Space, KeyCode::LeftShift, KeyCode::LeftControl})
         world().SetKey(k, false);
 }
 

@@ -147,8 +147,9 @@ TEST_F(PreferenceStoreTest, DamagedFilesAreReportedByNameAndLeftUntouched) {
 TEST_F(PreferenceStoreTest, DatabasesOfOtherProgramsAreRefusedUntouched) {
     const std::pair<const char*, const char*> cases[] = {
         {"another table", "CREATE TABLE notes (id INTEGER PRIMARY KEY, body TEXT); INSERT INTO notes VALUES (1, 'x');"},
-        {"our table beside others", "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, value TEXT NOT NULL); "
-                                    "CREATE TABLE more (a);"},
+        {"our table beside others",
+         "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, value TEXT NOT NULL); "
+         "CREATE TABLE more (a);"},
         {"a prefs table of other columns", "CREATE TABLE prefs (name TEXT, setting INTEGER);"},
         {"only a view", "CREATE VIEW answers AS SELECT 42;"},
     };
@@ -231,8 +232,8 @@ TEST_F(PreferenceStoreTest, PendingChangesShowOverTheFilesRows) {
 
     EXPECT_EQ(store->Keys(), (std::vector<std::string>{"a", "b", "d", "h", "z"}));
     const std::pair<const char*, const char*> expected[] = {
-        {"a", "new first"}, {"b", "stored b"}, {"d", "changed"}, {"f", nullptr},
-        {"g", nullptr},     {"h", "deleted then set"},           {"absent", nullptr},
+        {"a", "new first"}, {"b", "stored b"},         {"d", "changed"},    {"f", nullptr},
+        {"g", nullptr},     {"h", "deleted then set"}, {"absent", nullptr},
     };
     for (auto& [key, value] : expected) {
         EXPECT_EQ(store->HasKey(key), value != nullptr) << key;
@@ -241,7 +242,8 @@ TEST_F(PreferenceStoreTest, PendingChangesShowOverTheFilesRows) {
     store->Flush();
     auto reopened = OpenSqlitePreferenceStore(file);
     EXPECT_EQ(reopened->Keys(), store->Keys());
-    for (auto& [key, value] : expected) EXPECT_EQ(reopened->GetString(key, "default"), value ? value : "default") << key;
+    for (auto& [key, value] : expected)
+        EXPECT_EQ(reopened->GetString(key, "default"), value ? value : "default") << key;
 }
 
 TEST_F(PreferenceStoreTest, PlayerPrefsFlushesWhenTheApplicationQuits) {

@@ -15,7 +15,9 @@ namespace {
 using murel::test::ToolRun;
 
 // Runs `murel-tool ARGS...` with only the prefs commands registered, capturing its output.
-ToolRun RunTool(std::vector<std::string> args) { return murel::test::RunTool(murel::tool::RegisterPrefsCommands, args); }
+ToolRun RunTool(std::vector<std::string> args) {
+    return murel::test::RunTool(murel::tool::RegisterPrefsCommands, args);
+}
 
 class PrefsCommandsTest : public ::testing::Test {
 protected:

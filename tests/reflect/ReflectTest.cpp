@@ -55,8 +55,15 @@ public:
 
     bool IsOpen() const { return open_; }
     void SetOpen(bool v) { open_ = v; }
-    void Open() { open_ = true; calls.push_back("Open"); ++opened; }
-    void SetSpeed(float s) { speed = s; calls.push_back("SetSpeed"); }
+    void Open() {
+        open_ = true;
+        calls.push_back("Open");
+        ++opened;
+    }
+    void SetSpeed(float s) {
+        speed = s;
+        calls.push_back("SetSpeed");
+    }
     int Twice(int v) { return 2 * v; }
 
 private:
@@ -201,7 +208,7 @@ TEST_F(ReflectTest, ValueTypeMembersAreCopiedOnRead) {
     TypeOf<Hinge>()->FindField("angle")->SetValue(Instance::Of(copy), Value(90.0f));
     EXPECT_EQ(copy.As<Hinge>().angle, 90.0f);
     EXPECT_EQ(door->hinge.angle, 0.0f);  // the original is untouched
-    hinge->SetValue(inst, copy);           // until the copy is written back
+    hinge->SetValue(inst, copy);         // until the copy is written back
     EXPECT_EQ(door->hinge.angle, 90.0f);
 
     // A class member is read by reference: writing through it changes the original.

@@ -97,13 +97,11 @@ TEST(ValueTest, CharsAreOneUtf16UnitOfText) {
         const char* text;
         char16_t c;  // 0: the conversion fails
     } rows[] = {
-        {"x", u'x'}, {"\u00e9", u'\u00e9'}, {"\u4e2d", u'\u4e2d'},
-        {"", 0},
-        {"ab", 0},
-        {"\U0001F600", 0},  // two units
-        {"\xC3", 0},        // cut short
-        {"\xC0\x80", 0},    // overlong
-        {"\xED\xA0\x80", 0},  // a surrogate spelt in UTF-8
+        {"x", u'x'},         {"\u00e9", u'\u00e9'}, {"\u4e2d", u'\u4e2d'}, {"", 0},
+        {"ab", 0},           {"\U0001F600", 0},  // two units
+        {"\xC3", 0},                             // cut short
+        {"\xC0\x80", 0},                         // overlong
+        {"\xED\xA0\x80", 0},                     // a surrogate spelt in UTF-8
     };
     for (const Row& row : rows) {
         if (row.c) {
@@ -146,7 +144,8 @@ TEST(ValueTest, CopiesAreValues) {
 TEST(ValueTest, AFailedCopyLeavesTheSourceWholeAndLeaksNothing) {
     // A list of a string, a boxed structure and a nested list: the structure's copy throws
     // after the string was copied, and again from inside the nested list.
-    Value list(engine::ValueList{Value("kept"), Value::Box(Brittle{}), Value(engine::ValueList{Value::Box(Brittle{})})});
+    Value list(
+        engine::ValueList{Value("kept"), Value::Box(Brittle{}), Value(engine::ValueList{Value::Box(Brittle{})})});
     Value lone = Value::Box(Brittle{});
     Brittle::failCopies = true;
     EXPECT_THROW({ Value copy(list); }, std::runtime_error);
@@ -166,7 +165,7 @@ TEST(ValueTest, PrimitiveConversionFollowsTheScriptRules) {
     EXPECT_EQ(engine::ConvertTo<float>(Value(true)), 1.0f);
     EXPECT_EQ(engine::ConvertTo<float>(Value("2.5")), 2.5f);
     EXPECT_EQ(engine::ConvertTo<double>(Value(" 1,000.5 ")), 1000.5);
-    EXPECT_EQ(engine::ConvertTo<int>(Value(2.5f)), 2);   // halves go to even
+    EXPECT_EQ(engine::ConvertTo<int>(Value(2.5f)), 2);  // halves go to even
     EXPECT_EQ(engine::ConvertTo<int>(Value(3.5)), 4);
     EXPECT_EQ(engine::ConvertTo<int>(Value(-2.7)), -3);
     EXPECT_EQ(engine::ConvertTo<bool>(Value(0.0f)), false);

@@ -216,7 +216,9 @@ TEST_F(RenderTest, ANormalMapBendsTheLight) {
     Texture2D* white = solid("White", 255, 255, 255);
     auto floor = [&](float x, Texture2D* normals) {
         Material* m = AddBox({x, -0.1f, 0}, {2.5f, 0.2f, 4}, Color(0.8f, 0.8f, 0.8f, 1))
-                          ->GetComponent<MeshRenderer>()->sharedMaterials[0].Get();
+                          ->GetComponent<MeshRenderer>()
+                          ->sharedMaterials[0]
+                          .Get();
         m->mainTexture = white;
         m->normalMap = normals;
         m->normalStrength = 1.0f;
@@ -363,7 +365,8 @@ TEST_F(WorldPiecesTest, WorldTextShowsAtEveryQualityLevel) {
         int lit = 0;
         for (int y = 0; y < H; ++y)
             for (int x = 0; x < W; ++x) lit += At(x, y).Sum() > 450;
-        EXPECT_GT(lit, 50) << "quality level " << level << " drew " << renderer_->LastFrame().worldGlyphs << " glyphs unseen";
+        EXPECT_GT(lit, 50) << "quality level " << level << " drew " << renderer_->LastFrame().worldGlyphs
+                           << " glyphs unseen";
     }
 }
 
@@ -422,15 +425,18 @@ protected:
         for (int y = 0; y < 16; ++y)
             for (int x = 0; x < 16; ++x) {
                 std::uint8_t v = ((x / 4 + y / 4) % 2) ? 230 : 90;
-                checker.insert(checker.end(), {v, static_cast<std::uint8_t>(v * 0.9f), static_cast<std::uint8_t>(v * 0.7f), 255});
+                checker.insert(checker.end(),
+                               {v, static_cast<std::uint8_t>(v * 0.9f), static_cast<std::uint8_t>(v * 0.7f), 255});
             }
         GameObject* ground = AddBox({0, -0.1f, 5}, {30, 0.2f, 30}, Color(0.7f, 0.8f, 0.7f, 1));
         Material* textured = ground->GetComponent<MeshRenderer>()->sharedMaterials[0].Get();
         textured->mainTexture = Texture2D::Create("Checker", 16, 16, checker);
         textured->textureScale = 0.5f;
         AddBox({-2, 1, 2}, {1, 2, 1}, Color(0.8f, 0.3f, 0.2f, 1));
-        AddBox({2, 0.75f, 6}, {1.5f, 1.5f, 1.5f}, Color(0.3f, 0.5f, 0.9f, 1))->GetComponent<MeshRenderer>()
-            ->sharedMaterials[0]->smoothness = 0.8f;
+        AddBox({2, 0.75f, 6}, {1.5f, 1.5f, 1.5f}, Color(0.3f, 0.5f, 0.9f, 1))
+            ->GetComponent<MeshRenderer>()
+            ->sharedMaterials[0]
+            ->smoothness = 0.8f;
         AddLight(Light::Type::Directional, {}, glm::normalize(Vector3(0.6f, -0.7f, -0.4f)), 0.8f);
         AddLight(Light::Type::Point, {1, 1.5f, 1}, {0, 0, 1}, 2.0f)->range = 5.0f;
         settings().ambientLight = Color(0.08f, 0.08f, 0.12f, 1);

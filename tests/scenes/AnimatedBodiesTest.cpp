@@ -41,8 +41,8 @@ TEST_F(AnimatedBodiesTest, ACrowTakingOffBeatsItsWings) {
         Run(0.09f);
         q = Turn(crow, "Left Wing");
     }
-    EXPECT_GT(Apart(seen[0], folded), 0.05f);  // spread
-    EXPECT_GT(Apart(seen[1], seen[0]) + Apart(seen[2], seen[1]), 0.01f);  // and beating
+    EXPECT_GT(Apart(seen[0], folded), 0.05f);                                    // spread
+    EXPECT_GT(Apart(seen[1], seen[0]) + Apart(seen[2], seen[1]), 0.01f);         // and beating
     EXPECT_GT(Apart(Turn(crow, "Right Wing"), Turn(crow, "Left Wing")), 0.01f);  // mirrored, not copied
 }
 

@@ -90,7 +90,8 @@ INSTANTIATE_TEST_SUITE_P(StoryScenes, ControlSetsTest,
                          ::testing::Combine(::testing::Values("ForestScene", "TowerScene", "ChaseScene", "LeverScene"),
                                             ::testing::Bool()),
                          [](const auto& info) {
-                             return std::string(std::get<0>(info.param)) + (std::get<1>(info.param) ? "OnATouchScreen" : "AtADesktop");
+                             return std::string(std::get<0>(info.param)) +
+                                    (std::get<1>(info.param) ? "OnATouchScreen" : "AtADesktop");
                          });
 
 }  // namespace
@@ -134,7 +135,8 @@ TEST_F(OnScreenLayoutTest, ControlsAreThumbSizedInsideTheSafeArea) {
             EXPECT_GE(r.y, safe.y - 0.5f) << name;
             EXPECT_LE(r.x + r.width, safe.x + safe.width + 0.5f) << name;
             EXPECT_LE(r.y + r.height, safe.y + safe.height + 0.5f) << name;
-            EXPECT_GE(std::min(r.width, r.height), thumb) << name << " is " << r.width << " x " << r.height << " pixels";
+            EXPECT_GE(std::min(r.width, r.height), thumb)
+                << name << " is " << r.width << " x " << r.height << " pixels";
         }
         // The look pad fills the right half of the safe area.
         Rect look = rectOf("Look");

@@ -47,7 +47,9 @@ TEST(ForestGround, PropsStandOnTheTerrain) {
         int checked = 0;
         for (const auto& group : doc["objects"]) {
             std::string name = group.value("name", "");
-            if (name != "Trees" && name != "Crows" && name != "Forest Shadows" && name != "Cabin" && name != "Scarecrow") continue;
+            if (name != "Trees" && name != "Crows" && name != "Forest Shadows" && name != "Cabin" &&
+                name != "Scarecrow")
+                continue;
             float gx = Coordinate(group, 0), gy = Coordinate(group, 1), gz = Coordinate(group, 2);
             auto check = [&](const json& o, const std::string& label) {
                 float x = gx + Coordinate(o, 0), y = gy + Coordinate(o, 1), z = gz + Coordinate(o, 2);

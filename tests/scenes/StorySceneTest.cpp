@@ -40,7 +40,8 @@ using namespace engine;
 namespace {
 
 // The story's scenes in play order, after the main menu.
-const char* const StoryScenes[] = {"IntroScene", "ForestScene", "TowerScene", "ChaseScene", "LeverScene", "DisruptEndingScene"};
+const char* const StoryScenes[] = {"IntroScene", "ForestScene", "TowerScene",
+                                   "ChaseScene", "LeverScene",  "DisruptEndingScene"};
 
 // The game World, as a returning player starts it: the save exists, so the scenes' settings
 // holders load it (a first start reports the missing file, which is not the scenes' doing).
@@ -63,7 +64,8 @@ class StorySceneTest : public GameWorldTest, public ::testing::WithParamInterfac
 std::string Unreachable(const PersistentCall& call) {
     Object* target = call.target.Get();
     if (!target) return "its target is missing";
-    const TypeInfo* type = call.typeName.empty() ? TypeRegistry::TypeOfObject(target) : TypeRegistry::Find(call.typeName);
+    const TypeInfo* type =
+        call.typeName.empty() ? TypeRegistry::TypeOfObject(target) : TypeRegistry::Find(call.typeName);
     if (!type) return fmt::format("the type {} is not registered", call.typeName);
     GameObject* go = dynamic_cast<GameObject*>(target);
     if (!go)
@@ -104,7 +106,8 @@ std::string Unreachable(const PersistentCall& call) {
         case PersistentCallMode::String: argument = TypeOf<std::string>(); break;
         case PersistentCallMode::Arguments:
             if (!actual->FindMethod(call.methodName, static_cast<int>(call.arguments.size())))
-                return fmt::format("{} has no method {} taking {} arguments", actual->Name(), call.methodName, call.arguments.size());
+                return fmt::format("{} has no method {} taking {} arguments", actual->Name(), call.methodName,
+                                   call.arguments.size());
             return "";
         case PersistentCallMode::Dynamic:
             // The event's own value is only known when it fires: a one-parameter method must exist.
@@ -113,7 +116,9 @@ std::string Unreachable(const PersistentCall& call) {
             return "";
         case PersistentCallMode::Object: {
             if (!call.objectArgument) {
-                if (hasMethod([](const MethodInfo& m) { return m.ParameterType() && m.ParameterType()->IsObjectType(); })) return "";
+                if (hasMethod(
+                        [](const MethodInfo& m) { return m.ParameterType() && m.ParameterType()->IsObjectType(); }))
+                    return "";
                 return fmt::format("{} has no method {} taking an object", actual->Name(), call.methodName);
             }
             argument = TypeRegistry::TypeOfObject(call.objectArgument.Get());
@@ -121,11 +126,13 @@ std::string Unreachable(const PersistentCall& call) {
             break;
         }
     }
-    if (call.mode == PersistentCallMode::Int &&
-        hasMethod([](const MethodInfo& m) { return m.ParameterCount() == 1 && m.ParameterType() && m.ParameterType()->IsEnum(); }))
+    if (call.mode == PersistentCallMode::Int && hasMethod([](const MethodInfo& m) {
+            return m.ParameterCount() == 1 && m.ParameterType() && m.ParameterType()->IsEnum();
+        }))
         return "";
     if (!actual->FindMethod(call.methodName, argument))
-        return fmt::format("{} has no method {}({})", actual->Name(), call.methodName, argument ? argument->Name() : "");
+        return fmt::format("{} has no method {}({})", actual->Name(), call.methodName,
+                           argument ? argument->Name() : "");
     return "";
 }
 
@@ -278,7 +285,8 @@ const PlannedScene PlannedScenes[] = {
      {"TrophyAchivementsManager", "MainMenuManager", "StartGameFromMenuController", "MenuButtonsSoundsManager",
       "ButtonVisuals", "SliderVisuals", "AlphaManagerForMenusOnOff", "HideMenuManager", "DebugCanvasManager",
       "GameScene", "DataToSave", "OptionsMenuManager", "AutoAdSettings"},
-     {"MainMenuManager.PressPlayButton", "StartGameFromMenuController.StartCutscene", "MainMenuManager.QuitGameButton"}},
+     {"MainMenuManager.PressPlayButton", "StartGameFromMenuController.StartCutscene",
+      "MainMenuManager.QuitGameButton"}},
     {"IntroScene",
      {"DoIFYouAlreadyPassedCinematicOnce", "FromIntroToNextSceneManager", "OnEnterSceneBlackOutManager", "DataToSave"},
      {"DataToSave.PassCinematicAndChangeData", "FromIntroToNextSceneManager.GoToNextScene"}},
@@ -297,8 +305,9 @@ const PlannedScene PlannedScenes[] = {
       "PlayerFallingManager", "RetryAfterMonsterCachedPlayer", "ExecuteEventAtYLevel", "DataToSave",
       "OptionsMenuManager", "OnEnterSceneBlackOutManager", "PauseMenuManager"},
      {"MonsterInChaseManager.AddAntennaToFallingList", "MonsterInChaseManager.GrabPlayerFromLadder",
-      "MonsterInChaseManager.FinishChaseScene", "DataToSave.KilledRizevi", "PlayerFallingManager.RetryChaseSceneButtonPressed",
-      "PlayerFallingManager.ToMainMenuButtonPressed", "FromIntroToNextSceneManager.GoToNextScene"}},
+      "MonsterInChaseManager.FinishChaseScene", "DataToSave.KilledRizevi",
+      "PlayerFallingManager.RetryChaseSceneButtonPressed", "PlayerFallingManager.ToMainMenuButtonPressed",
+      "FromIntroToNextSceneManager.GoToNextScene"}},
     {"LeverScene",
      {"EndingLeverManager", "StartLoweringAudioSourceVolumeAfterXSeconds", "EndingCreditsManager", "DataToSave",
       "OptionsMenuManager", "OnEnterSceneBlackOutManager", "PauseMenuManager"},
@@ -332,7 +341,8 @@ TEST_P(PlannedSceneTest, PlacesEveryComponentAndCallOfThePlan) {
         }
     for (const auto& [where, list] : lists)
         for (const PersistentCall& call : list->calls) bound.insert(call.typeName + "." + call.methodName);
-    for (const std::string& name : plan.components) EXPECT_TRUE(placed.count(name)) << plan.scene << " places no " << name;
+    for (const std::string& name : plan.components)
+        EXPECT_TRUE(placed.count(name)) << plan.scene << " places no " << name;
     for (const std::string& call : plan.calls) EXPECT_TRUE(bound.count(call)) << plan.scene << " binds no " << call;
 }
 
@@ -364,7 +374,8 @@ TEST_P(PlayableSceneTest, PausesAndLeadsBackToTheMainMenu) {
     EXPECT_EQ(world_->Time().timeScale, 1.0f);
 }
 
-INSTANTIATE_TEST_SUITE_P(Story, PlayableSceneTest, ::testing::Values("ForestScene", "TowerScene", "ChaseScene", "LeverScene"));
+INSTANTIATE_TEST_SUITE_P(Story, PlayableSceneTest,
+                         ::testing::Values("ForestScene", "TowerScene", "ChaseScene", "LeverScene"));
 
 // What the story's scenes must not do to a player: trap them, strand them, forget or give a
 // milestone at the wrong moment, or lose an object whose calls still arrive. Each row plays
@@ -543,7 +554,8 @@ std::vector<bool> SymbolMask(Transform* socket) {
     std::vector<bool> mask;
     for (int y = 0; y < 16; ++y)
         for (int x = 0; x < 24; ++x) {
-            const Vector3 onPlate = plate->TransformPoint(Vector3((x + 0.5f) / 24.0f - 0.5f, (y + 0.5f) / 16.0f - 0.5f, -0.5f));
+            const Vector3 onPlate =
+                plate->TransformPoint(Vector3((x + 0.5f) / 24.0f - 0.5f, (y + 0.5f) / 16.0f - 0.5f, -0.5f));
             bool covered = false;
             for (Transform* s : symbols) {
                 const Vector3 local = s->InverseTransformPoint(onPlate);

@@ -20,7 +20,8 @@ using nlohmann::json;
 
 namespace {
 
-const char* const StoryScenes[] = {"IntroScene", "ForestScene", "TowerScene", "ChaseScene", "LeverScene", "DisruptEndingScene"};
+const char* const StoryScenes[] = {"IntroScene", "ForestScene", "TowerScene",
+                                   "ChaseScene", "LeverScene",  "DisruptEndingScene"};
 const char* const TextTypes[] = {"Text", "engine.Text", "RichTextUI", "engine.RichTextUI"};
 
 std::string Read(const fs::path& file) {
@@ -40,7 +41,8 @@ std::vector<std::string> LinesOf(const std::string& resource) {
 
 // A shown text worth translating: it holds a letter (numbers and signs read the same everywhere).
 bool HasLetters(const std::string& text) {
-    return std::any_of(text.begin(), text.end(), [](char c) { return std::isalpha(static_cast<unsigned char>(c)) || (c & 0x80); });
+    return std::any_of(text.begin(), text.end(),
+                       [](char c) { return std::isalpha(static_cast<unsigned char>(c)) || (c & 0x80); });
 }
 
 struct ShownText {
@@ -54,16 +56,19 @@ struct ShownText {
 // start-up from the translation asset list) or when their object carries a mark.
 class TextCollector {
 public:
-    explicit TextCollector(std::set<std::string> translatedTemplates) : translatedTemplates_(std::move(translatedTemplates)) {}
+    explicit TextCollector(std::set<std::string> translatedTemplates)
+        : translatedTemplates_(std::move(translatedTemplates)) {}
 
     void Document(const std::string& name, const json& doc, bool isTemplate) {
         if (!doc.contains("objects")) return;
         int i = 0;
-        for (const auto& o : doc["objects"]) Object(name + ":" + std::to_string(i++), o, isTemplate, isTemplate && translatedTemplates_.count(name));
+        for (const auto& o : doc["objects"])
+            Object(name + ":" + std::to_string(i++), o, isTemplate, isTemplate && translatedTemplates_.count(name));
     }
     void Template(const std::string& path) {
         std::string key = path;
-        std::transform(key.begin(), key.end(), key.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+        std::transform(key.begin(), key.end(), key.begin(),
+                       [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
         if (!visited_.insert(key).second) return;
         fs::path file = fs::path(murel::test::AssetsDir()) / "Resources" / (path + ".prefab");
         ASSERT_TRUE(fs::exists(file)) << "template " << path << " is missing";
@@ -78,12 +83,14 @@ private:
         bool marked = translated;
         if (o.contains("components"))
             for (const auto& c : o["components"])
-                if (c.value("type", "") == "TranslateMark" || c.value("type", "") == "ZoZaraderezu.TranslateMark") marked = true;
+                if (c.value("type", "") == "TranslateMark" || c.value("type", "") == "ZoZaraderezu.TranslateMark")
+                    marked = true;
         if (o.contains("components"))
             for (const auto& c : o["components"]) {
                 std::string type = c.value("type", "");
                 if (std::find(std::begin(TextTypes), std::end(TextTypes), type) == std::end(TextTypes)) continue;
-                if (!c.contains("fields") || !c["fields"].contains("text") || !c["fields"]["text"].is_string()) continue;
+                if (!c.contains("fields") || !c["fields"].contains("text") || !c["fields"]["text"].is_string())
+                    continue;
                 std::string text = c["fields"]["text"].get<std::string>();
                 if (HasLetters(text)) texts.push_back({here, text, marked, inTemplate});
             }
@@ -134,7 +141,8 @@ TEST(StoryTexts, EveryShownTextOfTheStoryIsMarkedAndTranslated) {
     for (const auto& shown : collector.texts) {
         // Templates are translated from the translation asset list or by marks of their own,
         // which their owners add; a story scene's own labels must carry a mark.
-        if (!shown.inTemplate) EXPECT_TRUE(shown.marked) << shown.where << " shows \"" << shown.text << "\" but is never translated";
+        if (!shown.inTemplate)
+            EXPECT_TRUE(shown.marked) << shown.where << " shows \"" << shown.text << "\" but is never translated";
         auto found = table.find(shown.text);
         EXPECT_TRUE(found != table.end()) << shown.where << " shows \"" << shown.text << "\", which has no key";
     }

@@ -23,10 +23,19 @@ namespace {
 
 // The scenes that show one world script each, in the order of the build list.
 const char* const Scenes[] = {
-    "TestStartGameFromMenuController",       "TestDoIFYouAlreadyPassedCinematicOnce", "TestOnEnterSceneBlackOutManager", "TestScrewsToRemoveManager",
-    "TestShadowInTrapdoorTriggerer",         "TestWireBoxManager",              "TestMonsterInChaseManager",
-    "TestRetryAfterMonsterCachedPlayer",     "TestEndingLeverManager",          "TestEndCinematicNukeManager",
-    "TestCrowManager",                       "TestForestShadowsManager",        "TestRotatingBirdsManager",
+    "TestStartGameFromMenuController",
+    "TestDoIFYouAlreadyPassedCinematicOnce",
+    "TestOnEnterSceneBlackOutManager",
+    "TestScrewsToRemoveManager",
+    "TestShadowInTrapdoorTriggerer",
+    "TestWireBoxManager",
+    "TestMonsterInChaseManager",
+    "TestRetryAfterMonsterCachedPlayer",
+    "TestEndingLeverManager",
+    "TestEndCinematicNukeManager",
+    "TestCrowManager",
+    "TestForestShadowsManager",
+    "TestRotatingBirdsManager",
 };
 
 // The scenes that show one world script each, played headless the way the game plays them.
@@ -64,7 +73,6 @@ protected:
 };
 
 class EveryWorldTestScene : public WorldTestSceneTest, public ::testing::WithParamInterface<const char*> {};
-
 
 TEST_P(EveryWorldTestScene, PlaysForAWhileWithoutProblems) {
     Load(GetParam());

@@ -18,7 +18,7 @@ TEST_F(StorageTest, FirstStartMakesTheDataFoldersAndARestartWritesNothing) {
     EXPECT_TRUE(LogOf(LogLevel::Error).empty());
     EXPECT_TRUE(LogOf(LogLevel::Exception).empty());
     EXPECT_EQ(LogOf(LogLevel::Log), (std::vector<std::string>{"Create Delegate By Reflect Success", "SaveComputer",
-                                                               "SaveComputer", "IO4WebGL Init Done"}));
+                                                              "SaveComputer", "IO4WebGL Init Done"}));
     EXPECT_EQ(TreeRecord(), kFirstStartTree);
     EXPECT_TRUE(InnerCore::IsDirExist("/idbfs/murel"));
     EXPECT_TRUE(InnerCore::IsDirExist("murel/Murel_Data"));
@@ -110,7 +110,8 @@ TEST_F(StorageTest, TreeRecordIsCompactJsonInCreationOrder) {
     IO4WebGL::TestInit();
     InnerCore::Mkdir("a/b");
     InnerCore::CreateFile("a/b/c.txt");
-    EXPECT_EQ(TreeRecord(), R"({"dirs":[{"name":"a","dirs":[{"name":"b","dirs":[],"files":[{"name":"c.txt"}]}],"files":[]}]})");
+    EXPECT_EQ(TreeRecord(),
+              R"({"dirs":[{"name":"a","dirs":[{"name":"b","dirs":[],"files":[{"name":"c.txt"}]}],"files":[]}]})");
     InnerCore::Mkdir("/z");
     InnerCore::CreateFile("/a/x \"quoted\"\n");
     InnerCore::Mkdir("/a/文件夹");
@@ -128,8 +129,14 @@ TEST_F(StorageTest, TreeRecordIsCompactJsonInCreationOrder) {
 
 TEST(ContentRecordTest, Base64MatchesTheStandardVectorsAndRoundTripsEveryByte) {
     const std::pair<std::string_view, std::string_view> vectors[] = {
-        {"", ""},         {"f", "Zg=="},         {"fo", "Zm8="},         {"foo", "Zm9v"},
-        {"foob", "Zm9vYg=="}, {"fooba", "Zm9vYmE="}, {"foobar", "Zm9vYmFy"}, {std::string_view("\xff\xfe\x00", 3), "//4A"},
+        {"", ""},
+        {"f", "Zg=="},
+        {"fo", "Zm8="},
+        {"foo", "Zm9v"},
+        {"foob", "Zm9vYg=="},
+        {"fooba", "Zm9vYmE="},
+        {"foobar", "Zm9vYmFy"},
+        {std::string_view("\xff\xfe\x00", 3), "//4A"},
     };
     for (auto [plain, encoded] : vectors) {
         std::span bytes(reinterpret_cast<const std::uint8_t*>(plain.data()), plain.size());
@@ -167,10 +174,21 @@ TEST(WildcardTest, MatchesWholeNamesCaseSensitively) {
         bool match;
     };
     const Case cases[] = {
-        {"readme", "*.*", false}, {"readme", "*", true},      {"readme", "r?adme", true},  {"readme", "README", false},
-        {"notes.txt", "*.*", true}, {"", "*", true},          {"", "?", false},            {"abc", "a*c", true},
-        {"abc", "a*b", false},    {"ab", "a?b", false},       {"文件.txt", "??.txt", true}, {"a.b.c", "*.c", true},
-        {"abc", "", false},       {"", "", true},             {"aXbXc", "*X*X*", true},
+        {"readme", "*.*", false},
+        {"readme", "*", true},
+        {"readme", "r?adme", true},
+        {"readme", "README", false},
+        {"notes.txt", "*.*", true},
+        {"", "*", true},
+        {"", "?", false},
+        {"abc", "a*c", true},
+        {"abc", "a*b", false},
+        {"ab", "a?b", false},
+        {"文件.txt", "??.txt", true},
+        {"a.b.c", "*.c", true},
+        {"abc", "", false},
+        {"", "", true},
+        {"aXbXc", "*X*X*", true},
     };
     for (auto& c : cases) EXPECT_EQ(InnerCore::IsMatch(c.name, c.pattern), c.match) << c.name << " ~ " << c.pattern;
 }
@@ -250,9 +268,9 @@ TEST_F(StorageTest, RmdirReportsMissingAndNonEmptyDirectoriesAtEveryDepth) {
         const char* message;
     };
     const Case cases[] = {
-        {"/top", false, "文件夹不为空"},         {"/top/nested", false, "文件夹不为空"},
-        {"/missing", false, "文件夹不存在"},     {"/missing", true, "文件夹不存在"},
-        {"/top/missing", true, "文件夹不存在"},  {"/missing/leaf", true, "文件夹不存在"},
+        {"/top", false, "文件夹不为空"},        {"/top/nested", false, "文件夹不为空"},
+        {"/missing", false, "文件夹不存在"},    {"/missing", true, "文件夹不存在"},
+        {"/top/missing", true, "文件夹不存在"}, {"/missing/leaf", true, "文件夹不存在"},
     };
     for (auto& c : cases) {
         auto e = Catch<engine::IOError>([&] { InnerCore::Rmdir(c.path, c.recursive); });
@@ -336,7 +354,8 @@ TEST_F(StorageTest, FileMovesAndCopiesCarryTheContent) {
     InnerCore::MovFile("/d/g", "/d/g");
     EXPECT_EQ(InnerCore::ReadAllText("/d/g"), "payload") << "moving onto its own path keeps the content";
 
-    for (auto op : {+[] { InnerCore::MovFile("/d/none", "/d/x"); }, +[] { InnerCore::CopyFile("/d/none", "/d/x", true); }}) {
+    for (auto op :
+         {+[] { InnerCore::MovFile("/d/none", "/d/x"); }, +[] { InnerCore::CopyFile("/d/none", "/d/x", true); }}) {
         auto e = Catch<engine::Error>(op);
         ASSERT_TRUE(e);
         EXPECT_EQ(e->Message(), "文件/d/none");
@@ -403,7 +422,8 @@ TEST_F(StorageTest, PathsThatCouldNotBeReadBackAreRefusedWhereTheyAreMade) {
         {"Movdir of three levels below the cap", [&] { InnerCore::Movdir("/m", levels(InnerCore::MaxDepth - 2)); }},
         {"Mkdir not UTF-8", [&] { InnerCore::Mkdir(bad); }},
         {"WriteAllText not UTF-8", [&] { InnerCore::WriteAllText(bad, "x"); }},
-        {"Open to create not UTF-8", [&] { InnerCore::Open(bad, FileMode::Create, FileAccess::Write, FileShare::None); }},
+        {"Open to create not UTF-8",
+         [&] { InnerCore::Open(bad, FileMode::Create, FileAccess::Write, FileShare::None); }},
         {"MovFile to a name not UTF-8", [&] { InnerCore::MovFile("/m/keep", bad); }},
         {"CopyFile to a name not UTF-8", [&] { InnerCore::CopyFile("/m/keep", bad, false); }},
         {"Movdir to a name not UTF-8", [&] { InnerCore::Movdir("/m/a", bad); }},
@@ -445,7 +465,8 @@ TEST_F(StorageTest, EnumerationsWalkInCreationOrderAndStartLazily) {
     InnerCore::WriteAllText("/a/b/d/5.bin", "");
     InnerCore::Mkdir("/a/b/e");
 
-    EXPECT_EQ(lazy.ToVector(), (std::vector<std::string>{"a/2.txt", "a/1.txt", "a/c/3.txt", "a/b/4.txt", "a/b/d/5.bin"}));
+    EXPECT_EQ(lazy.ToVector(),
+              (std::vector<std::string>{"a/2.txt", "a/1.txt", "a/c/3.txt", "a/b/4.txt", "a/b/d/5.bin"}));
     EXPECT_EQ(InnerCore::EnumerateFiles("//a/", "*", SearchOption::TopDirectoryOnly).ToVector(),
               (std::vector<std::string>{"a/2.txt", "a/1.txt"}));
     EXPECT_EQ(InnerCore::EnumerateFiles("a", "*.txt", SearchOption::AllDirectories).ToVector(),
@@ -455,7 +476,8 @@ TEST_F(StorageTest, EnumerationsWalkInCreationOrderAndStartLazily) {
     EXPECT_EQ(InnerCore::EnumerateDirectories("/a", "?", SearchOption::TopDirectoryOnly).ToVector(),
               (std::vector<std::string>{"a/c", "a/b"}));
     EXPECT_EQ(InnerCore::EnumerateDirectories("/a", "d", SearchOption::AllDirectories).ToVector(),
-              (std::vector<std::string>{"a/b/d"})) << "subdirectories of non-matching ones are walked too";
+              (std::vector<std::string>{"a/b/d"}))
+        << "subdirectories of non-matching ones are walked too";
     EXPECT_TRUE(InnerCore::EnumerateFiles("/missing", "*", SearchOption::AllDirectories).ToVector().empty());
 
     auto bad = InnerCore::EnumerateFiles("/a", "*", static_cast<SearchOption>(2));  // no error yet

@@ -106,8 +106,10 @@ TEST_F(StreamTest, BadModesAndAccessesAreOutOfRange) {
     }
     EXPECT_EQ(TreeRecord(), tree) << "a bad mode changes nothing";
     for (int access : {0, 4}) {
-        auto e = Catch<engine::ArgumentOutOfRangeError>(
-            [&] { FileWebGL::Open("/idbfs/murel/a" + std::to_string(access), FileMode::Create, static_cast<FileAccess>(access)); });
+        auto e = Catch<engine::ArgumentOutOfRangeError>([&] {
+            FileWebGL::Open("/idbfs/murel/a" + std::to_string(access), FileMode::Create,
+                            static_cast<FileAccess>(access));
+        });
         ASSERT_TRUE(e);
         EXPECT_EQ(e->ParamName(), "access");
         EXPECT_EQ(e->ActualValue(), std::to_string(access));

@@ -68,7 +68,8 @@ protected:
 TEST_F(PersistenceTest, WhatWasWrittenIsReadBackAfterARestart) {
     pid_t child = fork();
     ASSERT_GE(child, 0);
-    if (child == 0) RunChild([](engine::World& world) {
+    if (child == 0)
+        RunChild([](engine::World& world) {
             InnerCore::Mkdir("/docs");
             FileWebGL::WriteAllText("/docs/note.txt", "笔记 note");
             auto s = FileWebGL::Open(kSave, FileMode::Create);
@@ -95,7 +96,8 @@ TEST_F(PersistenceTest, AKilledSaveLeavesTheOldOrTheNewContentNeverAMix) {
         std::uint64_t first = static_cast<std::uint64_t>(last + 1);
         pid_t child = fork();
         ASSERT_GE(child, 0);
-        if (child == 0) RunChild([first](engine::World&) {
+        if (child == 0)
+            RunChild([first](engine::World&) {
                 for (std::uint64_t v = first;; ++v) {
                     // The save path of the game: a stream in create mode, written in pieces, closed.
                     auto s = FileWebGL::Open(kSave, FileMode::Create);

@@ -24,9 +24,7 @@ protected:
         // Each run of the tool opens the store itself, as a separate process would.
         engine::PlayerPrefs::SetCurrent(nullptr);
     }
-    void TearDown() override {
-        StorageTest::TearDown();
-    }
+    void TearDown() override { StorageTest::TearDown(); }
 
     // Runs `murel-tool store --prefs FILE ARGS...` with only the store commands registered.
     ToolRun Store(std::vector<std::string> args, const std::string& prefs = {}, bool json = false) {
@@ -78,8 +76,9 @@ TEST_F(StoreCommandsTest, TreeOperationsAndListings) {
     EXPECT_EQ(Store({"ls", "/a", "--recursive"}, {}, /*json=*/true).out, "[\"a/x.txt\",\"a/b/y\",\"a/b/z.txt\"]\n");
     EXPECT_EQ(Store({"tree"}, {}, /*json=*/true).out.substr(0, 24), "{\"dirs\":[{\"name\":\"idbfs\"");
 
-    EXPECT_EQ(Store({"cp", "/a/x.txt", "/a/b/y"}).err,
-              "murel-tool store: 文件已存在\nmurel-tool store cp: '/a/b/y' exists already; add --overwrite to replace it.\n");
+    EXPECT_EQ(
+        Store({"cp", "/a/x.txt", "/a/b/y"}).err,
+        "murel-tool store: 文件已存在\nmurel-tool store cp: '/a/b/y' exists already; add --overwrite to replace it.\n");
     EXPECT_EQ(Store({"cp", "/a/x.txt", "/a/b/y", "--overwrite"}).exitCode, 0);
     EXPECT_EQ(Store({"cat", "/a/b/y"}).out, "x");
     EXPECT_EQ(Store({"mv", "/a/b/y", "/a/moved"}).exitCode, 0);
@@ -87,9 +86,10 @@ TEST_F(StoreCommandsTest, TreeOperationsAndListings) {
     EXPECT_EQ(Store({"mvdir", "/a", "/c"}).exitCode, 0);
     EXPECT_EQ(Store({"cat", "/c/moved"}).out, "x") << "contents follow a moved directory";
 
-    EXPECT_EQ(Store({"rmdir", "/c"}).err,
-              "murel-tool store: 文件夹不为空\nmurel-tool store rmdir: the directory '/c' is not empty; add --recursive to "
-              "remove it with everything below.\n");
+    EXPECT_EQ(
+        Store({"rmdir", "/c"}).err,
+        "murel-tool store: 文件夹不为空\nmurel-tool store rmdir: the directory '/c' is not empty; add --recursive to "
+        "remove it with everything below.\n");
     EXPECT_EQ(Store({"rmdir", "/c", "--recursive"}).exitCode, 0);
     EXPECT_EQ(Store({"isdir", "/c"}).out, "false\n");
 }
@@ -102,17 +102,20 @@ TEST_F(StoreCommandsTest, FailuresExitWithOneAndTheStoresMessage) {
     };
     const Case cases[] = {
         {{"cat", "/idbfs/murel/none"},
-         "murel-tool store: 文件不存在\nmurel-tool store cat: there is no file '/idbfs/murel/none'; 'murel-tool store ls "
+         "murel-tool store: 文件不存在\nmurel-tool store cat: there is no file '/idbfs/murel/none'; 'murel-tool store "
+         "ls "
          "DIR' lists the files of a directory.\n"},
         {{"cat", "/idbfs/murel/empty"}, "murel-tool store: (error without a message)\n"},
         {{"rm", "/idbfs/murel/none"},
-         "murel-tool store: 文件不存在\nmurel-tool store rm: there is no file '/idbfs/murel/none'; 'murel-tool store ls "
+         "murel-tool store: 文件不存在\nmurel-tool store rm: there is no file '/idbfs/murel/none'; 'murel-tool store "
+         "ls "
          "DIR' lists the files of a directory.\n"},
         {{"rmdir", "/none"},
          "murel-tool store: 文件夹不存在\nmurel-tool store rmdir: there is no directory '/none'; 'murel-tool store ls "
          "--dirs --recursive /idbfs' lists them.\n"},
         {{"mvdir", "/none", "/x"},
-         "murel-tool store: 文件夹 /none 不存在\nmurel-tool store mvdir: there is no directory '/none'; 'murel-tool store "
+         "murel-tool store: 文件夹 /none 不存在\nmurel-tool store mvdir: there is no directory '/none'; 'murel-tool "
+         "store "
          "ls --dirs --recursive /idbfs' lists them.\n"},
         {{"mv", "/idbfs/none", "/x/y"},
          "murel-tool store: 文件/idbfs/none\nmurel-tool store mv: there is no file '/idbfs/none'; 'murel-tool store ls "
@@ -176,8 +179,13 @@ TEST_F(StoreCommandsTest, AnUnreadableTreeFailsEveryCommandAndNothingIsWritten) 
     };
     auto before = snapshot();
     const std::vector<std::vector<std::string>> commands = {
-        {"tree"}, {"ls", "/idbfs/murel"}, {"cat", "/idbfs/murel/f"}, {"exists", "/idbfs/murel/f"},
-        {"put", "/idbfs/murel/g", HostFile("g", "g")}, {"mkdir", "/new"}, {"rm", "/idbfs/murel/f"},
+        {"tree"},
+        {"ls", "/idbfs/murel"},
+        {"cat", "/idbfs/murel/f"},
+        {"exists", "/idbfs/murel/f"},
+        {"put", "/idbfs/murel/g", HostFile("g", "g")},
+        {"mkdir", "/new"},
+        {"rm", "/idbfs/murel/f"},
     };
     for (auto& c : commands) {
         auto run = Store(c);

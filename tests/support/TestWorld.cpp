@@ -52,8 +52,8 @@ MadeFolders& Made() {
 
 std::string TempDir(const std::string& tag) {
     std::random_device rd;
-    auto dir = std::filesystem::temp_directory_path() /
-               ("murel-" + tag + "-" + std::to_string(rd()) + std::to_string(rd()));
+    auto dir =
+        std::filesystem::temp_directory_path() / ("murel-" + tag + "-" + std::to_string(rd()) + std::to_string(rd()));
     std::filesystem::create_directories(dir);
     MadeFolders& made = Made();
     std::lock_guard lock(made.mutex);

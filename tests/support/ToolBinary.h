@@ -9,7 +9,7 @@ namespace murel::test {
 struct BinaryRun {
     int exitCode = -1;  // the exit status, or -1 when the program did not exit normally
     std::string out, err;
-    long peakKiB = 0;   // the most memory the program held at once (resident set, KiB)
+    long peakKiB = 0;  // the most memory the program held at once (resident set, KiB)
 };
 
 // `args` are the words after "murel-tool"; `input` is fed to its standard input.

@@ -148,7 +148,8 @@ TEST_F(AssetPackTest, ListsAndUnpacksWhatItPacked) {
     ASSERT_EQ(json.exitCode, 0) << json.err;
     auto rows = nlohmann::json::parse(json.out);
     ASSERT_EQ(rows.size(), 3 + content::AllMeshSources().size());
-    EXPECT_TRUE(std::is_sorted(rows.begin(), rows.end(), [](const auto& a, const auto& b) { return a["path"] < b["path"]; }));
+    EXPECT_TRUE(
+        std::is_sorted(rows.begin(), rows.end(), [](const auto& a, const auto& b) { return a["path"] < b["path"]; }));
     for (const auto& row : rows) {
         if (row["path"] == "Texts/Note") {
             EXPECT_EQ(row["type"], "text");
@@ -164,14 +165,16 @@ TEST_F(AssetPackTest, ListsAndUnpacksWhatItPacked) {
     }
 
     fs::path obj = dir / "tiles.obj";
-    auto mesh = RunToolBinary({"asset", "unpack", (dest / "Resources" / "Mesh" / "meshes.props.tiles.asset").string(), obj.string()});
+    auto mesh = RunToolBinary(
+        {"asset", "unpack", (dest / "Resources" / "Mesh" / "meshes.props.tiles.asset").string(), obj.string()});
     ASSERT_EQ(mesh.exitCode, 0) << mesh.err;
     EXPECT_EQ(Read(obj),
               "v 0 0 0\nv 1 0 0\nv 1 0 1\nv 0 0 1\n"
               "vt 0 0\nvt 1 0\nvt 1 1\nvt 0 1\n"
               "g submesh0\nf 1/1 2/2 3/3\nf 1/1 3/3 4/4\n"
               "g submesh1\nf 1/1 3/3 4/4\n");
-    auto text = RunToolBinary({"asset", "unpack", (dest / "Resources" / "TextAsset" / "texts.note.asset").string(), "-"});
+    auto text =
+        RunToolBinary({"asset", "unpack", (dest / "Resources" / "TextAsset" / "texts.note.asset").string(), "-"});
     ASSERT_EQ(text.exitCode, 0) << text.err;
     EXPECT_EQ(text.out, kNote);
 
@@ -192,13 +195,18 @@ TEST_F(AssetPackTest, RefusesBadSourcesAndWritesNothing) {
     };
     const std::vector<Case> cases = {
         {"unknown kind", {{"Meshes/Rock.png", "png"}}, "not a source the packer knows"},
-        {"index past the positions", {{"Meshes/Bad.obj", "v 0 0 0\nv 1 0 0\nf 1 2 5\n"}}, "Bad.obj:3: position index 5 is outside"},
-        {"face of two corners", {{"Meshes/Bad.obj", "v 0 0 0\nv 1 0 0\nf 1 2\n"}}, "Bad.obj:3: a face needs at least three corners"},
+        {"index past the positions",
+         {{"Meshes/Bad.obj", "v 0 0 0\nv 1 0 0\nf 1 2 5\n"}},
+         "Bad.obj:3: position index 5 is outside"},
+        {"face of two corners",
+         {{"Meshes/Bad.obj", "v 0 0 0\nv 1 0 0\nf 1 2\n"}},
+         "Bad.obj:3: a face needs at least three corners"},
         {"not a number", {{"Meshes/Bad.obj", "v 0 zero 0\n"}}, "Bad.obj:1: 'zero' is not a number"},
         {"beyond any half", {{"Meshes/Far.obj", "v 0 0 0\nv 70000 0 0\nv 0 0 1\nf 1 2 3\n"}}, "vertex 1 holds 70000"},
         {"malformed mesh document", {{"Meshes/Broken.mesh", "{\"vertices\": [[0, 0]]}"}}, "Broken.mesh"},
         {"one path twice", {{"Meshes/A.obj", "v 0 0 0\n"}, {"Meshes/a.mesh", "{}"}}, "both make the record 'meshes.a'"},
-        {"reference records of the wrong type", {{"GOAssets.asset", R"({"type": "Fix.AssetCompressor.SOAssets"})"}},
+        {"reference records of the wrong type",
+         {{"GOAssets.asset", R"({"type": "Fix.AssetCompressor.SOAssets"})"}},
          "a document of type Fix.AssetCompressor.GOAssets is expected"},
     };
     for (const Case& c : cases) {

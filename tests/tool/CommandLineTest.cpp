@@ -52,7 +52,8 @@ TEST(ToolCommandLine, JsonCountsOnEitherSideOfTheCommand) {
     // Commands that write raw bytes refuse it rather than print something that is not JSON.
     const auto refused = RunToolBinary({"gzip", "decode", "whatever.gz", "--json"});
     EXPECT_EQ(refused.exitCode, 2);
-    EXPECT_EQ(refused.err, "murel-tool gzip decode: --json is not supported here: it writes the unpacked bytes as they are\n");
+    EXPECT_EQ(refused.err,
+              "murel-tool gzip decode: --json is not supported here: it writes the unpacked bytes as they are\n");
 }
 
 // Looking into a store that is not there fails and makes neither the file nor its folders; a
@@ -70,7 +71,8 @@ TEST(ToolCommandLine, ReadingCommandsCreateNoStore) {
         const auto run = RunToolBinary(args);
         SCOPED_TRACE(args[0] + " " + args[3]);
         EXPECT_EQ(run.exitCode, 1);
-        EXPECT_NE(run.err.find("there is no preference store at '" + prefs + "'; nothing was created"), std::string::npos)
+        EXPECT_NE(run.err.find("there is no preference store at '" + prefs + "'; nothing was created"),
+                  std::string::npos)
             << run.err;
         EXPECT_FALSE(fs::exists(dir / "not"));
     }
@@ -79,7 +81,8 @@ TEST(ToolCommandLine, ReadingCommandsCreateNoStore) {
     // An existing store read by a reading command is left byte for byte as it was.
     const auto before = fs::last_write_time(prefs);
     const auto size = fs::file_size(prefs);
-    EXPECT_EQ(RunToolBinary({"store", "--prefs", prefs, "ls", "/idbfs", "--dirs", "--json"}).out, "[\"idbfs/murel\",\"idbfs/x\"]\n");
+    EXPECT_EQ(RunToolBinary({"store", "--prefs", prefs, "ls", "/idbfs", "--dirs", "--json"}).out,
+              "[\"idbfs/murel\",\"idbfs/x\"]\n");
     EXPECT_EQ(fs::last_write_time(prefs), before);
     EXPECT_EQ(fs::file_size(prefs), size);
     fs::remove_all(dir);
@@ -94,8 +97,9 @@ namespace {
 TEST(ToolCommandLine, ManualPageListsTheCommandsAsDefined) {
     const auto run = RunToolBinary({"--man-page"});
     ASSERT_EQ(run.exitCode, 0) << run.err;
-    for (const char* expected : {".TH MUREL\\-TOOL 1", ".SS store ls\n", ".SS save show\n", ".SS asset pack\n",
-                                 ".SS host run\n", ".B \\-\\-recursive\n", ".B \\-\\-prefs TEXT\n", ".SH EXIT STATUS\n"})
+    for (const char* expected :
+         {".TH MUREL\\-TOOL 1", ".SS store ls\n", ".SS save show\n", ".SS asset pack\n", ".SS host run\n",
+          ".B \\-\\-recursive\n", ".B \\-\\-prefs TEXT\n", ".SH EXIT STATUS\n"})
         EXPECT_NE(run.out.find(expected), std::string::npos) << expected;
     EXPECT_EQ(run.out.find("man\\-page"), std::string::npos) << "the hidden flag is listed";
     EXPECT_EQ(run.out.find("\n-"), std::string::npos) << "an unescaped dash starts a line";

@@ -17,14 +17,14 @@ TEST(ConvertToolTest, HalfEncodeAndDecodeUseTheRecordsConversion) {
         std::string out;
     };
     const std::vector<Case> cases = {
-        {{"encode", "0x3f800000"}, "0x3c00"},   // 1.0
-        {{"encode", "0xc0200000"}, "0xc100"},   // -2.5
-        {{"encode", "0x3f801d7e"}, "0x3c00"},   // 1.0009 truncates, the nearest half would be 0x3c01
-        {{"encode", "0x477fe000"}, "0x7bff"},   // 65504
-        {{"encode", "0x47800000"}, "0x7c00"},   // 65536
-        {{"encode", "0x7fc00000"}, "0x7c00"},   // NaN becomes infinity
+        {{"encode", "0x3f800000"}, "0x3c00"},  // 1.0
+        {{"encode", "0xc0200000"}, "0xc100"},  // -2.5
+        {{"encode", "0x3f801d7e"}, "0x3c00"},  // 1.0009 truncates, the nearest half would be 0x3c01
+        {{"encode", "0x477fe000"}, "0x7bff"},  // 65504
+        {{"encode", "0x47800000"}, "0x7c00"},  // 65536
+        {{"encode", "0x7fc00000"}, "0x7c00"},  // NaN becomes infinity
         {{"encode", "0xff800000"}, "0xfc00"},
-        {{"encode", "0x3851b717"}, "0x0000"},   // 0.00005: below 2^-14, zero rather than a subnormal
+        {{"encode", "0x3851b717"}, "0x0000"},  // 0.00005: below 2^-14, zero rather than a subnormal
         {{"encode", "0xb851b717"}, "0x8000"},
         {{"encode", "0X0"}, "0x0000"},
         {{"decode", "0x3c00"}, "0x3f800000 1"},
@@ -41,8 +41,12 @@ TEST(ConvertToolTest, HalfEncodeAndDecodeUseTheRecordsConversion) {
         EXPECT_EQ(run.exitCode, 0) << c.args[1] << ": " << run.err;
         EXPECT_EQ(run.out, c.out + "\n") << c.args[1];
     }
-    for (std::vector<std::string> bad : {std::vector<std::string>{"encode", "3f800000"}, {"encode", "0x1ffffffff"},
-                                         {"encode", "0xzz"}, {"encode", "0x"}, {"decode", "0x10000"}, {"decode", "-1"}}) {
+    for (std::vector<std::string> bad : {std::vector<std::string>{"encode", "3f800000"},
+                                         {"encode", "0x1ffffffff"},
+                                         {"encode", "0xzz"},
+                                         {"encode", "0x"},
+                                         {"decode", "0x10000"},
+                                         {"decode", "-1"}}) {
         bad.insert(bad.begin(), "half");
         auto run = RunToolBinary(bad);
         EXPECT_EQ(run.exitCode, 1) << bad[2];
@@ -55,13 +59,14 @@ TEST(ConvertToolTest, TypecodeIsTheSignedFnvOfModuleAndType) {
     struct Case {
         std::string module, type, out;
     };
-    for (const Case& c : {Case{"a", "b", "692878806"},
-                          // FNV-1a of "engine|engine.Mesh": above 2^31, so negative.
-                          Case{"engine", "engine.Mesh", "-1437286238"},
-                          // Over UTF-16 code units: one unit per character here, not three bytes.
-                          Case{"模", "型", std::to_string(static_cast<std::int32_t>(
-                                                 ((((2166136261u ^ 0x6a21u) * 16777619u) ^ '|') * 16777619u ^ 0x578bu) *
-                                                 16777619u))}}) {
+    for (const Case& c :
+         {Case{"a", "b", "692878806"},
+          // FNV-1a of "engine|engine.Mesh": above 2^31, so negative.
+          Case{"engine", "engine.Mesh", "-1437286238"},
+          // Over UTF-16 code units: one unit per character here, not three bytes.
+          Case{"模", "型",
+               std::to_string(static_cast<std::int32_t>(
+                   ((((2166136261u ^ 0x6a21u) * 16777619u) ^ '|') * 16777619u ^ 0x578bu) * 16777619u))}}) {
         auto run = RunToolBinary({"typecode", "--", c.module, c.type});
         EXPECT_EQ(run.exitCode, 0) << run.err;
         EXPECT_EQ(run.out, c.out + "\n") << c.module << "|" << c.type;
@@ -97,7 +102,13 @@ TEST(ConvertToolTest, GzipDecodeWritesEveryMemberOrNothing) {
              {"not gzip", {'p', 'l', 'a', 'i', 'n'}, "The magic number in GZip header is not correct"},
              {"cut short", std::vector<std::uint8_t>(two.begin(), two.begin() + 20), "gzip"},
              {"damaged", damaged, "damaged"},
-             {"empty after a member", [&] { auto t = gz("ok"); t.push_back(0x1f); return t; }(), "gzip"},
+             {"empty after a member",
+              [&] {
+                  auto t = gz("ok");
+                  t.push_back(0x1f);
+                  return t;
+              }(),
+              "gzip"},
          }) {
         auto bad = RunToolBinary({"gzip", "decode", write("bad.gz", b.bytes)});
         EXPECT_EQ(bad.exitCode, 1) << b.name;

@@ -14,7 +14,8 @@ TEST(HostToolTest, CmdPrintsTheStateTheLinesLeft) {
         std::string out;
     };
     const std::vector<Case> cases = {
-        {"SetPlatform Oppo", 0, "channel: Oppo (102)\nsimulated rewards: on\norientation: Landscape\neye-rest panel: hidden\n"},
+        {"SetPlatform Oppo", 0,
+         "channel: Oppo (102)\nsimulated rewards: on\norientation: Landscape\neye-rest panel: hidden\n"},
         {"Reward false\nSetOrientation 1\r\nEyePanel true", 0,
          "channel: Harmony (108)\nsimulated rewards: off\norientation: Portrait\neye-rest panel: shown\n"},
         {"Teleport home\nSetPlatform 103", 1,

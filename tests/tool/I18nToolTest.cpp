@@ -35,7 +35,8 @@ TEST_F(I18nToolTest, LookupUsesTheGamesTrimmingAndPairing) {
         auto run = RunToolBinary({"i18n", "lookup", "--key-file", (dir / "key.txt").string(), "--lang-file",
                                   (dir / "lang.txt").string(), "--json", "--", c.text});
         ASSERT_EQ(run.exitCode, 0) << run.err;
-        EXPECT_EQ(nlohmann::json::parse(run.out), nlohmann::json({{"text", c.translation}, {"found", c.found}})) << c.text;
+        EXPECT_EQ(nlohmann::json::parse(run.out), nlohmann::json({{"text", c.translation}, {"found", c.found}}))
+            << c.text;
     }
     auto plain = RunToolBinary({"i18n", "lookup", "--key-file", (dir / "key.txt").string(), "--lang-file",
                                 (dir / "lang.txt").string(), "--", "--Start"});
@@ -51,9 +52,10 @@ TEST_F(I18nToolTest, CheckReportsWhatTheShippedFilesMiss) {
     fs::path src = dir / "src", built = dir / "built";
     auto pack = [&] { return RunToolBinary({"asset", "pack", src.string(), built.string()}); };
     auto scene = [&](const std::string& text) {
-        WriteFile(built / "Scenes" / "Title.scene",
-                  R"({"objects": [{"name": "Title", "components": [{"type": "Text", "fields": {"text": ")" + text +
-                      R"("}}, {"type": "RichDropdown", "fields": {"m_Options": {"m_Options": [{"m_Text": "Low"}]}}}]}]})");
+        WriteFile(
+            built / "Scenes" / "Title.scene",
+            R"({"objects": [{"name": "Title", "components": [{"type": "Text", "fields": {"text": ")" + text +
+                R"("}}, {"type": "RichDropdown", "fields": {"m_Options": {"m_Options": [{"m_Text": "Low"}]}}}]}]})");
     };
     WriteFile(src / "Source" / "Translation_Key.txt", "Play\nLow\n");
     WriteFile(src / "Source" / "Translation_English.txt", "Play\nLow\n");
@@ -79,7 +81,8 @@ TEST_F(I18nToolTest, CheckReportsWhatTheShippedFilesMiss) {
     EXPECT_EQ(report["duplicateKeys"], nlohmann::json::parse(R"([{"key": "Play", "entries": [1, 3]}])"));
     EXPECT_EQ(report["languages"]["Translation_English"]["withoutTranslation"],
               nlohmann::json::parse(R"([{"entry": 3, "key": "Play"}])"));
-    EXPECT_EQ(report["languages"]["Translation_Chinese"]["withoutKey"], nlohmann::json::parse(R"([{"entry": 4, "text": "多余"}])"));
+    EXPECT_EQ(report["languages"]["Translation_Chinese"]["withoutKey"],
+              nlohmann::json::parse(R"([{"entry": 4, "text": "多余"}])"));
     EXPECT_EQ(report["shownWithoutKey"], nlohmann::json::parse(R"([{"file": "Scenes/Title.scene", "text": "Quit"}])"));
 
     // A folder without packed translation files is not silently complete.
@@ -133,5 +136,6 @@ TEST_F(I18nToolTest, CheckNamesAMissingLanguageFileAndStreamsItsReport) {
     const long smallKiB = peak(small), largeKiB = peak(large);
     const double bytesPerLine = static_cast<double>(largeKiB - smallKiB) * 1024.0 / (large - small);
     // A line here is 26 bytes of text, held once as the packed file and once as a string.
-    EXPECT_LT(bytesPerLine, 300.0) << smallKiB << " KiB for " << small << " lines, " << largeKiB << " KiB for " << large;
+    EXPECT_LT(bytesPerLine, 300.0) << smallKiB << " KiB for " << small << " lines, " << largeKiB << " KiB for "
+                                   << large;
 }

@@ -61,10 +61,11 @@ TEST(ImageToolTest, CompareRefusesWhatItCannotCompare) {
         std::vector<std::string> args;
         std::string err;
     };
-    for (const Case& c : {Case{{small, wide}, "the pictures differ in size: 1x1 and 2x1"},
-                          Case{{small, (dir / "text.png").string()}, "cannot read the picture '" + (dir / "text.png").string()},
-                          Case{{(dir / "none.png").string(), small}, "cannot read the picture '" + (dir / "none.png").string()},
-                          Case{{small, small, "--side-by-side", (dir / "no-folder" / "x.png").string()}, "cannot write"}}) {
+    for (const Case& c :
+         {Case{{small, wide}, "the pictures differ in size: 1x1 and 2x1"},
+          Case{{small, (dir / "text.png").string()}, "cannot read the picture '" + (dir / "text.png").string()},
+          Case{{(dir / "none.png").string(), small}, "cannot read the picture '" + (dir / "none.png").string()},
+          Case{{small, small, "--side-by-side", (dir / "no-folder" / "x.png").string()}, "cannot write"}}) {
         std::vector<std::string> args{"image", "compare"};
         args.insert(args.end(), c.args.begin(), c.args.end());
         auto run = RunToolBinary(args);

@@ -16,8 +16,8 @@
 #include "tests/support/ToolBinary.h"
 
 namespace fs = std::filesystem;
-using murel::test::RunToolBinary;
 using engine::nrbf::PrimitiveType;
+using murel::test::RunToolBinary;
 
 namespace {
 
@@ -25,9 +25,9 @@ namespace {
 std::vector<std::uint8_t> SaveBytes(const std::map<std::string, engine::Value>& changes = {},
                                     std::string_view className = "PlayerData") {
     const std::map<std::string, engine::Value> defaults = {
-        {"vsync", engine::Value(true)}, {"occlusionCulling", engine::Value(true)}, {"fullscreen", engine::Value(true)},
-        {"qualityIndex", engine::Value(2)}, {"sensitivity", engine::Value(0.2f)},
-        {"playerChosenLanguage", engine::Value(-1)}};
+        {"vsync", engine::Value(true)},       {"occlusionCulling", engine::Value(true)},
+        {"fullscreen", engine::Value(true)},  {"qualityIndex", engine::Value(2)},
+        {"sensitivity", engine::Value(0.2f)}, {"playerChosenLanguage", engine::Value(-1)}};
     std::vector<engine::nrbf::PrimitiveMember> members;
     for (const auto& m : PlayerData::Members()) {
         std::string name(m.name);
@@ -44,7 +44,10 @@ std::vector<std::uint8_t> SaveBytes(const std::map<std::string, engine::Value>& 
 // Little-endian pieces of a hand-made message.
 struct Bytes {
     std::vector<std::uint8_t> b;
-    Bytes& U8(int v) { b.push_back(static_cast<std::uint8_t>(v)); return *this; }
+    Bytes& U8(int v) {
+        b.push_back(static_cast<std::uint8_t>(v));
+        return *this;
+    }
     Bytes& I32(std::int32_t v) {
         for (int i = 0; i < 4; ++i) b.push_back(static_cast<std::uint8_t>(static_cast<std::uint32_t>(v) >> (8 * i)));
         return *this;
@@ -73,12 +76,13 @@ protected:
 }  // namespace
 
 TEST_F(SaveToolTest, DecodePrintsTheRecordOrSaysWhyNot) {
-    auto good = RunToolBinary({"save", "decode",
-                               Write("good.Murel", SaveBytes({{"sensitivity", engine::Value(0.35f)},
-                                                              {"killRizevi", engine::Value(true)},
-                                                              {"masterVolume", engine::Value(-80.0f)},
-                                                              {"musicVolume", engine::Value(std::nanf(""))},
-                                                              {"sfxVolume", engine::Value(-std::numeric_limits<float>::infinity())}}))});
+    auto good = RunToolBinary(
+        {"save", "decode",
+         Write("good.Murel", SaveBytes({{"sensitivity", engine::Value(0.35f)},
+                                        {"killRizevi", engine::Value(true)},
+                                        {"masterVolume", engine::Value(-80.0f)},
+                                        {"musicVolume", engine::Value(std::nanf(""))},
+                                        {"sfxVolume", engine::Value(-std::numeric_limits<float>::infinity())}}))});
     ASSERT_EQ(good.exitCode, 0) << good.err;
     EXPECT_EQ(good.out,
               R"({"vsync":true,"occlusionCulling":true,"resolutionIndex":0,"fullscreen":true,"qualityIndex":2,)"
@@ -101,7 +105,8 @@ TEST_F(SaveToolTest, DecodePrintsTheRecordOrSaysWhyNot) {
         {"truncated", {whole.begin(), whole.begin() + 40}, 1, "cannot be decoded: the message ends early"},
         {"cut in the values", {whole.begin(), whole.end() - 10}, 1, "(at byte"},
         {"not a message", {'h', 'e', 'l', 'l', 'o'}, 1, "does not start with a header record (at byte 1)"},
-        {"another class", SaveBytes({}, "OtherData"), 3, "holds no PlayerData: its root object is a OtherData of library 'Assembly-CSharp'"},
+        {"another class", SaveBytes({}, "OtherData"), 3,
+         "holds no PlayerData: its root object is a OtherData of library 'Assembly-CSharp'"},
         {"a record without members", engine::nrbf::WriteClass("Assembly-CSharp", "PlayerData", {}), 1,
          "has no Boolean member 'vsync'"},
     };
@@ -124,8 +129,8 @@ TEST_F(SaveToolTest, ShowAndDecodePrintEveryFloatSoAReaderTellsThemApart) {
         float value;
         nlohmann::json printed;
     };
-    const Case cases[] = {{-inf, "-inf"}, {inf, "inf"}, {std::nanf(""), "nan"}, {-0.0f, -0.0}, {0.0f, 0}, {-80.0f, -80},
-                          {0.35f, 0.35}};
+    const Case cases[] = {{-inf, "-inf"}, {inf, "inf"},  {std::nanf(""), "nan"}, {-0.0f, -0.0},
+                          {0.0f, 0},      {-80.0f, -80}, {0.35f, 0.35}};
     auto path = RunToolBinary({"save", "--prefs", prefs, "path"}).out;
     path.pop_back();
     for (const Case& c : cases) {
@@ -159,8 +164,9 @@ TEST_F(SaveToolTest, SetWritesSeveralMembersFromTheDefaultsAndCatShowsTheBytes) 
     ASSERT_EQ(set.exitCode, 0) << set.err;
     auto cat = RunToolBinary({"store", "--prefs", prefs, "cat", "--", savePath});
     ASSERT_EQ(cat.exitCode, 0) << cat.err;
-    std::vector<std::uint8_t> expected = SaveBytes(
-        {{"qualityIndex", engine::Value(4)}, {"killRizevi", engine::Value(true)}, {"sensitivity", engine::Value(0.5f)}});
+    std::vector<std::uint8_t> expected = SaveBytes({{"qualityIndex", engine::Value(4)},
+                                                    {"killRizevi", engine::Value(true)},
+                                                    {"sensitivity", engine::Value(0.5f)}});
     EXPECT_EQ(cat.out, std::string(expected.begin(), expected.end()));
 
     // The two-word form still sets one member and keeps the rest.
@@ -216,13 +222,15 @@ TEST_F(SaveToolTest, NrbfDumpShowsRecordsInOrderAndRefusesMalformedMessages) {
     EXPECT_EQ(records[2]["members"], nlohmann::json::parse(R"([{"name": "label", "value": {"ref": 3}},
         {"name": "items", "value": {"ref": 4}}, {"name": "again", "value": {"ref": 3}}])"));
     EXPECT_EQ(records[3]["value"], "hi");
-    EXPECT_EQ(records[4]["elements"], nlohmann::json::parse(R"([{"type": "Int32", "value": 7}, {"type": "Int32", "value": -1}])"));
+    EXPECT_EQ(records[4]["elements"],
+              nlohmann::json::parse(R"([{"type": "Int32", "value": 7}, {"type": "Int32", "value": -1}])"));
     EXPECT_EQ(records[5]["offset"], m.b.size() - 6);
     EXPECT_EQ(records[6]["offset"], m.b.size() - 1);
 
     // The save record: its floats as the numbers they are.
     auto save = nlohmann::json::parse(RunToolBinary({"nrbf", "dump", Write("save.bin", SaveBytes())}).out);
-    EXPECT_EQ(save["records"][2]["members"][5], nlohmann::json::parse(R"({"name": "sensitivity", "value": {"type": "Single", "value": 0.2}})"));
+    EXPECT_EQ(save["records"][2]["members"][5],
+              nlohmann::json::parse(R"({"name": "sensitivity", "value": {"type": "Single", "value": 0.2}})"));
 
     struct Bad {
         const char* name;
@@ -235,7 +243,8 @@ TEST_F(SaveToolTest, NrbfDumpShowsRecordsInOrderAndRefusesMalformedMessages) {
         {"no header", {11}, "(at byte 1)"},
         {"an array claiming a billion elements", Bytes().Header().U8(15).I32(1).I32(1 << 30).U8(8).b,
          "an array larger than this reader accepts"},
-        {"a reference before any library", Bytes().Header().U8(5).I32(1).Str("X").I32(0).I32(9).b, "library 9 is not declared"},
+        {"a reference before any library", Bytes().Header().U8(5).I32(1).Str("X").I32(0).I32(9).b,
+         "library 9 is not declared"},
     };
     for (const Bad& b : bad) {
         auto r = RunToolBinary({"nrbf", "dump", Write("bad.bin", b.bytes)});

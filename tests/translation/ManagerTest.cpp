@@ -114,8 +114,9 @@ TEST(TranslatorStartupTest, AssetListTemplatesAreTranslatedInEveryDescendantAndT
         "children": [{"name": "Hidden", "active": false,
                       "components": [{"type": "Text", "fields": {"text": "继续"}}]}]}]})");
     murel::test::WriteFile(assets / "Resources" / "Words.txt", "继续");
-    murel::test::WriteFile(assets / "Resources" / "Translation_Assets.asset",
-          R"({"type": "ZoZaraderezu.TranslationAssets", "fields": {"items": [{"asset": "Words"}, {"asset": "Menus/Pause"}]}})");
+    murel::test::WriteFile(
+        assets / "Resources" / "Translation_Assets.asset",
+        R"({"type": "ZoZaraderezu.TranslationAssets", "fields": {"items": [{"asset": "Words"}, {"asset": "Menus/Pause"}]}})");
     murel::test::TestWorld tw(murel::test::AssetsAt(assets));
     engine::InstallEngineData(tw.world());
     RegisterTranslationTypes();
@@ -200,7 +201,8 @@ TEST(MenuSceneTranslationTest, TheMainMenuShowsTheTableLanguage) {
     // What the table says, whatever the translator wrote: the labels show it, not the key.
     ASSERT_NE(TranslatorManager::GetString("Play"), "Play");
     EXPECT_EQ(label->GetComponent<engine::Text>()->text(), TranslatorManager::GetString("Play"));
-    EXPECT_EQ(engine::GameObject::Find("Title")->GetComponent<engine::Text>()->text(), TranslatorManager::GetString("MUREL"));
+    EXPECT_EQ(engine::GameObject::Find("Title")->GetComponent<engine::Text>()->text(),
+              TranslatorManager::GetString("MUREL"));
     tw.Step();
     EXPECT_EQ(label->GetComponent<TranslateMark>(), nullptr);
     // Panels the menu loads switched off (options, trophies) had their texts done at the load too:

@@ -17,8 +17,8 @@ using ZoZaraderezu::ReflectorManager;
 namespace {
 
 constexpr std::uint32_t AnyInstance = engine::InstanceMembers | engine::PublicMembers | engine::NonPublicMembers;  // 52
-constexpr std::uint32_t Access = engine::GetFieldAccess | engine::SetFieldAccess | engine::GetPropertyAccess |
-                                 engine::SetPropertyAccess;
+constexpr std::uint32_t Access =
+    engine::GetFieldAccess | engine::SetFieldAccess | engine::GetPropertyAccess | engine::SetPropertyAccess;
 
 class ReflectorManagerTest : public ::testing::Test {
 protected:
@@ -40,12 +40,14 @@ TEST_F(ReflectorManagerTest, ListsMatchingMembersOncePerLevelThatSeesThem) {
 
     // Scope and visibility select; static members are not instance members.
     EXPECT_EQ(ReflectorManager::Reflect(TypeOf<Page>(), "body", AnyInstance).size(), 1u);
-    EXPECT_TRUE(ReflectorManager::Reflect(TypeOf<Page>(), "body", engine::InstanceMembers | engine::PublicMembers).empty());
+    EXPECT_TRUE(
+        ReflectorManager::Reflect(TypeOf<Page>(), "body", engine::InstanceMembers | engine::PublicMembers).empty());
     EXPECT_TRUE(ReflectorManager::Reflect(TypeOf<Label>(), "Kind", AnyInstance).empty());
-    EXPECT_EQ(ReflectorManager::Reflect(TypeOf<Label>(), "Kind",
-                                        engine::StaticMembers | engine::PublicMembers | engine::NonPublicMembers | Access)
-                  .size(),
-              1u);
+    EXPECT_EQ(
+        ReflectorManager::Reflect(TypeOf<Label>(), "Kind",
+                                  engine::StaticMembers | engine::PublicMembers | engine::NonPublicMembers | Access)
+            .size(),
+        1u);
 }
 
 TEST_F(ReflectorManagerTest, CachesEveryAnswerIncludingEmptyOnes) {
@@ -74,7 +76,8 @@ TEST_F(ReflectorManagerTest, CachesEveryAnswerIncludingEmptyOnes) {
 TEST_F(ReflectorManagerTest, KeepsTheLastTwentyFiveQuestions) {
     const auto& cache = ReflectorManager::Cache();
     auto key = [](int i) { return ReflectorManager::Entry(TypeOf<Label>(), "q" + std::to_string(i), AnyInstance); };
-    for (int i = 0; i <= ReflectorManager::CacheCount; ++i) ReflectorManager::Reflect(TypeOf<Label>(), "q" + std::to_string(i), AnyInstance);
+    for (int i = 0; i <= ReflectorManager::CacheCount; ++i)
+        ReflectorManager::Reflect(TypeOf<Label>(), "q" + std::to_string(i), AnyInstance);
     EXPECT_EQ(cache.Count(), ReflectorManager::CacheCount);
     EXPECT_FALSE(cache.ContainsKey(key(0)));
     EXPECT_TRUE(cache.ContainsKey(key(1)));
@@ -120,8 +123,9 @@ TEST(MemberKeyHashTest, FoldsHashesOfEitherWidth) {
 TEST_F(ReflectorManagerTest, EntryText) {
     EXPECT_EQ(ReflectorManager::Entry(TypeOf<Label>(), "text", AnyInstance).ToString(),
               "type: Label, token: text, flags: Instance, Public, NonPublic");
-    EXPECT_EQ(ReflectorManager::Entry(TypeOf<Label>(), "Kind", 15416).ToString(),
-              "type: Label, token: Kind, flags: Static, Public, NonPublic, GetField, SetField, GetProperty, SetProperty");
+    EXPECT_EQ(
+        ReflectorManager::Entry(TypeOf<Label>(), "Kind", 15416).ToString(),
+        "type: Label, token: Kind, flags: Static, Public, NonPublic, GetField, SetField, GetProperty, SetProperty");
     EXPECT_EQ(ReflectorManager::Entry(nullptr, "x", 0).ToString(), "type: , token: x, flags: Default");
 }
 

@@ -29,7 +29,8 @@ std::vector<std::string> Names(const std::vector<engine::Ref<engine::Object>>* l
 
 // The asset translators' types, as the start-up hands them over: templates, then data assets.
 const std::vector<const engine::TypeInfo*>& TranslatorTypes() {
-    static const std::vector<const engine::TypeInfo*> types = {TypeOf<engine::GameObject>(), TypeOf<engine::DataAsset>()};
+    static const std::vector<const engine::TypeInfo*> types = {TypeOf<engine::GameObject>(),
+                                                               TypeOf<engine::DataAsset>()};
     return types;
 }
 
@@ -51,7 +52,8 @@ TEST(TranslationAssetsTest, LoadsTheListAndSortsItByType) {
     {
         murel::test::TestWorld tw(settings);
         RegisterTranslationTypes();
-        auto* assets = engine::Resources::Load<TranslationAssets>(TranslatorUtils::GetLanguageFilePath(LanguageFileType::Assets));
+        auto* assets =
+            engine::Resources::Load<TranslationAssets>(TranslatorUtils::GetLanguageFilePath(LanguageFileType::Assets));
         ASSERT_NE(assets, nullptr);
         EXPECT_EQ(assets->items.size(), 5u);
 

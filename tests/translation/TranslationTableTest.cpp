@@ -62,7 +62,8 @@ TEST_F(TranslationTableTest, PairsKeyLinesWithLanguageLines) {
     Write("Translation_English", "Begin\nSettings\nExit\nsurplus line\n");
     // The Chinese file is one line short: the last key gets an empty translation.
     EXPECT_EQ(Entries(LanguageFileType::Chinese), (Pairs{{"Start", "开始"}, {"Options", "选项"}, {"Quit", ""}}));
-    EXPECT_EQ(Entries(LanguageFileType::English), (Pairs{{"Start", "Begin"}, {"Options", "Settings"}, {"Quit", "Exit"}}));
+    EXPECT_EQ(Entries(LanguageFileType::English),
+              (Pairs{{"Start", "Begin"}, {"Options", "Settings"}, {"Quit", "Exit"}}));
     // Link() follows the configured language.
     EXPECT_EQ(TranslatorEntry::Link().ToVector().size(), 3u);
 
@@ -132,7 +133,8 @@ TEST_F(TranslationTableTest, LanguageFilePaths) {
     EXPECT_EQ(TranslatorUtils::GetLanguageFilePath(LanguageFileType::Assets), "Translation_Assets");
     EXPECT_EQ(TranslatorUtils::GetLanguageFilePath(LanguageFileType::Chinese), "Translation_Chinese");
     EXPECT_EQ(TranslatorUtils::GetLanguageFilePath(LanguageFileType::English), "Translation_English");
-    EXPECT_THROW(TranslatorUtils::GetLanguageFilePath(static_cast<LanguageFileType>(7)), engine::ArgumentOutOfRangeError);
+    EXPECT_THROW(TranslatorUtils::GetLanguageFilePath(static_cast<LanguageFileType>(7)),
+                 engine::ArgumentOutOfRangeError);
 
     const engine::TypeInfo* type = engine::TypeOf<LanguageFileType>();
     auto assets = LoadKeyAttribute::Of(type->EnumEntries().at(1));

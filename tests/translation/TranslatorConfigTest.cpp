@@ -41,7 +41,8 @@ TEST_F(TranslatorConfigTest, TheGamesConfigurationPassesItsChecks) {
     const TranslatorConfig& config = TranslatorManager::Config();
     EXPECT_EQ(config.Type(), LanguageFileType::Chinese);
     ASSERT_EQ(config.Type2TokenPath().size(), 3u);
-    EXPECT_EQ(config.Type2TokenPath()[2], (TranslatorConfig::Pair{TypeOf<engine::RichDropdown>(), "m_Options.m_Options.[].m_Text"}));
+    EXPECT_EQ(config.Type2TokenPath()[2],
+              (TranslatorConfig::Pair{TypeOf<engine::RichDropdown>(), "m_Options.m_Options.[].m_Text"}));
 
     // Pairs of a type and of everything derived from it, in configuration order.
     auto graphics = config.FilterWith<engine::Graphic>();
@@ -65,14 +66,17 @@ TEST_F(TranslatorConfigTest, ConstructionStopsAtTheFirstFailedCheck) {
         {"key file as language", {}, LanguageFileType::Key, "非法的文件类型 Key"},
         {"asset list as language", {}, LanguageFileType::Assets, "非法的文件类型 Assets"},
         {"file type before types", {{TypeOf<engine::TextMesh>(), "text"}}, LanguageFileType::Key, "非法的文件类型 Key"},
-        {"3D text mesh", {{TypeOf<Label>(), "text"}, {TypeOf<engine::TextMesh>(), "text"}}, LanguageFileType::English,
+        {"3D text mesh",
+         {{TypeOf<Label>(), "text"}, {TypeOf<engine::TextMesh>(), "text"}},
+         LanguageFileType::English,
          "Invalid type of engine.TextMesh"},
-        {"bad path of the second pair", {{TypeOf<Label>(), "text"}, {TypeOf<Label>(), "size"}}, LanguageFileType::English,
+        {"bad path of the second pair",
+         {{TypeOf<Label>(), "text"}, {TypeOf<Label>(), "size"}},
+         LanguageFileType::English,
          "不合规范的 size"},
         {"valid", {{TypeOf<Label>(), "text"}, {TypeOf<FancyLabel>(), "lines.[]"}}, LanguageFileType::English, ""},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(ErrorOf([&] { TranslatorConfig(c.pairs, c.type); }), c.message) << c.what;
+    for (const Case& c : cases) EXPECT_EQ(ErrorOf([&] { TranslatorConfig(c.pairs, c.type); }), c.message) << c.what;
 }
 
 TEST_F(TranslatorConfigTest, TokenPaths) {
@@ -84,11 +88,11 @@ TEST_F(TranslatorConfigTest, TokenPaths) {
         {"text", ""},
         {"Title", ""},
         {"lines.[]", ""},
-        {"pages.[].body", ""},       // a non-public field of each element
+        {"pages.[].body", ""},  // a non-public field of each element
         {"byKey.{}", ""},
-        {"byKey.[]", ""},            // a map's sequence is its keys
+        {"byKey.[]", ""},  // a map's sequence is its keys
         {"pagesByKey.{}.body", ""},
-        {"name", ""},                // inherited engine members
+        {"name", ""},  // inherited engine members
         {"gameObject.name", "不可读写的property:engine.GameObject gameObject"},
         {"text..x", "非法路径:text..x"},
         {".text", "非法路径:.text"},
@@ -102,8 +106,9 @@ TEST_F(TranslatorConfigTest, TokenPaths) {
         {"size.[]", "不支持的迭代器类型:System.Int32"},
         {"lines.{}", "不支持非泛型的字典:System.Collections.Generic.List<System.String>"},
         {"Lines", "不合规范的 Lines"},
-        {"Lines.[]", "property System.Collections.Generic.List<System.String> Lines returns a copy of its list; "
-                     "translations written into it would be lost: give the path a field instead"},
+        {"Lines.[]",
+         "property System.Collections.Generic.List<System.String> Lines returns a copy of its list; "
+         "translations written into it would be lost: give the path a field instead"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(ErrorOf([&] { TranslatorConfig::CheckToken(TypeOf<Label>(), c.path); }), c.message) << c.path;
@@ -136,11 +141,15 @@ std::vector<std::string> gLines;
 TEST_F(TranslatorConfigTest, MarkedStaticMembers) {
     using engine::Reflect::Class;
     // Outside the game's module, so only this test's explicit checks see them.
-    Class<BadConstant>("Tests.BadConstant").Module("TranslationTests").Constant("Title", std::string("x"), {.marks = {"Translate"}});
+    Class<BadConstant>("Tests.BadConstant")
+        .Module("TranslationTests")
+        .Constant("Title", std::string("x"), {.marks = {"Translate"}});
     Class<BadProperty>("Tests.BadProperty")
         .Module("TranslationTests")
         .StaticProperty("Title", [] { return gTitle; }, nullptr, {.marks = {"Translate"}});
-    Class<BadStaticType>("Tests.BadStaticType").Module("TranslationTests").StaticField("count", &gCount, {.marks = {"Translate"}});
+    Class<BadStaticType>("Tests.BadStaticType")
+        .Module("TranslationTests")
+        .StaticField("count", &gCount, {.marks = {"Translate"}});
     Class<GoodStatics>("Tests.GoodStatics")
         .Module("TranslationTests")
         .StaticField("title", &gTitle, {.marks = {"Translate"}})
@@ -148,9 +157,7 @@ TEST_F(TranslatorConfigTest, MarkedStaticMembers) {
         .StaticField("unmarked", &gCount)
         .Field("instance", &GoodStatics::instance, {.marks = {"Translate"}});
 
-    auto markOf = [](const char* name) {
-        return TranslateAttribute::Of(*TypeOf<GoodStatics>()->FindMember(name));
-    };
+    auto markOf = [](const char* name) { return TranslateAttribute::Of(*TypeOf<GoodStatics>()->FindMember(name)); };
     EXPECT_FALSE(markOf("title")->TokenPath.has_value());
     EXPECT_FALSE(markOf("title")->HasToken());
     EXPECT_EQ(markOf("lines")->TokenPath, "[]");

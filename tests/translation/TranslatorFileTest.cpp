@@ -54,12 +54,9 @@ TEST(TranslatorFileTest, TrimsSpacesOnly) {
         int l, r;
     };
     const Case cases[] = {
-        {"  key ", "key", 2, 1},
-        {"key", "key", 0, 0},
-        {"\tkey", "\tkey", 0, 0},
-        {"   ", "   ", 0, 0},  // white space only: unchanged, nothing counted
-        {"\t \u3000", "\t \u3000", 0, 0},
-        {"", "", 0, 0},
+        {"  key ", "key", 2, 1},          {"key", "key", 0, 0},
+        {"\tkey", "\tkey", 0, 0},         {"   ", "   ", 0, 0},  // white space only: unchanged, nothing counted
+        {"\t \u3000", "\t \u3000", 0, 0}, {"", "", 0, 0},
         {" a b ", "a b", 1, 1},
     };
     for (const Case& c : cases) {

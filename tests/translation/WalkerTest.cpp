@@ -99,12 +99,12 @@ TEST_F(WalkerTest, SequencesAndMaps) {
         std::vector<std::string> seen;
     };
     for (const Case& c : std::vector<Case>{
-             {"lines.[]", {"x", "y", "z"}},       // a list of texts: index order
-             {"pages.[]", {}},                    // elements that are not texts: nothing
-             {"pages.[].body", {"p1", "p0"}},     // through the elements, last-first
-             {"byKey.{}", {"v1", "v2"}},          // every value of a map
-             {"pagesByKey.{}.body", {"pb", "pa"}}, // through the values of a map, last-first
-             {"size.[]", {}},                     // not a sequence: nothing
+             {"lines.[]", {"x", "y", "z"}},         // a list of texts: index order
+             {"pages.[]", {}},                      // elements that are not texts: nothing
+             {"pages.[].body", {"p1", "p0"}},       // through the elements, last-first
+             {"byKey.{}", {"v1", "v2"}},            // every value of a map
+             {"pagesByKey.{}.body", {"pb", "pa"}},  // through the values of a map, last-first
+             {"size.[]", {}},                       // not a sequence: nothing
          }) {
         EXPECT_EQ(ReadAndMark(TranslatorUtils::PackObject(label, c.path)), c.seen) << c.path;
     }

@@ -96,7 +96,8 @@ TEST_F(UiTest, AMenuFromSceneDataIsPlacedAndItsButtonCallsItsScript) {
 
 TEST_F(UiTest, WidgetValuesFromSceneDataAreRawAndMethodsByNameNotify) {
     RegisterUITypes();
-    const char* scene = R"({"objects": [{"name": "Options", "components": [{"type": "engine.RectTransform"}, {"type": "engine.Canvas"}],
+    const char* scene =
+        R"({"objects": [{"name": "Options", "components": [{"type": "engine.RectTransform"}, {"type": "engine.Canvas"}],
       "children": [
         {"name": "Volume", "components": [{"type": "engine.Slider", "fields": {"minValue": 0, "maxValue": 10, "wholeNumbers": true, "value": 12.4}}]},
         {"name": "Vsync", "components": [{"type": "engine.Toggle", "fields": {"isOn": false}}]},

@@ -120,7 +120,8 @@ TYPED_TEST(DropdownTest, SelectsByCodeAndThroughItsOptionList) {
     GameObject* caption = this->Rect("caption", go, {0, 0}, {160, 30});
     auto* d = go->AddComponent<TypeParam>();
     using CaptionType = std::remove_pointer_t<decltype(d->captionText.Get())>;
-    auto* captionText = caption->AddComponent<std::conditional_t<std::is_same_v<CaptionType, Text>, Text, RichTextUI>>();
+    auto* captionText =
+        caption->AddComponent<std::conditional_t<std::is_same_v<CaptionType, Text>, Text, RichTextUI>>();
     d->captionText = captionText;
     d->AddOptions({"Low", "Medium", "High"});
     // The translator's path: m_Options.m_Options.[].m_Text
@@ -213,7 +214,8 @@ TYPED_TEST(DropdownTest, TheOpenListIsReadableAndStaysOnTheScreen) {
             EXPECT_GT(Luma(label->color) - Luma(back), 0.5f) << "item " << i << ": the label must stand out";
         }
         if (c.y > 0) EXPECT_LE(r.y + r.height, ScreenRect(go).y + 0.5f) << "opens below the widget";
-        if (c.y < 0 && c.options == 3) EXPECT_GE(r.y, ScreenRect(go).y + ScreenRect(go).height - 0.5f) << "opens above it";
+        if (c.y < 0 && c.options == 3)
+            EXPECT_GE(r.y, ScreenRect(go).y + ScreenRect(go).height - 0.5f) << "opens above it";
         d->Hide();
         Object::DestroyImmediate(go);
     }

@@ -31,9 +31,9 @@ TEST_F(FollowingAndParentingTest, FollowInYFromToYEasesTowardsTheCameraOnlyStric
         float cameraY;
         bool inRange;
     };
-    for (const Case& c : {Case{"below", 10.0f, false}, Case{"at the lower limit", 30.0f, false},
-                          Case{"inside", 130.0f, true}, Case{"at the upper limit", 1000.0f, false},
-                          Case{"above", 2000.0f, false}}) {
+    for (const Case& c :
+         {Case{"below", 10.0f, false}, Case{"at the lower limit", 30.0f, false}, Case{"inside", 130.0f, true},
+          Case{"at the upper limit", 1000.0f, false}, Case{"above", 2000.0f, false}}) {
         SCOPED_TRACE(c.name);
         Camera* cam = MainCamera({5, c.cameraY, 5});
         GameObject* light = GameObject::Create("Light");
@@ -115,8 +115,9 @@ TEST_F(FollowingAndParentingTest, FollowTargetPositionByAxisCopiesTheChosenAxesO
         bool x, y, z;
         Vector3 expected;
     };
-    for (const Case& c : {Case{"all", true, true, true, {7, 8, 9}}, Case{"only y", false, true, false, {1, 8, 3}},
-                          Case{"x and z", true, false, true, {7, 2, 9}}, Case{"none", false, false, false, {1, 2, 3}}}) {
+    for (const Case& c :
+         {Case{"all", true, true, true, {7, 8, 9}}, Case{"only y", false, true, false, {1, 8, 3}},
+          Case{"x and z", true, false, true, {7, 2, 9}}, Case{"none", false, false, false, {1, 2, 3}}}) {
         SCOPED_TRACE(c.name);
         GameObject* target = GameObject::Create("Target");
         target->transform()->SetPosition({7, 8, 9});
@@ -283,5 +284,6 @@ TEST_F(FollowingAndParentingTest, PlaceTemplatesWithOffsetInEditorLaysOutCopiesO
     }
     place->objectTemplate = nullptr;
     place->InstanceAllTheTemplates();
-    EXPECT_EQ(tw.Errors(), std::vector<std::string>{"PlaceTemplatesWithOffsetInEditor on 'Tool': there is no template to place."});
+    EXPECT_EQ(tw.Errors(),
+              std::vector<std::string>{"PlaceTemplatesWithOffsetInEditor on 'Tool': there is no template to place."});
 }

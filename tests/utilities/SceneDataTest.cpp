@@ -66,7 +66,8 @@ TEST_F(SceneDataTest, AScenesUtilitiesWireUpByName) {
 TEST_F(SceneDataTest, AReadmeAssetReadsItsSectionsAndWritesThemBack) {
     const Json doc = ParseJsonText(R"({"type": "Readme", "fields": {"title": "Murel", "loadedLayout": true,
         "sections": [{"heading": "Start", "text": "Open Boot.", "linkText": "Docs", "url": "docs/controls.md"},
-                     {"heading": "Ivy"}]}})", "Readme.asset");
+                     {"heading": "Ivy"}]}})",
+                                   "Readme.asset");
     auto* readme = dynamic_cast<Readme*>(ReadDataAsset(doc, "Readme.asset"));
     ASSERT_NE(readme, nullptr);
     EXPECT_EQ(readme->title, "Murel");

@@ -128,10 +128,10 @@ TEST_F(TimedAndTriggeredTest, ExecuteEventAtYLevelFiresAtOrBelowTheLevel) {
         int fires;
         bool activeAfter;
     };
-    for (const Case& c : {Case{"every frame at or below", false, true, 2.0f, 4, true},
-                          Case{"once, then off", true, true, 1.0f, 1, false},
-                          Case{"once, staying on", true, false, 1.0f, 1, true},
-                          Case{"above the level", true, true, 2.01f, 0, true}}) {
+    for (const Case& c :
+         {Case{"every frame at or below", false, true, 2.0f, 4, true},
+          Case{"once, then off", true, true, 1.0f, 1, false}, Case{"once, staying on", true, false, 1.0f, 1, true},
+          Case{"above the level", true, true, 2.01f, 0, true}}) {
         SCOPED_TRACE(c.name);
         Bell* bell = NewBell();
         GameObject* go = GameObject::Create("Faller");
@@ -226,11 +226,10 @@ TEST_F(TimedAndTriggeredTest, TurnOffIfCameraTooFarAwayComparesOnlyTheVerticalDi
         Vector3 camera;
         bool activeBefore, activeAfter;
     };
-    for (const Case& c : {Case{"close", {0, 4.9f, 0}, true, true},
-                          Case{"exactly at the distance turns it off", {0, 5, 0}, true, false},
-                          Case{"exactly at the distance leaves it off", {0, -5, 0}, false, false},
-                          Case{"far sideways but level", {100, 0, 100}, false, true},
-                          Case{"far below", {0, -30, 0}, true, false}}) {
+    for (const Case& c :
+         {Case{"close", {0, 4.9f, 0}, true, true}, Case{"exactly at the distance turns it off", {0, 5, 0}, true, false},
+          Case{"exactly at the distance leaves it off", {0, -5, 0}, false, false},
+          Case{"far sideways but level", {100, 0, 100}, false, true}, Case{"far below", {0, -30, 0}, true, false}}) {
         SCOPED_TRACE(c.name);
         Camera* cam = MainCamera(c.camera);
         GameObject* thing = GameObject::Create("Thing");

@@ -41,17 +41,21 @@ AudioClip* UtilitiesTest::Clip(const std::string& name, float seconds) {
 
 GameObject* UtilitiesTest::Live(const std::string& name) {
     GameObject* found = nullptr;
-    tw.world().ForEachGameObject([&](GameObject& go) {
-        if (!found && go.Name() == name && !go.IsDestroyPending()) found = &go;
-    }, true);
+    tw.world().ForEachGameObject(
+        [&](GameObject& go) {
+            if (!found && go.Name() == name && !go.IsDestroyPending()) found = &go;
+        },
+        true);
     return found;
 }
 
 int UtilitiesTest::CountLive(const std::string& name) {
     int n = 0;
-    tw.world().ForEachGameObject([&](GameObject& go) {
-        if (go.Name() == name && !go.IsDestroyPending()) ++n;
-    }, true);
+    tw.world().ForEachGameObject(
+        [&](GameObject& go) {
+            if (go.Name() == name && !go.IsDestroyPending()) ++n;
+        },
+        true);
     return n;
 }
 

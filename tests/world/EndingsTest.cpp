@@ -152,8 +152,8 @@ TEST_F(EndingLeverTest, ZonesStartJustPastTheirThresholds) {
     struct Row {
         float angle;
         int layer;
-    // The angle is stored as a rotation, so a threshold itself reads back a hair to either side:
-    // the rows probe just inside and just outside.
+        // The angle is stored as a rotation, so a threshold itself reads back a hair to either side:
+        // the rows probe just inside and just outside.
     } rows[] = {{34.99f, 0}, {35.01f, 8}, {20.0f, 0}, {310.01f, 0}, {309.99f, 8}, {180.0f, 0}};
     for (const Row& r : rows) {
         SetAngle(r.angle);

@@ -110,7 +110,9 @@ TEST_F(SceneFlowTest, NegativeSpeedFadesInAndStopsAtTheTarget) {
 }
 
 TEST_F(SceneFlowTest, IntroductionGoesOnToTheNextSceneInBuildOrder) {
-    build["Intro"] = [](Scene& scene) { GameObject::Create("Flow", &scene)->AddComponent<FromIntroToNextSceneManager>(); };
+    build["Intro"] = [](Scene& scene) {
+        GameObject::Create("Flow", &scene)->AddComponent<FromIntroToNextSceneManager>();
+    };
     build["Forest"] = build["Intro"];
     BootScenes({"Intro", "Forest"});
     GameObject::Find("Flow")->GetComponent<FromIntroToNextSceneManager>()->GoToNextScene();

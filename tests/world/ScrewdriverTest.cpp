@@ -116,7 +116,10 @@ TEST_F(ScrewdriverTest, TrapdoorShadowNeedsTheScrewdriverAndAnUpwardLook) {
     } rows[] = {{-45.0f, false, false}, {-45.0f, true, true}, {-15.0f, true, false},
                 {-105.0f, true, true},  {30.0f, true, false}, {0.0f, true, false}};
     for (const Row& r : rows) {
-        if (r.screwdriver) screwdriver->GrabScrewdriver(); else screwdriver->LeaveScrewdriver();
+        if (r.screwdriver)
+            screwdriver->GrabScrewdriver();
+        else
+            screwdriver->LeaveScrewdriver();
         cam->transform()->SetEulerAngles(Vector3(r.pitch, 0, 0));
         shown = 0;
         Step(2);

@@ -50,7 +50,8 @@ protected:
     }
     static int Wires() {
         int n = 0;
-        World::Current().ForEachGameObject([&](GameObject& go) { n += go.GetComponent<LineRenderer>() != nullptr; }, false);
+        World::Current().ForEachGameObject([&](GameObject& go) { n += go.GetComponent<LineRenderer>() != nullptr; },
+                                           false);
         return n;
     }
     // Presses "Interact" on a start socket, then lets go while looking at `lookedAt`.
@@ -105,8 +106,9 @@ TEST_F(WireBoxTest, MismatchedPlaceCountLeavesTheSocketsWhereTheyAre) {
     m->possibleEndColorPositions.pop_back();
     Step();
     EXPECT_EQ(m->endColorTransforms[0]->LocalPosition().x, 0.3f);
-    EXPECT_EQ(ScriptErrors(), std::vector<std::string>{
-        "WireBoxManager on 'WireBox': 4 end sockets but 3 places for them; the sockets stay where they are"});
+    EXPECT_EQ(ScriptErrors(),
+              std::vector<std::string>{
+                  "WireBoxManager on 'WireBox': 4 end sockets but 3 places for them; the sockets stay where they are"});
 }
 
 TEST_F(WireBoxTest, ReleasesAreJudgedByTheLookedAtSocket) {
@@ -115,7 +117,7 @@ TEST_F(WireBoxTest, ReleasesAreJudgedByTheLookedAtSocket) {
     Drag(m, WireColor::red, WireColor::green);  // another colour's socket
     EXPECT_EQ(Wires(), 0);
     EXPECT_FALSE(m->hasFinishedThisColorCorrectly[0]);
-    Drag(m, WireColor::red, WireColor::none);   // nothing
+    Drag(m, WireColor::red, WireColor::none);  // nothing
     EXPECT_EQ(Wires(), 0);
     EXPECT_EQ(m->currentSelectedColor, WireColor::none);
 
@@ -166,9 +168,11 @@ TEST_F(WireBoxTest, FourConnectionsFixTheBoxOnceWithTheFinishSound) {
     EXPECT_TRUE(m->isFixed);
     EXPECT_EQ(fixes, 1);
     std::multiset<float> volumes;
-    world().ForEachGameObject([&](GameObject& go) {
-        if (go.Name() == "StepSound") volumes.insert(go.GetComponent<AudioSource>()->volume);
-    }, true);
+    world().ForEachGameObject(
+        [&](GameObject& go) {
+            if (go.Name() == "StepSound") volumes.insert(go.GetComponent<AudioSource>()->volume);
+        },
+        true);
     EXPECT_EQ(volumes, (std::multiset<float>{0.3f, 0.3f, 0.3f, 0.3f, 0.75f}));
 }
 

@@ -22,7 +22,8 @@ void WorldScriptTest::BootScenes(std::vector<std::string> names) {
         world().BuildList().push_back({name, "Assets/Scenes/" + name + ".scene", [this, name](Scene& scene) {
                                            GameObject::Create("Settings", &scene)->AddComponent<DataToSave>();
                                            CreateDesktopControls(&scene);
-                                           if (auto it = build.find(name); it != build.end() && it->second) it->second(scene);
+                                           if (auto it = build.find(name); it != build.end() && it->second)
+                                               it->second(scene);
                                        }});
     Boot();
 }
