@@ -15,7 +15,10 @@ void OnscreenSubtitlesManager::Awake() {
 
 void OnscreenSubtitlesManager::AsingTextToSubtitles(int) {}
 
-void OnscreenSubtitlesManager::StopShowingText() { isShowingText = false; }
+void OnscreenSubtitlesManager::StopShowingText() {
+    isShowingText = false;
+    lines_.clear();
+}
 
 void OnscreenSubtitlesManager::OnEnable() {
     Ref<OnscreenSubtitlesManager> self(this);
@@ -33,13 +36,29 @@ void OnscreenSubtitlesManager::OnDisable() {
 }
 
 void OnscreenSubtitlesManager::ShowCaption(const std::string& text) {
-    if (tmpText) tmpText->SetText(text);
+    std::erase_if(lines_, [&](const Line& line) { return line.text == text; });
+    lines_.push_back({text, Time::TimeSinceStart() + captions::SecondsShown});
+    if (lines_.size() > static_cast<std::size_t>(captions::LinesShown)) lines_.erase(lines_.begin());
     isShowingText = true;
-    hideAt_ = Time::TimeSinceStart() + captions::SecondsShown;
+    ShowLines();
+}
+
+// The panel keeps its last text while it fades out.
+void OnscreenSubtitlesManager::ShowLines() {
+    if (!tmpText || lines_.empty()) return;
+    std::string text;
+    for (const Line& line : lines_) text += (text.empty() ? "" : "\n") + line.text;
+    tmpText->SetText(text);
 }
 
 void OnscreenSubtitlesManager::Update() {
-    if (isShowingText && Time::TimeSinceStart() >= hideAt_) StopShowingText();
+    const float now = Time::TimeSinceStart();
+    if (std::erase_if(lines_, [now](const Line& line) { return now >= line.hideAt; }) > 0) {
+        if (lines_.empty())
+            StopShowingText();
+        else
+            ShowLines();
+    }
     if (!subtitlesFadeGroup) return;
     float step = alphaIncreaseSpeed * Time::DeltaTime();
     CanvasGroup& group = *subtitlesFadeGroup;

@@ -4,11 +4,13 @@
 // OnscreenSubtitlesManager fades the panel's group: up while a line is shown, down to nothing
 // otherwise, at `alphaIncreaseSpeed` per second of game time (so it holds still while paused).
 // The panel shows the captions of meaningful sounds (menus/Captions.h) while the player has them
-// on: each for a few seconds, translated into the language in use.
+// on: each for a few seconds, translated into the language in use. Sounds that start together
+// (the last wire, the box unlocking and the hatch opening) each keep a line of their own.
 //
 // LocalizeInWordText marks a text label standing in the world; its text stays as authored
 // (scene texts are translated by their TranslateMark).
 #include <string>
+#include <vector>
 
 #include "engine/core/Behaviour.h"
 #include "engine/ui/Canvas.h"
@@ -25,7 +27,8 @@ public:
     // The hook for showing subtitle line `line`; lines are not shown in this build.
     void AsingTextToSubtitles(int line);
     void StopShowingText();
-    // Shows `text` as it is for captions::SecondsShown.
+    // Shows `text` as it is for captions::SecondsShown, on a line below those still up (a text
+    // already up moves down and starts its time again).
     void ShowCaption(const std::string& text);
 
     void Awake() override;
@@ -34,8 +37,13 @@ public:
     void Update() override;
 
 private:
+    struct Line {
+        std::string text;
+        float hideAt;
+    };
+    void ShowLines();
     int listener_ = 0;
-    float hideAt_ = 0.0f;
+    std::vector<Line> lines_;
 };
 
 class LocalizeInWordText : public engine::Behaviour {

@@ -95,12 +95,14 @@ void MonsterInChaseManager::TimeToResumePlayerMovment() {
 void MonsterInChaseManager::Update() {
     const float dt = Time::DeltaTime();
     if (isChaseFinished) LowerVolume(chaseMusicSource.Get(), chaseMusicLowerSpeed * dt);
-    if (hasGrabbedPlayer) return;
+    if (hasGrabbedPlayer) return SoundClimbing(false);
     if (cutsceneIsFinished) ProximitySpeed();
-    if (currentStunnedTime > 0.0f)
+    if (currentStunnedTime > 0.0f) {
         currentStunnedTime -= dt;
-    else
+        SoundClimbing(false);
+    } else {
         Climb(dt);
+    }
     CheckAntennaHits();
     if (gotAtTheEndOfTheChase) {
         for (const Ref<AudioSource>& s : allSourcesToLowerOnScapeTheChase)
@@ -128,12 +130,25 @@ void MonsterInChaseManager::Climb(float dt) {
         isChaseFinished = true;
         if (!gotAtTheEndOfTheChase) ReachEndOfChase();
         transform()->Translate(Vector3(0.0f, -step, 0.0f));
+        SoundClimbing(false);
     } else if (gotAtTheEndOfTheChase) {
         transform()->Translate(Vector3(0.0f, -step, 0.0f));
+        SoundClimbing(false);
     } else {
         transform()->Translate(Vector3(0.0f, step, 0.0f));
         SetAnimationSpeed(1.0f);
+        SoundClimbing(true);
     }
+}
+
+void MonsterInChaseManager::SoundClimbing(bool climbing) {
+    AudioSource* sound = climbingSound.Get();
+    if (!sound || climbing == climbingSounded_) return;
+    climbingSounded_ = climbing;
+    if (climbing)
+        sound->Play();
+    else
+        sound->Stop();
 }
 
 void MonsterInChaseManager::CheckAntennaHits() {

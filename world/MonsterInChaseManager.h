@@ -68,6 +68,9 @@ public:
     std::vector<engine::Ref<engine::AudioSource>> allSourcesToLowerOnScapeTheChase;
     std::vector<engine::Ref<engine::Transform>> fallingAntennas;
     engine::Ref<engine::AudioSource> fallingWindSource;
+    // Loops while the monster climbs towards the player; silent while it is stunned, holds the
+    // player or sinks away.
+    engine::Ref<engine::AudioSource> climbingSound;
     bool gotAtTheEndOfTheChase = false;
     float distanceToDestroyMonsterWhenGoingDownAfterFinishingChase = 110.0f;
     engine::EventList onFallAway;
@@ -109,7 +112,9 @@ private:
     void RecordFirstTry();
     void Stun();
     void SetAnimationSpeed(float speed);
+    void SoundClimbing(bool climbing);
 
     bool recordedFirstTry_ = false;
+    bool climbingSounded_ = false;
     static inline engine::PerWorldRef<MonsterInChaseManager> instance_;
 };

@@ -200,6 +200,7 @@ void RegisterChase() {
         .Field("allSourcesToLowerOnScapeTheChase", &M::allSourcesToLowerOnScapeTheChase)
         .Field("fallingAntennas", &M::fallingAntennas)
         .Field("fallingWindSource", &M::fallingWindSource)
+        .Field("climbingSound", &M::climbingSound)
         .Field("gotAtTheEndOfTheChase", &M::gotAtTheEndOfTheChase)
         .Field("distanceToDestroyMonsterWhenGoingDownAfterFinishingChase",
                &M::distanceToDestroyMonsterWhenGoingDownAfterFinishingChase)

@@ -1,10 +1,15 @@
 #include "app/murel/ShownTexts.h"
 
+#include <algorithm>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "engine/ui/Text.h"
+#include "menus/Captions.h"
+#include "menus/OnscreenSubtitlesManager.h"
+#include "translation/TranslatorManager.h"
 
 namespace murel {
 
@@ -66,6 +71,48 @@ void ShownTexts::Look(engine::World& world) {
         if (go->activeInHierarchy() && !t->text().empty())
             Check(go->scene() ? go->scene()->Name() : "", PathOf(go), t->text());
     }
+}
+
+ShownCaptions::ShownCaptions() {
+    for (const std::string& caption : captions::All())
+        written_[ZoZaraderezu::TranslatorManager::GetString(caption)] = caption;
+}
+
+void ShownCaptions::Look(engine::World& world) {
+    for (auto* panel : world.FindObjectsOfType<OnscreenSubtitlesManager>()) {
+        if (!panel->isActiveAndEnabled() || !panel->isShowingText || !panel->tmpText) continue;
+        engine::GameObject* go = panel->gameObject();
+        const std::string scene = go->scene() ? go->scene()->Name() : "";
+        const std::string& text = panel->tmpText->text();
+        for (std::size_t start = 0; start <= text.size();) {
+            std::size_t end = text.find('\n', start);
+            if (end == std::string::npos) end = text.size();
+            auto it = written_.find(text.substr(start, end - start));
+            if (it != written_.end()) {
+                std::vector<std::string>& scenes = shown_[it->second];
+                if (std::find(scenes.begin(), scenes.end(), scene) == scenes.end()) scenes.push_back(scene);
+            }
+            start = end + 1;
+        }
+    }
+}
+
+std::vector<std::string> ShownCaptions::Missing() const {
+    // Every story run hears these, whichever ending it goes to: the crows taking off on the
+    // forest path, the live wire in the hand, the hatch opening and the steps on it above the
+    // equipment room, the monster's scream and its climb in the chase.
+    static const std::pair<const char*, const char*> cues[] = {
+        {"[Crows take off]", "ForestScene"},       {"[The live wire hums]", "TowerScene"},
+        {"[Something creaks open]", "TowerScene"}, {"[Heavy footsteps]", "TowerScene"},
+        {"[A scream from below]", "ChaseScene"},   {"[Something climbs after you]", "ChaseScene"},
+    };
+    std::vector<std::string> missing;
+    for (const auto& [caption, scene] : cues) {
+        auto it = shown_.find(caption);
+        if (it == shown_.end() || std::find(it->second.begin(), it->second.end(), scene) == it->second.end())
+            missing.push_back(std::string(caption) + " in " + scene);
+    }
+    return missing;
 }
 
 }  // namespace murel

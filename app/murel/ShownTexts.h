@@ -6,6 +6,7 @@
 // the design leaves it as it is (`untranslated`: exact texts, for names and signs). Numbers,
 // punctuation and empty texts read the same in every language and are never kept.
 #include <cstddef>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -52,6 +53,24 @@ private:
     std::set<std::string> reported_;
     std::vector<Seen> english_;
     void Check(const std::string& scene, const std::string& object, const std::string& text);
+};
+
+// Watches the caption panels while captions are on and keeps each caption the player was shown,
+// by its written text (whatever language showed it) and the scenes it showed in.
+class ShownCaptions {
+public:
+    ShownCaptions();
+    // Looks at the captions up now.
+    void Look(engine::World& world);
+    // Written caption -> the scenes it showed in, in the order it showed there first.
+    const std::map<std::string, std::vector<std::string>>& Shown() const { return shown_; }
+    // The story's cues that tell the player something and were not shown where they play, as
+    // "[caption] in Scene"; empty when every one was.
+    std::vector<std::string> Missing() const;
+
+private:
+    std::map<std::string, std::string> written_;  // shown text -> written caption
+    std::map<std::string, std::vector<std::string>> shown_;
 };
 
 }  // namespace murel

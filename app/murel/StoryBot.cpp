@@ -667,6 +667,8 @@ int RunStory(const GameOptions& options, StoryBot::Options botOptions, float fra
         // What a frame draws, looked at when it would be drawn.
         world->AddRenderHandler([&] { texts->Look(*world); });
     }
+    std::unique_ptr<ShownCaptions> shownCaptions;
+    if (botOptions.captions) shownCaptions = std::make_unique<ShownCaptions>();
     if (tour) bot.onMilestone = [&](const std::string& m) { tour->Schedule(world->Time().unscaledTime, m); };
     const char* ending = botOptions.ending == Ending::Disrupt ? "disrupt" : "restore";
     std::printf("murel: the scripted player plays the story to the %s ending at %.4f s a frame%s\n", ending, frameTime,
@@ -689,6 +691,7 @@ int RunStory(const GameOptions& options, StoryBot::Options botOptions, float fra
             watch->AfterStep(active ? active->Name() : none, framesInScene);
         }
         bot.AfterFrame();
+        if (shownCaptions) shownCaptions->Look(*world);
         if (tour) tour->Take(*world);
     }
     int rc = 0;
@@ -699,6 +702,18 @@ int RunStory(const GameOptions& options, StoryBot::Options botOptions, float fra
     } else if (!bot.Finished()) {
         std::printf("murel: the game quit before the story ended\n");
         rc = 2;
+    }
+    if (shownCaptions) {
+        std::string shown;
+        for (const auto& [caption, scenes] : shownCaptions->Shown()) {
+            shown += (shown.empty() ? "" : "; ") + caption + " in";
+            for (const std::string& scene : scenes) shown += " " + scene;
+        }
+        std::printf("murel: captions shown: %s\n", shown.empty() ? "none" : shown.c_str());
+        for (const std::string& missing : shownCaptions->Missing()) {
+            std::printf("murel: the story failed at the captions: none showed %s\n", missing.c_str());
+            rc = 2;
+        }
     }
     if (texts) {
         const bool english = language::Current() == language::English;

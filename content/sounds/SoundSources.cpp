@@ -341,6 +341,22 @@ Buffer WireConnect() {
     return Normalise(b, 0.7f);
 }
 
+// A live wire held in the hand: a buzzing 100 Hz mains hum rich in harmonics, with a sparse
+// crackle of small sparks. Loops.
+Buffer WireHum() {
+    constexpr float len = 2.0f;
+    Buffer b = Tone(
+        len + 0.5f, [](float) { return 50.0f; }, [](float t) { return 0.85f + 0.15f * std::sin(t * 2 * Pi / len); },
+        {{1.0f, 0.3f}, {2.0f, 1.0f}, {3.0f, 0.5f}, {4.0f, 0.45f}, {6.0f, 0.3f}, {8.0f, 0.2f}, {10.0f, 0.12f}});
+    Noise n(115);
+    for (int k = 0; k < 9; ++k) {
+        Buffer spark = FilteredNoise(0.03f, 116 + k, High, [](float) { return 3500.0f; });
+        Shape(spark, [](float t) { return Env(t, 0.0005f, 0.025f); });
+        Mix(b, spark, 0.1f + (len - 0.2f) * n.Unit(), 0.25f + 0.2f * n.Unit());
+    }
+    return Normalise(Loop(b, len), 0.6f);
+}
+
 Buffer Lever() {
     Buffer b;
     for (int k = 0; k < 5; ++k) {
@@ -535,6 +551,32 @@ Buffer MonsterStep() {
     return Normalise(b, 0.9f);
 }
 
+// The monster climbing the ladder: heavy hands and feet striking the rungs, a ringing clang and
+// a scrape, three times a loop, a little off the beat. Loops.
+Buffer MonsterClimb() {
+    constexpr float len = 2.4f;
+    Buffer b;
+    const float at[3] = {0.0f, 0.74f, 1.62f};
+    for (int k = 0; k < 3; ++k) {
+        Mix(b,
+            Tone(
+                0.9f, [&](float) { return 210.0f + 35.0f * k; }, [](float t) { return Env(t, 0.002f, 0.7f); },
+                {{1.0f, 1.0f}, {2.63f, 0.5f}, {4.1f, 0.3f}}),
+            at[k], 0.5f);
+        Mix(b,
+            Tone(
+                0.5f, [](float t) { return 48.0f - 12.0f * t; }, [](float t) { return Env(t, 0.003f, 0.35f); },
+                {{1.0f, 1.0f}, {2.1f, 0.3f}}),
+            at[k], 0.9f);
+        Buffer scrape = FilteredNoise(
+            0.35f, 231 + k, Band, [](float t) { return 1400.0f - 900.0f * t; }, 2.0f);
+        Shape(scrape, [](float t) { return std::sin(Pi * t / 0.35f); });
+        Mix(b, scrape, at[k] + 0.12f, 0.35f);
+    }
+    Mix(b, Silence(0.2f), len);
+    return Normalise(Loop(b, len), 0.8f);
+}
+
 Buffer MenuHover() {
     return Normalise(Tone(
                          0.08f, [](float) { return 1320.0f; }, [](float t) { return Env(t, 0.002f, 0.06f); },
@@ -600,6 +642,7 @@ std::vector<SoundSource> AllSoundSources() {
         {"Sounds/Screw", false, Screw},
         {"Sounds/Lock", false, Lock},
         {"Sounds/WireConnect", false, WireConnect, BrightSoundRate},
+        {"Sounds/WireHum", true, WireHum},
         {"Sounds/Lever", false, Lever},
         {"Sounds/Alarm", true, Alarm},
         {"Sounds/AntennaCrash", false, AntennaCrash},
@@ -613,6 +656,7 @@ std::vector<SoundSource> AllSoundSources() {
         {"Sounds/ChaseMusic", true, ChaseMusic},
         {"Sounds/MonsterScream", false, MonsterScream, BrightSoundRate},
         {"Sounds/MonsterStep", false, MonsterStep},
+        {"Sounds/MonsterClimb", true, MonsterClimb},
         {"Sounds/MenuHover", false, MenuHover},
         {"Sounds/MenuClick", false, MenuClick},
         {"Sounds/MenuMusic", true, MenuMusic},

@@ -254,12 +254,26 @@ TEST_F(MenuWidgetsTest, CaptionsShowTheMeaningfulSoundsTranslatedWhileTheyAreOn)
     Step();
     EXPECT_TRUE(panel->isShowingText);
     EXPECT_EQ(line->text(), "[下方传来尖叫]");
+    // Sounds that start together (the last wire, the box unlocking, the hatch) keep a line each,
+    // the newest at the bottom, and each line its own time; a text without translation shows as
+    // written.
+    Step(10, 0.1f);
     source->PlayOneShot(clip("Sounds/WireConnect"));
-    EXPECT_EQ(line->text(), "[A wire clicks into place]") << "a text without translation shows as written";
+    EXPECT_EQ(line->text(), "[下方传来尖叫]\n[A wire clicks into place]");
     source->PlayOneShot(clip("Step1"));
-    EXPECT_EQ(line->text(), "[A wire clicks into place]") << "a footstep of the player's own is no cue";
+    EXPECT_EQ(line->text(), "[下方传来尖叫]\n[A wire clicks into place]") << "a footstep of the player's own is no cue";
+    Step(21, 0.1f);
+    EXPECT_EQ(line->text(), "[A wire clicks into place]") << "the scream's line went after its time";
+    source->PlayOneShot(clip("Lock"));
+    source->PlayOneShot(clip("WireConnect"));
+    EXPECT_EQ(line->text(), "[Something unlocks]\n[A wire clicks into place]")
+        << "a caption heard again moves down instead of showing twice";
+    source->PlayOneShot(clip("DoorOpen"));
+    source->Play();
+    EXPECT_EQ(line->text(), "[A wire clicks into place]\n[Something creaks open]\n[下方传来尖叫]")
+        << "the oldest line goes when the panel is full";
     Step(static_cast<int>(captions::SecondsShown / 0.1f) + 1, 0.1f);
-    EXPECT_FALSE(panel->isShowingText) << "the caption goes after its time";
+    EXPECT_FALSE(panel->isShowingText) << "the captions go after their time";
     // A panel switched off hears nothing.
     subtitles->SetActive(false);
     source->Play();

@@ -126,6 +126,36 @@ TEST_F(ChaseTest, OnlyTheLastAntennaBelowTheLineHitsEachFrameAndEachHitRestartsT
     EXPECT_GT(MonsterY(), stunnedAt);
 }
 
+// The climbing sound starts once while the monster climbs, goes quiet for a stun and the grab,
+// and starts again (so is heard and captioned again) when the monster climbs on.
+TEST_F(ChaseTest, ClimbingSoundFollowsTheClimb) {
+    StartChase();
+    auto* sound = Make("Climbing", monster->gameObject())->AddComponent<AudioSource>();
+    sound->playOnAwake = false;
+    sound->loop = true;
+    sound->clip = AudioClip::Create("MonsterClimb", std::vector<float>(100, 0.0f), 1, 1000);
+    monster->climbingSound = sound;
+    int starts = 0;
+    const int listener = AudioSource::AddStartListener([&](AudioSource& s, AudioClip&) { starts += &s == sound; });
+    struct Unlisten {
+        int id;
+        ~Unlisten() { AudioSource::RemoveStartListener(id); }
+    } unlisten{listener};
+    Wait(0.5f);
+    EXPECT_EQ(starts, 1);
+    EXPECT_TRUE(sound->isPlaying());
+    monster->AddAntennaToFallingList(Antenna(MonsterY()));
+    Wait(1.0f);
+    EXPECT_FALSE(sound->isPlaying()) << "quiet while stunned";
+    EXPECT_EQ(starts, 1);
+    Wait(1.5f);
+    EXPECT_EQ(starts, 2) << "climbing on after the stun";
+    monster->GrabPlayerFromLadder();
+    Wait(0.5f);
+    EXPECT_FALSE(sound->isPlaying()) << "quiet while it holds the player";
+    EXPECT_EQ(starts, 2);
+}
+
 TEST_F(ChaseTest, SurvivingAtTheFirstAttemptRecordsTheMilestoneInTheSave) {
     struct Row {
         int tries;
