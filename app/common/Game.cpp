@@ -156,9 +156,16 @@ void AudioOut::Finish() {
                 static_cast<double>(capture->Frames()) / engine::WavCapture::Rate, capture->File().string().c_str());
 }
 
-std::unique_ptr<AudioOut> StartAudioOut(engine::World& world, const GameOptions& options) {
-    if (options.audioOut.empty()) return nullptr;
-    return std::make_unique<AudioOut>(world, options.audioOut);
+bool StartAudioOut(engine::World& world, const GameOptions& options, std::unique_ptr<AudioOut>& out) {
+    out.reset();
+    if (options.audioOut.empty()) return true;
+    try {
+        out = std::make_unique<AudioOut>(world, options.audioOut);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "murel: %s\n", e.what());
+        return false;
+    }
+    return true;
 }
 
 void StepFrame(engine::World& world, float realDeltaSeconds) {

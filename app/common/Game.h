@@ -36,8 +36,9 @@ private:
     std::unique_ptr<engine::WavCapture> capture_;
     int sceneHandler_ = 0;
 };
-// An AudioOut for options.audioOut, null without one.
-std::unique_ptr<AudioOut> StartAudioOut(engine::World& world, const GameOptions& options);
+// Starts writing the sound to options.audioOut into `out` (left null without one). False, with the
+// reason printed, when the file cannot be written or OpenAL has no loopback device: the run stops.
+bool StartAudioOut(engine::World& world, const GameOptions& options, std::unique_ptr<AudioOut>& out);
 
 // The running program's own file: /proc/self/exe where the system has it, since argv[0] is only
 // a name when the program was found through PATH; else `argv0`.

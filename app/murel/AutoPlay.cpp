@@ -81,12 +81,7 @@ struct Step {
 int RunAutoplay(const GameOptions& options, int frames, float frameTime) {
     auto world = CreateGameWorld(options);
     std::unique_ptr<AudioOut> audioOut;
-    try {
-        audioOut = StartAudioOut(*world, options);
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "murel: %s\n", e.what());
-        return 1;
-    }
+    if (!StartAudioOut(*world, options, audioOut)) return 1;
     world->Boot();
     // The scripted player uses the desktop control set, as a player at a keyboard would.
     CreateDesktopControls(world->DontDestroyOnLoadScene());

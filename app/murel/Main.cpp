@@ -98,12 +98,7 @@ int RunWindowed(const murel::GameOptions& options, const PlayOptions& play) {
         return murel::CreateGameWorld(options);
     }();
     std::unique_ptr<murel::AudioOut> audioOut;
-    try {
-        audioOut = murel::StartAudioOut(*world, options);
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "murel: %s\n", e.what());
-        return 1;
-    }
+    if (!murel::StartAudioOut(*world, options, audioOut)) return 1;
     engine::render::Window* w = window.get();
     engine::render::Renderer renderer(window->Gl(), options.font);
     std::unique_ptr<murel::InputRecorder> recorder;
@@ -275,12 +270,7 @@ int RunReplay(const murel::GameOptions& options, bool prefsGiven, const std::str
     } removeScratch{scratch};
     auto world = murel::CreateGameWorld(replayOptions);
     std::unique_ptr<murel::AudioOut> audioOut;
-    try {
-        audioOut = murel::StartAudioOut(*world, replayOptions);
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "murel: %s\n", e.what());
-        return 1;
-    }
+    if (!murel::StartAudioOut(*world, replayOptions, audioOut)) return 1;
     world->Rng().seed(recording.seed);
     engine::Screen::SetSize(recording.width, recording.height);
     world->Boot();

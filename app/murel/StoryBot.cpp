@@ -634,12 +634,7 @@ int RunStory(const GameOptions& options, StoryBot::Options botOptions, float fra
     auto world = CreateGameWorld(options);
     if (botOptions.captions) captions::Store(true);
     std::unique_ptr<AudioOut> audioOut;
-    try {
-        audioOut = StartAudioOut(*world, options);
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "murel: %s\n", e.what());
-        return 1;
-    }
+    if (!StartAudioOut(*world, options, audioOut)) return 1;
     engine::Screen::SetSize(tour ? tour->window->Width() : botOptions.screen.first,
                             tour ? tour->window->Height() : botOptions.screen.second);
     if (botOptions.safeArea.size() == 4)
