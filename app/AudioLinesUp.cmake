@@ -2,6 +2,7 @@
 # recording with the sound written again, and fails unless the session's file holds exactly
 # FRAMES frames of 1/60 s at 48 kHz and both files' sound agrees sample for sample over them.
 # cmake -DMUREL=<murel> -DDIR=<scratch folder> -DFRAMES=N -P AudioLinesUp.cmake
+include(${CMAKE_CURRENT_LIST_DIR}/ScriptChecks.cmake)
 file(REMOVE_RECURSE ${DIR})
 file(MAKE_DIRECTORY ${DIR})
 execute_process(COMMAND ${CMAKE_COMMAND} -E env SDL_VIDEODRIVER=offscreen MUREL_AUDIO=loopback MUREL_PREFS=${DIR}/play.db
@@ -12,15 +13,11 @@ if(err MATCHES "loopback device, which is missing")
   file(REMOVE_RECURSE ${DIR})
   return()
 endif()
-if(NOT rc EQUAL 0)
-  message(FATAL_ERROR "the session exited with ${rc}:\n${out}\n${err}")
-endif()
+expect_exit_zero("the session")
 execute_process(COMMAND ${CMAKE_COMMAND} -E env MUREL_AUDIO=loopback MUREL_PREFS=${DIR}/replay.db
                   ${MUREL} play --replay ${DIR}/session.jsonl --audio-out ${DIR}/replay.wav
                 OUTPUT_VARIABLE out ERROR_VARIABLE err RESULT_VARIABLE rc)
-if(NOT rc EQUAL 0)
-  message(FATAL_ERROR "the replay exited with ${rc}:\n${out}\n${err}")
-endif()
+expect_exit_zero("the replay")
 # 800 stereo float frames (6400 bytes) per frame of the game, after the 44-byte header.
 math(EXPR bytes "${FRAMES} * 6400")
 file(SIZE ${DIR}/session.wav size)
@@ -36,7 +33,4 @@ file(REMOVE_RECURSE ${DIR})
 if(NOT a STREQUAL b)
   message(FATAL_ERROR "the replay's sound differs from the session's within its first ${FRAMES} frames")
 endif()
-string(REGEX MATCH "[^0]" loud "${a}")
-if(NOT loud)
-  message(FATAL_ERROR "the session's sound is all silence")
-endif()
+expect_match(a "[^0]" "the session's sound is all silence")

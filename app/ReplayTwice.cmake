@@ -2,6 +2,7 @@
 # cmake -DMUREL=<murel> -DRECORDING=<file> -DPREFS=<scratch store> [-DRECORD_FRAMES=N] -P ReplayTwice.cmake
 # With RECORD_FRAMES, the recording is first made by a windowed session of that many frames in
 # the Playground (SDL's offscreen driver), so the recorder's own output is what replays.
+include(${CMAKE_CURRENT_LIST_DIR}/ScriptChecks.cmake)
 function(clean)
   file(REMOVE ${PREFS} ${PREFS}-wal ${PREFS}-shm)
 endfunction()
@@ -19,13 +20,8 @@ clean()
 foreach(run 1 2)
   execute_process(COMMAND ${CMAKE_COMMAND} -E env MUREL_PREFS=${PREFS} ${MUREL} play --replay ${RECORDING}
                   OUTPUT_VARIABLE out ERROR_VARIABLE err RESULT_VARIABLE rc)
-  if(NOT rc EQUAL 0)
-    message(FATAL_ERROR "replay ${run} exited with ${rc}:\n${out}\n${err}")
-  endif()
-  string(REGEX MATCH "state hash ([0-9a-f]+)" found "${out}")
-  if(NOT found)
-    message(FATAL_ERROR "replay ${run} printed no state hash:\n${out}")
-  endif()
+  expect_exit_zero("replay ${run}")
+  expect_match(out "state hash ([0-9a-f]+)" "replay ${run} printed no state hash:\n${out}")
   set(hash${run} ${CMAKE_MATCH_1})
   if(EXISTS ${PREFS})
     message(FATAL_ERROR "replay ${run} wrote the player's store ${PREFS}")
