@@ -149,20 +149,18 @@ void Loudness(Context& context, const Options& o) {
 }  // namespace
 
 void RegisterAudioCommands(CLI::App& app, Context& context) {
-    auto* audio = app.add_subcommand("audio", "sound the game wrote (murel --audio-out FILE.wav)");
-    audio->require_subcommand(1);
-    auto options = std::make_shared<Options>();
-    auto* loudness = audio->add_subcommand(
-        "loudness",
+    auto* audio = AddCommandGroup(app, "audio", "sound the game wrote (murel --audio-out FILE.wav)");
+    auto [loudness, options] = AddCommand<Options>(
+        *audio, context, "loudness",
         "per scene of a WAVE file (between its cue points): integrated loudness, loudness range, true peak, "
-        "clipped samples and the longest silence");
+        "clipped samples and the longest silence",
+        Loudness);
     loudness->add_option("FILE", options->file, "the WAVE file")->required();
     loudness->add_flag("--check", options->check,
                        "exit 1 when a scene has a true peak above -1 dBTP or a clipped sample, or (outside --quiet "
                        "scenes) is not at -16 +/- 2 LUFS or is silent for more than 5 s");
     loudness->add_option("--quiet", options->quiet,
                          "a scene that may be quieter and hold silences (menus, credits); repeatable");
-    loudness->callback([&context, options] { Loudness(context, *options); });
 }
 
 }  // namespace murel::tool

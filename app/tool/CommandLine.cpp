@@ -101,6 +101,12 @@ void PrintLine(const Context& context, const std::string& text) {
         std::printf("%s\n", text.c_str());
 }
 
+CLI::App* AddCommandGroup(CLI::App& app, const std::string& name, const std::string& description) {
+    CLI::App* group = app.add_subcommand(name, description);
+    group->require_subcommand(1);
+    return group;
+}
+
 bool RefuseJson(Context& context, const std::string& command, const std::string& why) {
     if (!context.json) return false;
     std::fprintf(stderr, "murel-tool %s: --json is not supported here: %s\n", command.c_str(), why.c_str());

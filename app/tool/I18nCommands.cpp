@@ -362,30 +362,27 @@ void Check(Context& context, const std::string& assetsOption) {
 }  // namespace
 
 void RegisterI18nCommands(CLI::App& app, Context& context) {
-    auto* i18n = app.add_subcommand("i18n", "the game's translation files");
-    i18n->require_subcommand(1);
-    auto lookup = std::make_shared<LookupArgs>();
-    auto* lookupCommand = i18n->add_subcommand(
-        "lookup",
+    auto* i18n = AddCommandGroup(app, "i18n", "the game's translation files");
+    auto [lookupCommand, lookup] = AddCommand<LookupArgs>(
+        *i18n, context, "lookup",
         "the translation of TEXT through the game's table built from a key file and a language file "
-        "(TEXT itself when it has none)");
+        "(TEXT itself when it has none)",
+        [](Context& c, const LookupArgs& args) { Run(c, [&] { Lookup(c, args); }); });
     lookupCommand->add_option("--key-file", lookup->keyFile, "the source texts, one per line")->required();
     lookupCommand->add_option("--lang-file", lookup->langFile, "the translations, line by line parallel to the keys")
         ->required();
     lookupCommand->add_flag("--json", lookup->json, "print {\"text\": ..., \"found\": true|false}");
     lookupCommand->add_option("TEXT", lookup->text, "the text to translate (after --)")->required();
-    lookupCommand->callback([&context, lookup] { Run(context, [&] { Lookup(context, *lookup); }); });
 
-    auto assets = std::make_shared<std::string>();
-    auto* check = i18n->add_subcommand(
-        "check",
+    auto [check, assets] = AddCommand<std::string>(
+        *i18n, context, "check",
         "the coverage of the shipped translation files: keys without translation, translations without "
         "key, repeated keys, texts shown by scenes and templates without a key (exit 1 when anything is "
-        "missing)");
+        "missing)",
+        [](Context& c, const std::string& folder) { Run(c, [&] { Check(c, folder); }); });
     check->add_option("--assets", *assets,
                       "the resource folder as built (default: MUREL_ASSETS, else the assets folder beside or above "
                       "the program)");
-    check->callback([&context, assets] { Run(context, [&] { Check(context, *assets); }); });
 }
 
 }  // namespace murel::tool

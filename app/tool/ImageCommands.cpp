@@ -91,19 +91,17 @@ void Compare(Context& context, const Options& o) {
 }  // namespace
 
 void RegisterImageCommands(CLI::App& app, Context& context) {
-    auto* image = app.add_subcommand("image", "pictures the game wrote (screenshots, the tour's)");
-    image->require_subcommand(1);
-    auto options = std::make_shared<Options>();
-    auto* compare = image->add_subcommand(
-        "compare",
+    auto* image = AddCommandGroup(app, "image", "pictures the game wrote (screenshots, the tour's)");
+    auto [compare, options] = AddCommand<Options>(
+        *image, context, "compare",
         "how far two pictures of one size lie apart: the mean absolute difference of their colour channels "
-        "(0 to 255), the largest, and the share of pixels off by more than 8");
+        "(0 to 255), the largest, and the share of pixels off by more than 8",
+        Compare);
     compare->add_option("A", options->a, "the first PNG")->required();
     compare->add_option("B", options->b, "the second PNG")->required();
     compare->add_option("--side-by-side", options->sideBySide, "write A and B next to each other into this PNG");
     compare->add_option("--max-mean", options->maxMean, "exit 1 when the mean difference is above this")
         ->check(CLI::NonNegativeNumber);
-    compare->callback([&context, options] { Compare(context, *options); });
 }
 
 }  // namespace murel::tool

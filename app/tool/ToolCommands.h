@@ -2,7 +2,9 @@
 // Each subsystem adds its murel-tool subcommands here. A command's callback sets
 // Context::exitCode; it prints results to stdout and one clear line per error to stderr.
 #include <CLI/CLI.hpp>
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace murel::tool {
@@ -36,5 +38,20 @@ bool RefuseJson(Context& context, const std::string& command, const std::string&
 
 // Prints one line of text, or with --json the text as a JSON string.
 void PrintLine(const Context& context, const std::string& text);
+
+// A group of commands under one word (`murel-tool audio ...`): one of them must be named.
+CLI::App* AddCommandGroup(CLI::App& app, const std::string& name, const std::string& description);
+
+// Adds the command `name` to `group` with arguments of its own: an Args made here, which the
+// options the caller adds to the returned command fill in, and which `run(context, args)` gets
+// when the command is chosen.
+template <class Args, class RunCommand>
+std::pair<CLI::App*, std::shared_ptr<Args>> AddCommand(CLI::App& group, Context& context, const std::string& name,
+                                                       const std::string& description, RunCommand run) {
+    auto args = std::make_shared<Args>();
+    CLI::App* command = group.add_subcommand(name, description);
+    command->callback([&context, args, run] { run(context, *args); });
+    return {command, args};
+}
 
 }  // namespace murel::tool
