@@ -102,168 +102,139 @@ TextureSet Paint(const std::function<Texel(float u, float v)>& f, float gain, fl
     return set;
 }
 
-TextureSet Bark() {
-    return Paint(
-        [](float u, float v) {
-            // Deep vertical furrows that wander: noise stretched along the trunk, moss in the cracks.
-            float warp = Fbm(u, v, 4, 2, 3, 11) * 0.15f;
-            float ridge = std::abs(std::sin((u + warp) * 3.14159f * 14));
-            float grain = Fbm(u, v, 32, 4, 4, 12);
-            float moss = Clamp01((Fbm(u, v, 3, 3, 4, 13) - 0.55f) * 4) * (1.0f - ridge);
-            float plate = std::pow(ridge, 0.6f) * (0.6f + 0.6f * grain);
-            Rgb c = Mix(FromHex(0x241c15), FromHex(0x5a4b3c), plate);
-            c = Mix(c, FromHex(0x3e5228), moss * 0.8f);
-            return Texel{c, plate * 0.85f + moss * 0.25f + grain * 0.1f};
-        },
-        1.7f, 10.0f);
+Texel Bark(float u, float v) {
+    // Deep vertical furrows that wander: noise stretched along the trunk, moss in the cracks.
+    float warp = Fbm(u, v, 4, 2, 3, 11) * 0.15f;
+    float ridge = std::abs(std::sin((u + warp) * 3.14159f * 14));
+    float grain = Fbm(u, v, 32, 4, 4, 12);
+    float moss = Clamp01((Fbm(u, v, 3, 3, 4, 13) - 0.55f) * 4) * (1.0f - ridge);
+    float plate = std::pow(ridge, 0.6f) * (0.6f + 0.6f * grain);
+    Rgb c = Mix(FromHex(0x241c15), FromHex(0x5a4b3c), plate);
+    c = Mix(c, FromHex(0x3e5228), moss * 0.8f);
+    return Texel{c, plate * 0.85f + moss * 0.25f + grain * 0.1f};
 }
 
-TextureSet Leaves() {
-    return Paint(
-        [](float u, float v) {
-            float soil = Fbm(u, v, 8, 8, 4, 21);
-            Rgb c = Mix(FromHex(0x1d1610), FromHex(0x33281b), soil);
-            float h = soil * 0.2f;
-            // Three layers of fallen leaves: the top one hides those under it.
-            for (int layer = 0; layer < 3; ++layer) {
-                float id = 0, ox = 0, oy = 0;
-                Cells(u, v, 10 + layer * 3, 22 + layer, &id, &ox, &oy);
-                // An elongated leaf turned by its cell's own angle, with a darker midrib.
-                float a = id * 6.28318f, lx = ox * std::cos(a) + oy * std::sin(a),
-                      ly = -ox * std::sin(a) + oy * std::cos(a);
-                float shape = std::hypot(lx / 0.5f, ly / (0.22f * (1.0f - 0.6f * std::abs(lx) / 0.5f) + 0.01f));
-                if (shape < 1.0f) {
-                    Rgb leaf = Mix(Mix(FromHex(0x5e3b1c), FromHex(0x7a5a24), id), FromHex(0x3d4520),
-                                   Rand(layer, int(id * 1000), 23) * 0.6f);
-                    float vein = std::abs(ly) < 0.012f ? 0.2f : 0.0f;
-                    c = Scale(leaf, 0.7f + 0.3f * (1 - shape) - vein + 0.1f * layer);
-                    h = 0.35f + 0.2f * layer + 0.15f * (1 - shape) - vein * 0.5f;
-                }
-            }
-            return Texel{c, h};
-        },
-        1.8f, 6.0f);
+Texel Leaves(float u, float v) {
+    float soil = Fbm(u, v, 8, 8, 4, 21);
+    Rgb c = Mix(FromHex(0x1d1610), FromHex(0x33281b), soil);
+    float h = soil * 0.2f;
+    // Three layers of fallen leaves: the top one hides those under it.
+    for (int layer = 0; layer < 3; ++layer) {
+        float id = 0, ox = 0, oy = 0;
+        Cells(u, v, 10 + layer * 3, 22 + layer, &id, &ox, &oy);
+        // An elongated leaf turned by its cell's own angle, with a darker midrib.
+        float a = id * 6.28318f, lx = ox * std::cos(a) + oy * std::sin(a), ly = -ox * std::sin(a) + oy * std::cos(a);
+        float shape = std::hypot(lx / 0.5f, ly / (0.22f * (1.0f - 0.6f * std::abs(lx) / 0.5f) + 0.01f));
+        if (shape < 1.0f) {
+            Rgb leaf = Mix(Mix(FromHex(0x5e3b1c), FromHex(0x7a5a24), id), FromHex(0x3d4520),
+                           Rand(layer, int(id * 1000), 23) * 0.6f);
+            float vein = std::abs(ly) < 0.012f ? 0.2f : 0.0f;
+            c = Scale(leaf, 0.7f + 0.3f * (1 - shape) - vein + 0.1f * layer);
+            h = 0.35f + 0.2f * layer + 0.15f * (1 - shape) - vein * 0.5f;
+        }
+    }
+    return Texel{c, h};
 }
 
-TextureSet Grass() {
-    return Paint(
-        [](float u, float v) {
-            float soil = Fbm(u, v, 6, 6, 4, 31);
-            Rgb c = Mix(FromHex(0x1f1a12), FromHex(0x2f2a1a), soil);
-            // Blades: thin streaks leaning one way, lighter at their tips.
-            float blades = Fbm(u, v, 96, 8, 2, 32);
-            float dense = Fbm(u, v, 4, 4, 3, 33);
-            float t = Clamp01((blades - 0.45f) * 3.0f + dense * 0.6f - 0.2f);
-            Rgb grass = Mix(FromHex(0x1f2b14), FromHex(0x4d5a2a), Fbm(u, v, 48, 48, 2, 34));
-            grass = Mix(grass, FromHex(0x6b6338), Clamp01((Fbm(u, v, 5, 5, 3, 35) - 0.6f) * 3));
-            return Texel{Mix(c, grass, t), soil * 0.25f + t * 0.7f};
-        },
-        1.8f, 5.0f);
+Texel Grass(float u, float v) {
+    float soil = Fbm(u, v, 6, 6, 4, 31);
+    Rgb c = Mix(FromHex(0x1f1a12), FromHex(0x2f2a1a), soil);
+    // Blades: thin streaks leaning one way, lighter at their tips.
+    float blades = Fbm(u, v, 96, 8, 2, 32);
+    float dense = Fbm(u, v, 4, 4, 3, 33);
+    float t = Clamp01((blades - 0.45f) * 3.0f + dense * 0.6f - 0.2f);
+    Rgb grass = Mix(FromHex(0x1f2b14), FromHex(0x4d5a2a), Fbm(u, v, 48, 48, 2, 34));
+    grass = Mix(grass, FromHex(0x6b6338), Clamp01((Fbm(u, v, 5, 5, 3, 35) - 0.6f) * 3));
+    return Texel{Mix(c, grass, t), soil * 0.25f + t * 0.7f};
 }
 
 // Soil: dark earth with pebbles and wet patches.
-TextureSet Earth() {
-    return Paint(
-        [](float u, float v) {
-            float n = Fbm(u, v, 8, 8, 5, 41);
-            Rgb c = Mix(FromHex(0x1c150f), FromHex(0x4a3a28), n);
-            float h = n * 0.45f;
-            float id = 0;
-            float d = Cells(u, v, 24, 42, &id);
-            if (d < 0.18f && id > 0.6f) {
-                float k = 1 - d / 0.18f;
-                c = Mix(c, Mix(FromHex(0x4f4a44), FromHex(0x7a736a), id), 0.8f * k);
-                h = std::max(h, 0.45f + 0.5f * std::sqrt(k));
-            }
-            float wet = Clamp01((Fbm(u, v, 3, 3, 3, 43) - 0.6f) * 3);
-            return Texel{Scale(c, 1.0f - 0.35f * wet), h * (1.0f - 0.3f * wet)};
-        },
-        1.8f, 7.0f);
+Texel Earth(float u, float v) {
+    float n = Fbm(u, v, 8, 8, 5, 41);
+    Rgb c = Mix(FromHex(0x1c150f), FromHex(0x4a3a28), n);
+    float h = n * 0.45f;
+    float id = 0;
+    float d = Cells(u, v, 24, 42, &id);
+    if (d < 0.18f && id > 0.6f) {
+        float k = 1 - d / 0.18f;
+        c = Mix(c, Mix(FromHex(0x4f4a44), FromHex(0x7a736a), id), 0.8f * k);
+        h = std::max(h, 0.45f + 0.5f * std::sqrt(k));
+    }
+    float wet = Clamp01((Fbm(u, v, 3, 3, 3, 43) - 0.6f) * 3);
+    return Texel{Scale(c, 1.0f - 0.35f * wet), h * (1.0f - 0.3f * wet)};
 }
 
-TextureSet Cement() {
-    return Paint(
-        [](float u, float v) {
-            float n = Fbm(u, v, 8, 8, 5, 51);
-            Rgb c = Mix(FromHex(0x62615c), FromHex(0x84827a), n);
-            float h = 0.5f + 0.2f * Fbm(u, v, 32, 32, 3, 56);
-            // Pores of the aggregate: small sunk pits, rare and soft-edged.
-            float id = 0;
-            float d = Cells(u, v, 40, 53, &id);
-            if (d < 0.14f && id > 0.75f) c = Scale(c, 0.86f), h -= 0.25f * (1 - d / 0.14f);
-            // Water stains running down and a crack.
-            float stain = Clamp01((Fbm(u, v, 6, 1, 4, 54) - 0.55f) * 3);
-            c = Mix(c, FromHex(0x45413a), stain * 0.45f);
-            float crack = std::abs(u - 0.3f - 0.15f * std::sin(v * 6.28318f * 2) - 0.05f * Fbm(u, v, 16, 16, 3, 55));
-            if (crack < 0.003f) c = Scale(c, 0.45f), h = 0.0f;
-            return Texel{c, h};
-        },
-        1.0f, 4.0f);
+Texel Cement(float u, float v) {
+    float n = Fbm(u, v, 8, 8, 5, 51);
+    Rgb c = Mix(FromHex(0x62615c), FromHex(0x84827a), n);
+    float h = 0.5f + 0.2f * Fbm(u, v, 32, 32, 3, 56);
+    // Pores of the aggregate: small sunk pits, rare and soft-edged.
+    float id = 0;
+    float d = Cells(u, v, 40, 53, &id);
+    if (d < 0.14f && id > 0.75f) c = Scale(c, 0.86f), h -= 0.25f * (1 - d / 0.14f);
+    // Water stains running down and a crack.
+    float stain = Clamp01((Fbm(u, v, 6, 1, 4, 54) - 0.55f) * 3);
+    c = Mix(c, FromHex(0x45413a), stain * 0.45f);
+    float crack = std::abs(u - 0.3f - 0.15f * std::sin(v * 6.28318f * 2) - 0.05f * Fbm(u, v, 16, 16, 3, 55));
+    if (crack < 0.003f) c = Scale(c, 0.45f), h = 0.0f;
+    return Texel{c, h};
 }
 
 // Weathered boards of uneven width running along v, each with its own tone, long grain streaks
 // that flow around a knot, sunk dark seams and two nails near each end.
-TextureSet Wood() {
-    return Paint(
-        [](float u, float v) {
-            // The boards start a little way into the tile, so no seam lies on its edge.
-            u = u + 0.11f - std::floor(u + 0.11f);
-            static constexpr float edges[] = {0.0f, 0.22f, 0.47f, 0.71f, 1.0f};
-            int plank = 0;
-            while (plank < 3 && u >= edges[plank + 1]) ++plank;
-            float width = edges[plank + 1] - edges[plank];
-            float local = (u - edges[plank]) / width;
-            float tone = Rand(plank, 0, 61);
-            // The knot: the grain bends around it.
-            float knotV = Rand(plank, 1, 62), knotU = 0.3f + 0.4f * Rand(plank, 2, 63);
-            float dv = v - knotV;
-            dv -= std::round(dv);
-            float kx = (local - knotU) * width * 9.0f, ky = dv * 2.2f;
-            float kd = std::hypot(kx, ky);
-            float bend = 0.03f * std::exp(-kd * kd * 2.0f) * (kx < 0 ? -1.0f : 1.0f);
-            float g = u + bend;
-            float streaks = Fbm(g, v, 160, 3, 3, 64 + plank);
-            float figure = 0.5f + 0.5f * std::sin((g * 38.0f + Fbm(u, v, 4, 2, 3, 68) * 3.0f) * 6.28318f);
-            Rgb c = Mix(FromHex(0x4a3424), FromHex(0x7a5a3c), 0.45f + 0.5f * (streaks - 0.5f) + 0.12f * figure);
-            c = Scale(c, 0.82f + 0.32f * tone);
-            // Grey weathering where rain runs down.
-            float weather = Clamp01((Fbm(u, v, 3, 6, 4, 69) - 0.5f) * 2.5f);
-            c = Mix(c, FromHex(0x6b655c), weather * 0.4f);
-            float h = 0.6f + 0.25f * (streaks - 0.5f) + 0.05f * figure;
-            if (kd < 0.45f) {
-                float k = 1.0f - kd / 0.45f;
-                float rings = 0.5f + 0.5f * std::sin(kd * 60.0f);
-                c = Mix(c, Mix(FromHex(0x2a1a10), FromHex(0x4a3020), rings), k * 0.9f);
-                h -= 0.15f * k;
-            }
-            // Nails near both ends of every board (the tile's top and middle).
-            for (float nv : {0.06f, 0.56f}) {
-                float nd = std::hypot((local - 0.5f) * width * 512.0f, (v - nv) * 512.0f);
-                if (nd < 4.0f) c = Mix(FromHex(0x2e2a26), FromHex(0x5a5048), nd / 4.0f), h = 0.75f;
-            }
-            if (local < 0.012f || local > 0.988f) c = Scale(c, 0.35f), h = 0.0f;
-            return Texel{c, h};
-        },
-        1.6f, 6.0f);
+Texel Wood(float u, float v) {
+    // The boards start a little way into the tile, so no seam lies on its edge.
+    u = u + 0.11f - std::floor(u + 0.11f);
+    static constexpr float edges[] = {0.0f, 0.22f, 0.47f, 0.71f, 1.0f};
+    int plank = 0;
+    while (plank < 3 && u >= edges[plank + 1]) ++plank;
+    float width = edges[plank + 1] - edges[plank];
+    float local = (u - edges[plank]) / width;
+    float tone = Rand(plank, 0, 61);
+    // The knot: the grain bends around it.
+    float knotV = Rand(plank, 1, 62), knotU = 0.3f + 0.4f * Rand(plank, 2, 63);
+    float dv = v - knotV;
+    dv -= std::round(dv);
+    float kx = (local - knotU) * width * 9.0f, ky = dv * 2.2f;
+    float kd = std::hypot(kx, ky);
+    float bend = 0.03f * std::exp(-kd * kd * 2.0f) * (kx < 0 ? -1.0f : 1.0f);
+    float g = u + bend;
+    float streaks = Fbm(g, v, 160, 3, 3, 64 + plank);
+    float figure = 0.5f + 0.5f * std::sin((g * 38.0f + Fbm(u, v, 4, 2, 3, 68) * 3.0f) * 6.28318f);
+    Rgb c = Mix(FromHex(0x4a3424), FromHex(0x7a5a3c), 0.45f + 0.5f * (streaks - 0.5f) + 0.12f * figure);
+    c = Scale(c, 0.82f + 0.32f * tone);
+    // Grey weathering where rain runs down.
+    float weather = Clamp01((Fbm(u, v, 3, 6, 4, 69) - 0.5f) * 2.5f);
+    c = Mix(c, FromHex(0x6b655c), weather * 0.4f);
+    float h = 0.6f + 0.25f * (streaks - 0.5f) + 0.05f * figure;
+    if (kd < 0.45f) {
+        float k = 1.0f - kd / 0.45f;
+        float rings = 0.5f + 0.5f * std::sin(kd * 60.0f);
+        c = Mix(c, Mix(FromHex(0x2a1a10), FromHex(0x4a3020), rings), k * 0.9f);
+        h -= 0.15f * k;
+    }
+    // Nails near both ends of every board (the tile's top and middle).
+    for (float nv : {0.06f, 0.56f}) {
+        float nd = std::hypot((local - 0.5f) * width * 512.0f, (v - nv) * 512.0f);
+        if (nd < 4.0f) c = Mix(FromHex(0x2e2a26), FromHex(0x5a5048), nd / 4.0f), h = 0.75f;
+    }
+    if (local < 0.012f || local > 0.988f) c = Scale(c, 0.35f), h = 0.0f;
+    return Texel{c, h};
 }
 
 // Steel painted dark grey long ago: the paint is worn, rust comes through in patches and runs.
-TextureSet RustedMetal() {
-    return Paint(
-        [](float u, float v) {
-            Rgb paint = Mix(FromHex(0x3e4246), FromHex(0x5a5f63), Fbm(u, v, 8, 8, 3, 71));
-            float brushed = Fbm(u, v, 96, 3, 2, 72);
-            paint = Scale(paint, 0.94f + 0.12f * brushed);
-            float patches = SmoothStep(0.5f, 0.62f, Fbm(u, v, 5, 5, 5, 73));
-            float pits = Fbm(u, v, 32, 32, 3, 74);
-            Rgb rust = Mix(FromHex(0x5a2a12), FromHex(0x8a4a22), pits);
-            rust = Mix(rust, FromHex(0x2e170c), Clamp01((pits - 0.62f) * 4));
-            float runs = Clamp01((Fbm(u, v, 20, 1, 3, 75) - 0.6f) * 3) * 0.5f;
-            float t = std::max(patches, runs);
-            float h = 0.5f + 0.03f * brushed + patches * (0.2f + 0.15f * pits) - Clamp01((pits - 0.62f) * 4) * 0.15f;
-            return Texel{Mix(paint, rust, t), h};
-        },
-        1.0f, 4.0f);
+Texel RustedMetal(float u, float v) {
+    Rgb paint = Mix(FromHex(0x3e4246), FromHex(0x5a5f63), Fbm(u, v, 8, 8, 3, 71));
+    float brushed = Fbm(u, v, 96, 3, 2, 72);
+    paint = Scale(paint, 0.94f + 0.12f * brushed);
+    float patches = SmoothStep(0.5f, 0.62f, Fbm(u, v, 5, 5, 5, 73));
+    float pits = Fbm(u, v, 32, 32, 3, 74);
+    Rgb rust = Mix(FromHex(0x5a2a12), FromHex(0x8a4a22), pits);
+    rust = Mix(rust, FromHex(0x2e170c), Clamp01((pits - 0.62f) * 4));
+    float runs = Clamp01((Fbm(u, v, 20, 1, 3, 75) - 0.6f) * 3) * 0.5f;
+    float t = std::max(patches, runs);
+    float h = 0.5f + 0.03f * brushed + patches * (0.2f + 0.15f * pits) - Clamp01((pits - 0.62f) * 4) * 0.15f;
+    return Texel{Mix(paint, rust, t), h};
 }
 
 TextureSet PaintedWall() {
@@ -285,140 +256,119 @@ TextureSet PaintedWall() {
         1.0f, 8.0f);
 }
 
-TextureSet TrodPath() {
-    return Paint(
-        [](float u, float v) {
-            // Packed earth, paler than the forest floor where feet have worn it bare.
-            float n = Fbm(u, v, 6, 6, 5, 91);
-            Rgb c = Mix(FromHex(0x4a3c2c), FromHex(0x7a6850), n);
-            float h = 0.4f + 0.2f * n;
-            // Grit and small stones pressed into it.
-            float id = 0;
-            float d = Cells(u, v, 36, 92, &id);
-            if (d < 0.22f && id > 0.55f) {
-                float k = 1 - d / 0.22f;
-                c = Mix(c, Mix(FromHex(0x6a645a), FromHex(0x9a9284), id), 0.7f * k);
-                h += 0.3f * std::sqrt(k);
-            }
-            // Boot prints: elongated hollows along the way, darker and damp.
-            float pid = 0, ox = 0, oy = 0;
-            Cells(u, v, 5, 93, &pid, &ox, &oy);
-            float print = std::hypot(ox / 0.16f, oy / 0.34f);
-            if (pid > 0.45f && print < 1.0f) c = Scale(c, 0.72f + 0.2f * print), h -= 0.25f * (1 - print);
-            // A few leaves blown onto it.
-            float lid = 0;
-            float ld = Cells(u, v, 14, 94, &lid);
-            if (lid > 0.85f && ld < 0.25f) c = Mix(c, Mix(FromHex(0x5e3b1c), FromHex(0x7a5a24), lid), 0.8f), h += 0.1f;
-            return Texel{c, h};
-        },
-        1.6f, 6.0f);
+Texel TrodPath(float u, float v) {
+    // Packed earth, paler than the forest floor where feet have worn it bare.
+    float n = Fbm(u, v, 6, 6, 5, 91);
+    Rgb c = Mix(FromHex(0x4a3c2c), FromHex(0x7a6850), n);
+    float h = 0.4f + 0.2f * n;
+    // Grit and small stones pressed into it.
+    float id = 0;
+    float d = Cells(u, v, 36, 92, &id);
+    if (d < 0.22f && id > 0.55f) {
+        float k = 1 - d / 0.22f;
+        c = Mix(c, Mix(FromHex(0x6a645a), FromHex(0x9a9284), id), 0.7f * k);
+        h += 0.3f * std::sqrt(k);
+    }
+    // Boot prints: elongated hollows along the way, darker and damp.
+    float pid = 0, ox = 0, oy = 0;
+    Cells(u, v, 5, 93, &pid, &ox, &oy);
+    float print = std::hypot(ox / 0.16f, oy / 0.34f);
+    if (pid > 0.45f && print < 1.0f) c = Scale(c, 0.72f + 0.2f * print), h -= 0.25f * (1 - print);
+    // A few leaves blown onto it.
+    float lid = 0;
+    float ld = Cells(u, v, 14, 94, &lid);
+    if (lid > 0.85f && ld < 0.25f) c = Mix(c, Mix(FromHex(0x5e3b1c), FromHex(0x7a5a24), lid), 0.8f), h += 0.1f;
+    return Texel{c, h};
 }
 
-TextureSet HazardStripes() {
-    return Paint(
-        [](float u, float v) {
-            // Yellow and black bands at 45 degrees, four to a tile, the paint worn through to steel.
-            float band = std::fmod((u + v) * 4.0f, 1.0f);
-            Rgb paint = band < 0.5f ? FromHex(0xd8a818) : FromHex(0x1c1a16);
-            paint = Scale(paint, 0.85f + 0.2f * Fbm(u, v, 16, 16, 3, 101));
-            float wear = Fbm(u, v, 10, 10, 5, 102);
-            Rgb steel = Mix(FromHex(0x4a4844), FromHex(0x6e5a44), Fbm(u, v, 40, 40, 2, 103));
-            bool worn = wear > 0.68f;
-            return Texel{worn ? steel : paint, (worn ? 0.3f : 0.7f) + 0.1f * Fbm(u, v, 48, 48, 2, 104)};
-        },
-        1.0f, 8.0f);
+Texel HazardStripes(float u, float v) {
+    // Yellow and black bands at 45 degrees, four to a tile, the paint worn through to steel.
+    float band = std::fmod((u + v) * 4.0f, 1.0f);
+    Rgb paint = band < 0.5f ? FromHex(0xd8a818) : FromHex(0x1c1a16);
+    paint = Scale(paint, 0.85f + 0.2f * Fbm(u, v, 16, 16, 3, 101));
+    float wear = Fbm(u, v, 10, 10, 5, 102);
+    Rgb steel = Mix(FromHex(0x4a4844), FromHex(0x6e5a44), Fbm(u, v, 40, 40, 2, 103));
+    bool worn = wear > 0.68f;
+    return Texel{worn ? steel : paint, (worn ? 0.3f : 0.7f) + 0.1f * Fbm(u, v, 48, 48, 2, 104)};
 }
 
-TextureSet PaintedSteel() {
-    return Paint(
-        [](float u, float v) {
-            // Pale paint (materials tint it) flaking off rusty steel: the flakes' edges are lifted and
-            // catch a dark line, rust bleeds from them in runs down the sheet.
-            Rgb paint = Mix(FromHex(0xc8c4b8), FromHex(0xe4e0d4), Fbm(u, v, 12, 12, 3, 111));
-            float flake = Fbm(u, v, 6, 6, 5, 112);
-            float grain = Fbm(u, v, 40, 40, 2, 113);
-            Rgb rust = Mix(FromHex(0x4a2211), FromHex(0x8a4a20), grain);
-            bool bare = flake > 0.64f;
-            Rgb c = bare ? rust : paint;
-            float h = bare ? 0.25f + 0.2f * grain : 0.65f + 0.08f * Fbm(u, v, 48, 48, 2, 116);
-            if (std::abs(flake - 0.64f) < 0.01f) c = Scale(paint, 0.45f), h = 0.8f;
-            float run = Clamp01((Fbm(u, v, 24, 2, 3, 114) - 0.58f) * 3.0f);
-            c = Mix(c, FromHex(0x6a3a1a), run * 0.25f);
-            return Texel{Scale(c, 0.9f + 0.1f * Fbm(u, v, 4, 4, 2, 115)), h};
-        },
-        1.0f, 4.0f);
+Texel PaintedSteel(float u, float v) {
+    // Pale paint (materials tint it) flaking off rusty steel: the flakes' edges are lifted and
+    // catch a dark line, rust bleeds from them in runs down the sheet.
+    Rgb paint = Mix(FromHex(0xc8c4b8), FromHex(0xe4e0d4), Fbm(u, v, 12, 12, 3, 111));
+    float flake = Fbm(u, v, 6, 6, 5, 112);
+    float grain = Fbm(u, v, 40, 40, 2, 113);
+    Rgb rust = Mix(FromHex(0x4a2211), FromHex(0x8a4a20), grain);
+    bool bare = flake > 0.64f;
+    Rgb c = bare ? rust : paint;
+    float h = bare ? 0.25f + 0.2f * grain : 0.65f + 0.08f * Fbm(u, v, 48, 48, 2, 116);
+    if (std::abs(flake - 0.64f) < 0.01f) c = Scale(paint, 0.45f), h = 0.8f;
+    float run = Clamp01((Fbm(u, v, 24, 2, 3, 114) - 0.58f) * 3.0f);
+    c = Mix(c, FromHex(0x6a3a1a), run * 0.25f);
+    return Texel{Scale(c, 0.9f + 0.1f * Fbm(u, v, 4, 4, 2, 115)), h};
 }
 
 // Cushions of moss over dark soil: rounded clumps of fine fibres, their tips paler.
-TextureSet Moss() {
-    return Paint(
-        [](float u, float v) {
-            Rgb c = Mix(FromHex(0x1a160e), FromHex(0x2a2416), Fbm(u, v, 8, 8, 3, 121));
-            float h = 0.1f;
-            float fibres = Fbm(u, v, 128, 128, 2, 122);
-            for (int layer = 0; layer < 2; ++layer) {
-                float id = 0;
-                float d = Cells(u, v, 8 + layer * 6, 123 + layer, &id);
-                float dome = Clamp01(1.0f - d / (0.8f - 0.15f * layer));
-                if (dome <= 0.0f || id < 0.15f) continue;
-                float top = 0.3f + 0.25f * layer + 0.45f * std::sqrt(dome);
-                if (top < h) continue;
-                Rgb moss = Mix(FromHex(0x263414), Mix(FromHex(0x4e6224), FromHex(0x6a7a2c), id),
-                               std::sqrt(dome) * 0.7f + fibres * 0.3f);
-                c = Mix(moss, FromHex(0x8a8a3e), Clamp01((fibres - 0.68f) * 3) * dome);
-                h = top;
-            }
-            return Texel{c, h * 0.85f + fibres * 0.15f};
-        },
-        1.6f, 8.0f);
+Texel Moss(float u, float v) {
+    Rgb c = Mix(FromHex(0x1a160e), FromHex(0x2a2416), Fbm(u, v, 8, 8, 3, 121));
+    float h = 0.1f;
+    float fibres = Fbm(u, v, 128, 128, 2, 122);
+    for (int layer = 0; layer < 2; ++layer) {
+        float id = 0;
+        float d = Cells(u, v, 8 + layer * 6, 123 + layer, &id);
+        float dome = Clamp01(1.0f - d / (0.8f - 0.15f * layer));
+        if (dome <= 0.0f || id < 0.15f) continue;
+        float top = 0.3f + 0.25f * layer + 0.45f * std::sqrt(dome);
+        if (top < h) continue;
+        Rgb moss = Mix(FromHex(0x263414), Mix(FromHex(0x4e6224), FromHex(0x6a7a2c), id),
+                       std::sqrt(dome) * 0.7f + fibres * 0.3f);
+        c = Mix(moss, FromHex(0x8a8a3e), Clamp01((fibres - 0.68f) * 3) * dome);
+        h = top;
+    }
+    return Texel{c, h * 0.85f + fibres * 0.15f};
 }
 
 // A console's display in green phosphor: a trace running across a grid at the top, a bar graph,
 // and rows of readings below, all behind scan lines and a bulging glass in a dark bezel round the
 // edge (so the tile's edges meet).
-TextureSet Screen() {
-    return Paint(
-        [](float u, float v) {
-            Rgb dark = FromHex(0x03100a), glow = FromHex(0x58f090), dim = FromHex(0x1a5a34);
-            float edge = std::min({u, v, 1.0f - u, 1.0f - v});
-            if (edge < 0.04f) return Texel{FromHex(0x0c0e0e), 0.45f};
-            Rgb c = Mix(dark, FromHex(0x06180e), Fbm(u, v, 4, 4, 2, 131));
-            float x = (u - 0.04f) / 0.92f, y = (v - 0.04f) / 0.92f;
-            float ink = 0.0f;
-            if (y < 0.42f) {
-                // The grid and the trace: a carrier with a slow swell and noise on it.
-                if (std::fmod(x * 10.0f, 1.0f) < 0.02f || std::fmod(y / 0.42f * 5.0f, 1.0f) < 0.03f) ink = 0.3f;
-                float trace = 0.21f +
-                              0.12f * std::sin(x * 6.28318f * 3.0f) * (0.6f + 0.4f * std::sin(x * 6.28318f * 0.7f)) +
-                              0.03f * (Fbm(x, 0.5f, 64, 1, 2, 132) - 0.5f);
-                if (std::abs(y - trace) < 0.008f) ink = 1.0f;
-                if (x > 0.78f) {
-                    // Bars at the right.
-                    int bar = static_cast<int>((x - 0.78f) / 0.055f);
-                    float height = 0.1f + 0.28f * Rand(bar, 0, 133);
-                    if (std::fmod(x - 0.78f, 0.055f) < 0.04f && y > 0.4f - height) ink = 0.8f;
-                }
-            } else if (y > 0.48f) {
-                // Rows of readings: blocks of character cells of random widths, some columns brighter.
-                int row = static_cast<int>((y - 0.48f) / 0.075f);
-                float inRow = std::fmod(y - 0.48f, 0.075f) / 0.075f;
-                int cell = static_cast<int>(x * 40.0f);
-                float inCell = std::fmod(x * 40.0f, 1.0f);
-                bool word = Rand(cell / 4 + row * 3, row, 134) > 0.3f && Rand(cell, row, 135) > 0.15f;
-                if (word && inRow > 0.2f && inRow < 0.75f && inCell > 0.12f && inCell < 0.82f) {
-                    // A character: a few strokes of a 3 x 5 grid.
-                    int gx = static_cast<int>((inCell - 0.12f) / 0.7f * 3.0f),
-                        gy = static_cast<int>((inRow - 0.2f) / 0.55f * 5.0f);
-                    if (Rand(cell * 16 + gx, row * 8 + gy, 136) > 0.45f) ink = cell < 12 ? 0.6f : 0.9f;
-                }
-            }
-            c = Mix(c, ink > 0.5f ? glow : dim, ink);
-            float scan = 0.8f + 0.2f * std::sin(v * 6.28318f * 128.0f);
-            // The glass bulges a little, as a tube's face does.
-            float bulge = 0.75f * (1.0f - 2.0f * ((u - 0.5f) * (u - 0.5f) + (v - 0.5f) * (v - 0.5f)));
-            return Texel{Scale(c, scan), bulge};
-        },
-        1.0f, 200.0f);
+Texel Screen(float u, float v) {
+    Rgb dark = FromHex(0x03100a), glow = FromHex(0x58f090), dim = FromHex(0x1a5a34);
+    float edge = std::min({u, v, 1.0f - u, 1.0f - v});
+    if (edge < 0.04f) return Texel{FromHex(0x0c0e0e), 0.45f};
+    Rgb c = Mix(dark, FromHex(0x06180e), Fbm(u, v, 4, 4, 2, 131));
+    float x = (u - 0.04f) / 0.92f, y = (v - 0.04f) / 0.92f;
+    float ink = 0.0f;
+    if (y < 0.42f) {
+        // The grid and the trace: a carrier with a slow swell and noise on it.
+        if (std::fmod(x * 10.0f, 1.0f) < 0.02f || std::fmod(y / 0.42f * 5.0f, 1.0f) < 0.03f) ink = 0.3f;
+        float trace = 0.21f + 0.12f * std::sin(x * 6.28318f * 3.0f) * (0.6f + 0.4f * std::sin(x * 6.28318f * 0.7f)) +
+                      0.03f * (Fbm(x, 0.5f, 64, 1, 2, 132) - 0.5f);
+        if (std::abs(y - trace) < 0.008f) ink = 1.0f;
+        if (x > 0.78f) {
+            // Bars at the right.
+            int bar = static_cast<int>((x - 0.78f) / 0.055f);
+            float height = 0.1f + 0.28f * Rand(bar, 0, 133);
+            if (std::fmod(x - 0.78f, 0.055f) < 0.04f && y > 0.4f - height) ink = 0.8f;
+        }
+    } else if (y > 0.48f) {
+        // Rows of readings: blocks of character cells of random widths, some columns brighter.
+        int row = static_cast<int>((y - 0.48f) / 0.075f);
+        float inRow = std::fmod(y - 0.48f, 0.075f) / 0.075f;
+        int cell = static_cast<int>(x * 40.0f);
+        float inCell = std::fmod(x * 40.0f, 1.0f);
+        bool word = Rand(cell / 4 + row * 3, row, 134) > 0.3f && Rand(cell, row, 135) > 0.15f;
+        if (word && inRow > 0.2f && inRow < 0.75f && inCell > 0.12f && inCell < 0.82f) {
+            // A character: a few strokes of a 3 x 5 grid.
+            int gx = static_cast<int>((inCell - 0.12f) / 0.7f * 3.0f),
+                gy = static_cast<int>((inRow - 0.2f) / 0.55f * 5.0f);
+            if (Rand(cell * 16 + gx, row * 8 + gy, 136) > 0.45f) ink = cell < 12 ? 0.6f : 0.9f;
+        }
+    }
+    c = Mix(c, ink > 0.5f ? glow : dim, ink);
+    float scan = 0.8f + 0.2f * std::sin(v * 6.28318f * 128.0f);
+    // The glass bulges a little, as a tube's face does.
+    float bulge = 0.75f * (1.0f - 2.0f * ((u - 0.5f) * (u - 0.5f) + (v - 0.5f) * (v - 0.5f)));
+    return Texel{Scale(c, scan), bulge};
 }
 
 }  // namespace
@@ -441,20 +391,24 @@ TextureImage NormalMapFromHeights(const std::vector<float>& heights, int width, 
 }
 
 std::vector<TextureSource> AllTextureSources() {
+    // A recipe painted with its gain and relief depth (see Paint).
+    auto Painted = [](Texel (*recipe)(float u, float v), float gain, float depth) {
+        return [=] { return Paint(recipe, gain, depth); };
+    };
     return {
-        {"Textures/Bark", Bark},
-        {"Textures/Leaves", Leaves},
-        {"Textures/Grass", Grass},
-        {"Textures/Earth", Earth},
-        {"Textures/Cement", Cement},
-        {"Textures/Wood", Wood},
-        {"Textures/RustedMetal", RustedMetal},
+        {"Textures/Bark", Painted(Bark, 1.7f, 10.0f)},
+        {"Textures/Leaves", Painted(Leaves, 1.8f, 6.0f)},
+        {"Textures/Grass", Painted(Grass, 1.8f, 5.0f)},
+        {"Textures/Earth", Painted(Earth, 1.8f, 7.0f)},
+        {"Textures/Cement", Painted(Cement, 1.0f, 4.0f)},
+        {"Textures/Wood", Painted(Wood, 1.6f, 6.0f)},
+        {"Textures/RustedMetal", Painted(RustedMetal, 1.0f, 4.0f)},
         {"Textures/PaintedWall", PaintedWall},
-        {"Textures/TrodPath", TrodPath},
-        {"Textures/HazardStripes", HazardStripes},
-        {"Textures/PaintedSteel", PaintedSteel},
-        {"Textures/Moss", Moss},
-        {"Textures/Screen", Screen},
+        {"Textures/TrodPath", Painted(TrodPath, 1.6f, 6.0f)},
+        {"Textures/HazardStripes", Painted(HazardStripes, 1.0f, 8.0f)},
+        {"Textures/PaintedSteel", Painted(PaintedSteel, 1.0f, 4.0f)},
+        {"Textures/Moss", Painted(Moss, 1.6f, 8.0f)},
+        {"Textures/Screen", Painted(Screen, 1.0f, 200.0f)},
     };
 }
 
