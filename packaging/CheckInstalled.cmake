@@ -15,7 +15,7 @@ foreach(f IN ITEMS bin/murel bin/murel-tool share/murel/assets/Scenes/BuildList.
                    share/murel/assets/Resources/CompressionAssetDB.asset share/murel/fonts/wqy-microhei.ttc
                    share/murel/fonts/wqy-microhei.LICENSE share/applications/${APP_ID}.desktop
                    share/metainfo/${APP_ID}.metainfo.xml share/icons/hicolor/48x48/apps/${APP_ID}.png
-                   share/icons/hicolor/256x256/apps/${APP_ID}.png share/man/man6/murel.6 share/man/man1/murel-tool.1
+                   share/icons/hicolor/256x256/apps/${APP_ID}.png share/man/man6/murel.6.gz share/man/man1/murel-tool.1.gz
                    share/doc/murel/LICENSE share/doc/murel/CHANGELOG.md)
   if(NOT EXISTS ${P}/${f})
     message(FATAL_ERROR "the install lacks ${f}")
@@ -66,6 +66,15 @@ if(NOT MAN)
   message(FATAL_ERROR "man is missing (Debian package man-db; scripts/bootstrap installs it)")
 endif()
 foreach(page IN ITEMS man6/murel.6 man1/murel-tool.1)
+  # Installed compressed only, and really gzip (its magic bytes), not a page merely named .gz.
+  if(EXISTS ${P}/share/man/${page})
+    message(FATAL_ERROR "the manual page ${page} is installed uncompressed")
+  endif()
+  set(page ${page}.gz)
+  file(READ ${P}/share/man/${page} magic LIMIT 2 HEX)
+  if(NOT magic STREQUAL "1f8b")
+    message(FATAL_ERROR "the manual page ${page} is not gzipped")
+  endif()
   execute_process(COMMAND ${CMAKE_COMMAND} -E env MANWIDTH=100 ${MAN} --warnings -l ${P}/share/man/${page}
                   RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
   if(NOT rc EQUAL 0 OR NOT err STREQUAL "" OR NOT out MATCHES "EXIT STATUS")
