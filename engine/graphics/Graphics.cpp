@@ -3,7 +3,10 @@
 #include <fmt/format.h>
 #include <stb_image.h>
 
+#include <limits>
+
 #include "engine/core/Errors.h"
+#include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/data/Resources.h"
 
@@ -28,13 +31,41 @@ Texture2D* Texture2D::Create(std::string name, int width, int height, std::vecto
         Resources::Adopt(std::make_unique<Texture2D>(std::move(name), width, height, std::move(rgba))));
 }
 
+Texture2D::Texture2D(std::string name, int width, int height, std::future<std::vector<std::uint8_t>> decoding)
+    : Object(std::move(name)), width_(width), height_(height), decoding_(std::move(decoding)) {}
+
 std::unique_ptr<Texture2D> Texture2D::FromPng(std::string name, const std::vector<std::uint8_t>& bytes) {
     int w = 0, h = 0, n = 0;
-    unsigned char* data = stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &n, 4);
-    if (!data) throw Error(fmt::format("not a readable PNG image ({})", stbi_failure_reason()));
-    std::vector<std::uint8_t> pixels(data, data + static_cast<std::size_t>(w) * h * 4);
-    stbi_image_free(data);
-    return std::make_unique<Texture2D>(std::move(name), w, h, std::move(pixels));
+    if (bytes.size() > static_cast<std::size_t>(std::numeric_limits<int>::max()) ||
+        !stbi_info_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &n) || w <= 0 || h <= 0)
+        throw Error(fmt::format("not a readable PNG image ({})", stbi_failure_reason()));
+    auto decode = [w, h, data = bytes]() {
+        int dw = 0, dh = 0, dn = 0;
+        unsigned char* texels = stbi_load_from_memory(data.data(), static_cast<int>(data.size()), &dw, &dh, &dn, 4);
+        if (!texels) throw Error(fmt::format("not a readable PNG image ({})", stbi_failure_reason()));
+        std::vector<std::uint8_t> pixels;
+        if (dw == w && dh == h) pixels.assign(texels, texels + static_cast<std::size_t>(w) * h * 4);
+        stbi_image_free(texels);
+        if (pixels.empty()) throw Error("the PNG image's size changed while it was read");
+        return pixels;
+    };
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+    // No threads: the texels are decoded when first used.
+    constexpr auto policy = std::launch::deferred;
+#else
+    constexpr auto policy = std::launch::async;
+#endif
+    return std::unique_ptr<Texture2D>(new Texture2D(std::move(name), w, h, std::async(policy, std::move(decode))));
+}
+
+void Texture2D::FinishDecoding() const {
+    try {
+        pixels_ = decoding_.get();
+    } catch (const std::exception& e) {
+        Debug::LogError(fmt::format("the texture '{}' cannot be decoded: {}; it is drawn grey", Name(), e.what()));
+        pixels_.assign(static_cast<std::size_t>(width_) * height_ * 4, 128);
+        for (std::size_t i = 3; i < pixels_.size(); i += 4) pixels_[i] = 255;
+    }
 }
 
 Material* Material::Create(std::string name, Color color) {

@@ -6,6 +6,7 @@
 // Colours are written as they look on screen (sRGB); the renderer lights in linear space and
 // converts on output.
 #include <cstdint>
+#include <future>
 #include <memory>
 #include <vector>
 
@@ -18,6 +19,9 @@ namespace engine {
 
 // An RGBA8 image, rows from the top. Textures are assets ("Textures/Bark" reads
 // Resources/Textures/Bark.png); the renderer makes mipmaps when it uploads them.
+// A texture read from a PNG knows its size at once and decodes its texels on a thread of its own
+// (where the platform has threads), so a scene load does not wait for pictures it does not show
+// yet; the first use of Pixels() waits for them.
 class Texture2D : public Object {
 public:
     Texture2D(std::string name, int width, int height, std::vector<std::uint8_t> rgba);
@@ -27,11 +31,19 @@ public:
     static std::unique_ptr<Texture2D> FromPng(std::string name, const std::vector<std::uint8_t>& bytes);
     int width() const { return width_; }
     int height() const { return height_; }
-    const std::vector<std::uint8_t>& Pixels() const { return pixels_; }
+    // width x height x 4 bytes. A PNG whose body turns out unreadable logs an error naming the
+    // texture and gives mid grey texels, so the scene still draws.
+    const std::vector<std::uint8_t>& Pixels() const {
+        if (decoding_.valid()) FinishDecoding();
+        return pixels_;
+    }
 
 private:
+    Texture2D(std::string name, int width, int height, std::future<std::vector<std::uint8_t>> decoding);
+    void FinishDecoding() const;
     int width_, height_;
-    std::vector<std::uint8_t> pixels_;
+    mutable std::vector<std::uint8_t> pixels_;
+    mutable std::future<std::vector<std::uint8_t>> decoding_;
 };
 
 // A surface look. Materials are assets: the World owns them, scenes and code hold engine::Ref.
