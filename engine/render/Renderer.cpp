@@ -19,6 +19,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/graphics/Graphics.h"
+#include "engine/graphics/MipLevels.h"
 #include "engine/render/Shaders.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
@@ -485,7 +486,11 @@ struct Renderer::Impl {
             // Rows arrive top first; the sampling direction does not matter for repeating surfaces.
             glTexImage2D(GL_TEXTURE_2D, 0, data ? GL_RGBA8 : GL_SRGB8_ALPHA8, tex.width(), tex.height(), 0, GL_RGBA,
                          GL_UNSIGNED_BYTE, tex.Pixels().data());
-            glGenerateMipmap(GL_TEXTURE_2D);
+            // The smaller levels come from the CPU: a software rasteriser makes each with a draw.
+            int level = 0;
+            for (const MipLevel& m : MipLevelsBelow(tex.Pixels().data(), tex.width(), tex.height(), !data))
+                glTexImage2D(GL_TEXTURE_2D, ++level, data ? GL_RGBA8 : GL_SRGB8_ALPHA8, m.width, m.height, 0, GL_RGBA,
+                             GL_UNSIGNED_BYTE, m.rgba.data());
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
