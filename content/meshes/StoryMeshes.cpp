@@ -439,7 +439,9 @@ void BuildScrew(engine::Mesh& mesh) {
 }
 
 // The wire box: a 0.6 x 0.5 x 0.15 m case on the wall (its back at z 0, front towards -z) with
-// four sockets down each side of its open face. Sub-meshes: 0 case, 1 sockets.
+// four sockets down each side of its open face. Sub-meshes: 0 case, 1 sockets. The sockets reach
+// 3.5 cm out from the back, where the coloured plates the box's template puts on them begin, so
+// each plate and the mark on it show whole in front of its socket.
 void BuildWireBox(engine::Mesh& mesh) {
     MeshBuilder b(2);
     b.BoxBetween({-0.3f, -0.25f, -0.02f}, {0.3f, 0.25f, 0.0f});
@@ -449,7 +451,7 @@ void BuildWireBox(engine::Mesh& mesh) {
     b.BoxBetween({-0.28f, 0.23f, -0.15f}, {0.28f, 0.25f, -0.02f});
     b.Use(1);
     for (float x : {-0.2f, 0.2f})
-        for (int i = 0; i < 4; ++i) b.Box({x, 0.15f - 0.1f * static_cast<float>(i), -0.04f}, {0.05f, 0.04f, 0.04f});
+        for (int i = 0; i < 4; ++i) b.Box({x, 0.15f - 0.1f * static_cast<float>(i), -0.0275f}, {0.05f, 0.04f, 0.015f});
     b.Build(mesh);
 }
 
