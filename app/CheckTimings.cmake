@@ -1,7 +1,8 @@
 # Runs `murel play --timings` as the README shows it (no --frames: it ends by itself at the menu's
 # first interactive frame) in an offscreen window with sound rendered into memory, and fails
 # unless every line of the start-up timings is there, each figure is positive and they are in
-# order: each phase starts before it ends, and everything the main menu needs is done by its first
+# order: each phase starts before it ends, and everything the main menu needs (all but the host,
+# which starts beside the boot) is done by its first
 # frame, which comes no later than its first interactive frame. No figure is held to a limit.
 # cmake -DMUREL=<murel> -DPREFS=<scratch store> -P CheckTimings.cmake
 function(clean)
@@ -43,7 +44,12 @@ foreach(phase IN ITEMS "window set-up" "game world set-up" "host start" "audio s
   set(start ${CMAKE_MATCH_1})
   set(end ${CMAKE_MATCH_2})
   set(total ${CMAKE_MATCH_3})
-  if(NOT start GREATER 0 OR NOT end GREATER start OR NOT total GREATER 0 OR start LESS main OR end GREATER first_frame)
+  # The host starts on a thread of its own beside the boot: it may still be starting at the first frame.
+  set(late FALSE)
+  if(NOT phase STREQUAL "host start" AND end GREATER first_frame)
+    set(late TRUE)
+  endif()
+  if(NOT start GREATER 0 OR NOT end GREATER start OR NOT total GREATER 0 OR start LESS main OR late)
     message(FATAL_ERROR "${phase}: ${start} to ${end} ms (${total} ms) is not positive and ordered between main "
                         "(${main} ms) and the first frame (${first_frame} ms):\n${out}")
   endif()

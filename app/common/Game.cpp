@@ -109,16 +109,12 @@ std::unique_ptr<engine::World> CreateGameWorld(const GameOptions& options) {
     // The host application's Java side: commands from it reach scene objects each frame.
     engine::InstallHostMessages(*world);
     engine::InstallReflectedMessageInvoker();
+    // The JVM starts beside the boot and the first frames; a host call made before it is up
+    // waits for it (a failed start leaves a host that does nothing and says why once).
     if (options.startHost && !engine::CurrentHost()) {
-        try {
-            engine::timeline::Scoped timed("host start");
-            engine::JvmOptions jvm;
-            jvm.executable = options.executable;
-            engine::SetCurrentHost(engine::StartJvmHost(jvm));
-        } catch (const std::exception& e) {
-            // The game goes on without a host: host calls do nothing, and the first one says why.
-            engine::SetCurrentHost(std::make_unique<engine::NullJavaHost>(e.what()));
-        }
+        engine::JvmOptions jvm;
+        jvm.executable = options.executable;
+        engine::SetCurrentHost(engine::StartHostInBackground([jvm] { return engine::StartJvmHost(jvm); }));
     }
     return world;
 }

@@ -17,6 +17,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/StartupTimeline.h"
 #include "engine/core/Time.h"
+#include "engine/host/JavaHost.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Window.h"
 #include "engine/ui/EventSystem.h"
@@ -222,8 +223,10 @@ int RunWindowed(const murel::GameOptions& options, const PlayOptions& play) {
                 firstFrameMs = engine::timeline::SinceProcessStartMs();
             }
             if (interactive || last_frame) {
-                murel::PrintStartupTimings(firstFrameMs, interactive ? frame : 0,
-                                           engine::timeline::SinceProcessStartMs());
+                const double interactiveMs = engine::timeline::SinceProcessStartMs();
+                // The host starts on its own thread; its span is complete once it is up.
+                if (engine::JavaHost* host = engine::CurrentHost()) host->WaitUntilUp();
+                murel::PrintStartupTimings(firstFrameMs, interactive ? frame : 0, interactiveMs);
                 timingsPrinted = true;
             }
         }

@@ -33,8 +33,9 @@ void PrintStartupTimings(double firstFrameMs, int interactiveFrame, double inter
                 engine::timeline::ProcessStartResolutionMs());
     engine::timeline::Span main = engine::timeline::Find("main entered");
     std::printf("murel: timing main entered: %.3f ms\n", main.firstStartMs);
-    // Roughly in the order they begin. The game World's set-up holds the host's start (and the
-    // audio set-up when the mixer opens the device); the boot holds the start-up steps, among
+    // Roughly in the order they begin. The game World's set-up holds the audio set-up (when the
+    // mixer opens the device); the host starts on a thread of its own beside the boot and the
+    // first frames, so its span may end after them. The boot holds the start-up steps, among
     // them the translation, and the first scene's load, which holds the restores of what the
     // scene uses. A phase that never ran says so.
     const char* phases[] = {"window set-up",

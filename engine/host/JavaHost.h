@@ -33,6 +33,9 @@ public:
     virtual Value CallActivity(std::string_view method, const ValueList& args) = 0;
     // Static method `method` of the activity's class.
     virtual Value CallActivityStatic(std::string_view method, const ValueList& args) = 0;
+    // Returns once the host can take calls (at once for every host but one started in the
+    // background).
+    virtual void WaitUntilUp() {}
 };
 
 // The process's host, or null when none was started.
@@ -57,6 +60,11 @@ struct JvmOptions {
 // else $JAVA_HOME/lib/server, the JDK the build was configured with, or the loader's search path. The JVM runs with
 // -Xrs. Throws HostCallError when the JVM or the host classes cannot be had.
 std::unique_ptr<JavaHost> StartJvmHost(const JvmOptions& options);
+// A host that `start` makes on a thread of its own (where the platform has threads), so the game
+// loads and draws meanwhile. A call made before it is up waits for it: calls reach the host in
+// the order they were made, each with its own answer. A start that throws leaves a NullJavaHost
+// with the reason. The host start is timed as the "host start" span of the start-up timings.
+std::unique_ptr<JavaHost> StartHostInBackground(std::function<std::unique_ptr<JavaHost>()> start);
 // The host classes StartJvmHost would use ("" when none are found).
 std::string FindHostClassPath(const JvmOptions& options);
 // The libjvm StartJvmHost would load ("" when there is none, or the build has no Java bridge).

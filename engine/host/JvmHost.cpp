@@ -12,6 +12,8 @@
 
 #if MUREL_HOST_JNI
 #include <dlfcn.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 #include <jni.h>
 #endif
 
@@ -322,6 +324,9 @@ std::unique_ptr<JavaHost> StartJvmHost(const JvmOptions& options) {
             jvm = nullptr;
             throw HostCallError("the Java virtual machine could not be started");
         }
+        // The creating thread is attached as the JVM's main thread; one other than the process's
+        // first (a background start) is detached when it ends, as every attached thread is.
+        if (static_cast<pid_t>(syscall(SYS_gettid)) != getpid()) attachedThread.attached = true;
     } else {
         env = Env();
     }

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <atomic>
+#include <chrono>
+#include <future>
 #include <thread>
 
 #include "engine/core/GameObject.h"
@@ -139,6 +142,53 @@ TEST_F(WorldTest, TheReflectedInvokerCallsARegisteredOneTextMethod) {
 }
 
 // Runs before any JVM of this process starts (tests run in the order they are declared).
+TEST_F(WorldTest, CallsMadeWhileTheHostStartsWaitForItAndKeepTheirOrder) {
+    InstallTestInvoker();
+    InstallHostMessages(world());
+    auto* r = GameObject::Create("AutoAdSettings")->AddComponent<Receiver>();
+    std::promise<void> go;
+    std::atomic<bool> up{false};
+    FakeJavaHost* fake = nullptr;
+    std::unique_ptr<JavaHost> host = StartHostInBackground([&, started = go.get_future().share()] {
+        started.wait();
+        // The host may send while it starts; that arrives before anything sent later.
+        PostHostMessage({"AutoAdSettings", "Receiver", "sent while starting"});
+        auto made = std::make_unique<FakeJavaHost>();
+        made->On("GetAppLanguage", [](const ValueList&) { return Value(std::int32_t{2}); });
+        made->On("ShowBannerAd", [](const ValueList&) { return Value(); });
+        made->On("Version", [](const ValueList&) { return Value(std::string("1")); });
+        fake = made.get();
+        up = true;
+        return std::unique_ptr<JavaHost>(std::move(made));
+    });
+    std::thread release([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        go.set_value();
+    });
+    host->CallActivity("ShowBannerAd", {Value(true)});
+    EXPECT_TRUE(up) << "the first call returned before the host was up";
+    EXPECT_EQ(host->CallActivity("GetAppLanguage", {}).As<std::int32_t>(), 2);
+    EXPECT_EQ(host->CallActivityStatic("Version", {}).As<std::string>(), "1");
+    release.join();
+    ASSERT_NE(fake, nullptr);
+    std::vector<std::string> order;
+    for (const auto& c : fake->calls) order.push_back(c.method + (c.isStatic ? " (static)" : ""));
+    EXPECT_EQ(order, (std::vector<std::string>{"ShowBannerAd", "GetAppLanguage", "Version (static)"}));
+    EXPECT_EQ(fake->calls[0].args.size(), 1u);
+    PostHostMessage({"AutoAdSettings", "Receiver", "sent once up"});
+    Step();
+    EXPECT_EQ(r->texts, (std::vector<std::string>{"sent while starting", "sent once up"}));
+    SetMessageInvoker(nullptr);
+}
+
+TEST_F(WorldTest, AHostThatFailsToStartInTheBackgroundAnswersNothingAndSaysWhy) {
+    std::unique_ptr<JavaHost> host =
+        StartHostInBackground([]() -> std::unique_ptr<JavaHost> { throw HostCallError("no JVM on this machine"); });
+    EXPECT_TRUE(host->CallActivity("GetAppLanguage", {}).IsEmpty());
+    EXPECT_TRUE(host->CallActivityStatic("Version", {}).IsEmpty());
+    EXPECT_NE(host->Description().find("no JVM on this machine"), std::string::npos) << host->Description();
+}
+
 TEST(JvmHostStartTest, WithoutALoadableJvmTheStartSaysWhatIsMissing) {
     const char* before = std::getenv("MUREL_JVM");
     std::string keep = before ? before : "";
@@ -158,7 +208,8 @@ TEST(JvmHostStartTest, WithoutALoadableJvmTheStartSaysWhatIsMissing) {
         unsetenv("MUREL_JVM");
 }
 
-// One JVM serves the whole process: a JVM cannot be started twice. Without a JDK (no libjvm to
+// One JVM serves the whole process: a JVM cannot be started twice. It is started in the background, as
+// the game starts it, and a failed start shows as the NullJavaHost's empty answers. Without a JDK (no libjvm to
 // load, or the host classes were not built) these tests skip.
 class JvmHostTest : public WorldTest {
 protected:
@@ -171,7 +222,9 @@ protected:
             return;
         }
         try {
-            jvm = StartJvmHost(o).release();
+            // As the game starts it: on a thread of its own, the calls coming from this one.
+            jvm = StartHostInBackground([o] { return StartJvmHost(o); }).release();
+            jvm->WaitUntilUp();
         } catch (const std::exception& e) {
             startError = e.what();
         }
