@@ -73,6 +73,8 @@ void RegisterMenuScreens() {
     Reflect::Class<AimDot>("AimDot")
         .Base<Behaviour>()
         .Field("dot", &AimDot::dot)
+        .Field("nameLabel", &AimDot::nameLabel)
+        .Field("nameShadow", &AimDot::nameShadow)
         .Field("size", &AimDot::size)
         .Field("targetSize", &AimDot::targetSize)
         .Field("idleColor", &AimDot::idleColor)

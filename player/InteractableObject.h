@@ -1,6 +1,8 @@
 #pragma once
 // Something the player can use by looking at it and pressing "Interact". What using it does is
 // bound in the scene data to its event lists (open a door, take the screwdriver, pull a lever).
+#include <string>
+
 #include "engine/anim/Animation.h"
 #include "engine/core/Behaviour.h"
 #include "engine/data/EventList.h"
@@ -11,6 +13,9 @@ public:
     engine::EventList onStopInteractingEvent;
     engine::EventList onLookedAtEvent;
     engine::EventList onStopLookingEvent;
+    // What the player calls it ("Door"), shown under the desktop's aim dot while it is aimed at:
+    // the English text, translated when shown. Empty: nothing is shown.
+    std::string displayName;
     bool isBeeingLookedAt = false;
     bool playinteractAnimationWhenInteracted = true;
     bool playGrabAnimationWhenInteracted = false;  // used when the interact animation is off

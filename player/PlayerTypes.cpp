@@ -209,6 +209,7 @@ void RegisterPlayerTypes() {
         .Field("onStopInteractingEvent", &InteractableObject::onStopInteractingEvent)
         .Field("onLookedAtEvent", &InteractableObject::onLookedAtEvent)
         .Field("onStopLookingEvent", &InteractableObject::onStopLookingEvent)
+        .Field("displayName", &InteractableObject::displayName)
         .Field("isBeeingLookedAt", &InteractableObject::isBeeingLookedAt)
         .Field("playinteractAnimationWhenInteracted", &InteractableObject::playinteractAnimationWhenInteracted)
         .Field("playGrabAnimationWhenInteracted", &InteractableObject::playGrabAnimationWhenInteracted)

@@ -211,8 +211,9 @@ private:
     bool firstLanguage_ = true;
 };
 
-// Texts that scene and template documents show: the text of labels and rich texts, and the
-// option texts of rich drop-down lists (the members the translator translates).
+// Texts that scene and template documents show: the text of labels and rich texts, the
+// option texts of rich drop-down lists (the members the translator translates), and the names
+// of usable things, which the aim dot translates when it shows them.
 void ShownTexts(const ordered_json& node, const std::string& file,
                 std::vector<std::pair<std::string, std::string>>& out) {
     static const engine::TypeInfo* text = engine::TypeRegistry::Find("engine.Text");
@@ -229,6 +230,8 @@ void ShownTexts(const ordered_json& node, const std::string& file,
         if (type && ((text && type->IsA(text)) || (rich && type->IsA(rich))) && fields.contains("text") &&
             fields["text"].is_string())
             out.emplace_back(file, fields["text"].get<std::string>());
+        if (node["type"] == "InteractableObject" && fields.contains("displayName") && fields["displayName"].is_string())
+            out.emplace_back(file, fields["displayName"].get<std::string>());
         if (type && dropdown && type->IsA(dropdown) && fields.contains("m_Options")) {
             const ordered_json& outer = fields["m_Options"];
             if (outer.is_object() && outer.contains("m_Options") && outer["m_Options"].is_array())

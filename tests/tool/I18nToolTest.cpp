@@ -51,17 +51,20 @@ TEST_F(I18nToolTest, LookupUsesTheGamesTrimmingAndPairing) {
 TEST_F(I18nToolTest, CheckReportsWhatTheShippedFilesMiss) {
     fs::path src = dir / "src", built = dir / "built";
     auto pack = [&] { return RunToolBinary({"asset", "pack", src.string(), built.string()}); };
-    auto scene = [&](const std::string& text) {
+    // A label, a drop-down list and a usable thing's name.
+    auto scene = [&](const std::string& text, const std::string& thing) {
         WriteFile(
             built / "Scenes" / "Title.scene",
             R"({"objects": [{"name": "Title", "components": [{"type": "Text", "fields": {"text": ")" + text +
-                R"("}}, {"type": "RichDropdown", "fields": {"m_Options": {"m_Options": [{"m_Text": "Low"}]}}}]}]})");
+                R"("}}, {"type": "RichDropdown", "fields": {"m_Options": {"m_Options": [{"m_Text": "Low"}]}}}]},)" +
+                R"({"name": "Grip", "components": [{"type": "InteractableObject", "fields": {"displayName": ")" +
+                thing + R"("}}]}]})");
     };
     WriteFile(src / "Source" / "Translation_Key.txt", "Play\nLow\n");
     WriteFile(src / "Source" / "Translation_English.txt", "Play\nLow\n");
     WriteFile(src / "Source" / "Translation_Chinese.txt", "开始\n低\n");
     ASSERT_EQ(pack().exitCode, 0);
-    scene("  Play ");
+    scene("  Play ", "Low");
     auto complete = RunToolBinary({"i18n", "check", "--assets", built.string()});
     EXPECT_EQ(complete.exitCode, 0) << complete.out << complete.err;
     EXPECT_NE(complete.out.find("complete"), std::string::npos) << complete.out;
@@ -72,7 +75,7 @@ TEST_F(I18nToolTest, CheckReportsWhatTheShippedFilesMiss) {
     WriteFile(src / "Source" / "Translation_English.txt", "Play\n\nLow\n");
     WriteFile(src / "Source" / "Translation_Chinese.txt", "开始\n低\n开始\n多余\n");
     ASSERT_EQ(pack().exitCode, 0);
-    scene("Quit");
+    scene("Quit", "Ladder");
     auto run = RunToolBinary({"--json", "i18n", "check", "--assets", built.string()});
     EXPECT_EQ(run.exitCode, 1) << run.err;
     auto report = nlohmann::json::parse(run.out);
@@ -83,7 +86,8 @@ TEST_F(I18nToolTest, CheckReportsWhatTheShippedFilesMiss) {
               nlohmann::json::parse(R"([{"entry": 3, "key": "Play"}])"));
     EXPECT_EQ(report["languages"]["Translation_Chinese"]["withoutKey"],
               nlohmann::json::parse(R"([{"entry": 4, "text": "多余"}])"));
-    EXPECT_EQ(report["shownWithoutKey"], nlohmann::json::parse(R"([{"file": "Scenes/Title.scene", "text": "Quit"}])"));
+    EXPECT_EQ(report["shownWithoutKey"], nlohmann::json::parse(R"([{"file": "Scenes/Title.scene", "text": "Quit"},
+                                                                  {"file": "Scenes/Title.scene", "text": "Ladder"}])"));
 
     // A folder without packed translation files is not silently complete.
     fs::create_directories(dir / "empty");
