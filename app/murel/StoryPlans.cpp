@@ -179,7 +179,11 @@ Plan ForestPlan() {
 // the tool crate, the panel's four screws over the wire box on the west wall, and the hatch.
 Plan TowerPlan() {
     Plan plan;
-    Add(plan, Interact("get on the tower's ladder", "Radio Tower/Ladder Grip", "", 30.0f));
+    // The climb goes on from the forest: the scene starts with the player on this ladder.
+    Add(plan, WaitFor("start on the tower's ladder", 5.0f, [](StoryBot& b) {
+            engine::GameObject* climber = b.Find("Player/Climbing Body");
+            return climber && climber->activeInHierarchy();
+        }));
     Add(plan, Climb("climb to the equipment room", 51.2f, true, 90.0f, "climbed into the equipment room"));
     Add(plan, WaitFor("step into the room", 10.0f, [](StoryBot& b) { return b.StepTime() > 1.5f; }));
     Add(plan, Interact("take the screwdriver", "Screwdriver", "screwdriver taken", 40.0f));

@@ -31,6 +31,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/view/Camera.h"
 #include "engine/view/Screen.h"
+#include "tests/support/SteadyControl.h"
 #include "tests/scenes/GameWorldFixture.h"
 #include "tests/support/TestWorld.h"
 
@@ -414,8 +415,23 @@ void FallsToDeathFrom(World& world, Vector3 from) {
 }
 
 const StoryProbe StoryProbes[] = {
-    {"FallingOffTheTowersLowerPlatformIsFatal", "TowerScene",
-     [](World& world) { FallsToDeathFrom(world, Vector3(0.0f, 30.5f, -6.0f)); }},
+    // The climb from the forest goes on: the tower's scene puts the player on its ladder, where
+    // holding forward climbs on (standing at the ladder's foot looked like being stuck on it).
+    {"TheTowerStartsWithThePlayerClimbing", "TowerScene",
+     [](World& world) {
+         RunFor(world, 3.5f);  // the mount and its look up the ladder
+         GameObject* player = FindInScene(world, "Player");
+         ASSERT_NE(player, nullptr);
+         GameObject* climbing = player->transform()->Find("Climbing Body")->gameObject();
+         EXPECT_TRUE(climbing->activeInHierarchy()) << "the tower starts with the player off the ladder";
+         EXPECT_FALSE(player->transform()->Find("Walking Body")->gameObject()->activeInHierarchy());
+         const float startY = climbing->transform()->Position().y;
+         auto* forward = GameObject::Create("Forward")->AddComponent<murel::test::SteadyControl<Vector2>>();
+         forward->key = "Move";
+         forward->value = {0.0f, 1.0f};
+         RunFor(world, 2.0f);
+         EXPECT_GT(climbing->transform()->Position().y, startY + 1.0f) << "holding forward does not climb";
+     }},
     {"FallingOffTheEquipmentRoomRoofIsFatal", "ChaseScene",
      [](World& world) { FallsToDeathFrom(world, Vector3(4.5f, 90.5f, 2.0f)); }},
     {"WalkingOffTheForestIsFatal", "ForestScene",
