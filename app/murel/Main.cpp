@@ -18,6 +18,7 @@
 #include "engine/core/StartupTimeline.h"
 #include "engine/core/Time.h"
 #include "engine/host/JavaHost.h"
+#include "engine/render/ProgramCache.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Window.h"
 #include "engine/ui/EventSystem.h"
@@ -101,7 +102,9 @@ int RunWindowed(const murel::GameOptions& options, const PlayOptions& play) {
     std::unique_ptr<murel::AudioOut> audioOut;
     if (!murel::StartAudioOut(*world, options, audioOut)) return 1;
     engine::render::Window* w = window.get();
-    engine::render::Renderer renderer(window->Gl(), options.font);
+    engine::render::GlProfile gl = window->Gl();
+    gl.programCache = engine::render::DefaultProgramCacheFolder().string();
+    engine::render::Renderer renderer(gl, options.font);
     std::unique_ptr<murel::InputRecorder> recorder;
     murel::Recording header;
     header.width = window->Width();

@@ -20,6 +20,7 @@
 #include "engine/core/World.h"
 #include "engine/graphics/Graphics.h"
 #include "engine/graphics/MipLevels.h"
+#include "engine/render/ProgramCache.h"
 #include "engine/render/Shaders.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
@@ -34,40 +35,23 @@ namespace engine::render {
 
 namespace {
 
-// One shader from its parts: the context's prelude, variant defines, then the source.
-GLuint Compile(GLenum type, const std::string& prelude, const char* defines, const char* src) {
-    GLuint s = glCreateShader(type);
-    const char* parts[] = {prelude.c_str(), defines, src};
-    glShaderSource(s, 3, parts, nullptr);
-    glCompileShader(s);
-    GLint ok = 0;
-    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
-    if (!ok) {
-        char log[1024];
-        glGetShaderInfoLog(s, sizeof log, nullptr, log);
-        Debug::LogError(fmt::format("shader failed to compile: {}", log));
-    }
-    return s;
-}
-
-// `defines` go into the fragment shader only (for variants such as CHEAP).
-GLuint Program(const std::string& prelude, const char* vs, const char* fs, const char* defines = "") {
-    GLuint p = glCreateProgram();
-    GLuint v = Compile(GL_VERTEX_SHADER, prelude, "", vs), f = Compile(GL_FRAGMENT_SHADER, prelude, defines, fs);
-    glAttachShader(p, v);
-    glAttachShader(p, f);
-    glLinkProgram(p);
-    GLint ok = 0;
-    glGetProgramiv(p, GL_LINK_STATUS, &ok);
-    if (!ok) {
-        char log[1024];
-        glGetProgramInfoLog(p, sizeof log, nullptr, log);
-        Debug::LogError(fmt::format("shader program failed to link: {}", log));
-    }
-    glDeleteShader(v);
-    glDeleteShader(f);
-    return p;
-}
+// The renderer's programs and their sources.
+enum class Prog { Mesh, CheapMesh, Depth, Sky, Post, World, Ui };
+constexpr int ProgramCount = 7;
+struct ProgramSource {
+    const char* vertex;
+    const char* fragment;
+    const char* defines;  // fragment shader only
+};
+const ProgramSource Sources[ProgramCount] = {
+    {shaders::MeshVertex, shaders::MeshFragment, ""},
+    {shaders::MeshVertex, shaders::MeshFragment, "#define CHEAP 1\n"},
+    {shaders::DepthVertex, shaders::DepthFragment, ""},
+    {shaders::SkyVertex, shaders::SkyFragment, ""},
+    {shaders::FullscreenVertex, shaders::PostFragment, ""},
+    {shaders::WorldVertex, shaders::WorldFragment, ""},
+    {shaders::UiVertex, shaders::UiFragment, ""},
+};
 
 // Colours are authored as seen on screen; lighting works on linear values.
 float ToLinear(float c) { return c <= 0.04045f ? c / 12.92f : std::pow((c + 0.055f) / 1.055f, 2.4f); }
@@ -187,8 +171,19 @@ void SetMat4(GLuint program, const char* name, const Matrix4x4& m) {
 
 struct Renderer::Impl {
     GlProfile gl;
-    GLuint meshProgram = 0, cheapMeshProgram = 0, depthProgram = 0, skyProgram = 0, postProgram = 0, worldProgram = 0,
-           uiProgram = 0;
+    // Each program is linked (or read back from the cache of linked programs) when first drawn
+    // with, so a start makes only those its first frames use: the mesh program of the quality
+    // level alone, no depth program without shadows.
+    ProgramCache programCache;
+    GLuint programs[ProgramCount] = {};
+    GLuint Get(Prog which) {
+        GLuint& slot = programs[static_cast<int>(which)];
+        if (!slot) {
+            const ProgramSource& s = Sources[static_cast<int>(which)];
+            slot = programCache.Program(gl.shaderPrelude, s.vertex, s.fragment, s.defines);
+        }
+        return slot;
+    }
     GLuint uiVao = 0, uiVbo = 0, worldVao = 0, worldVbo = 0, emptyVao = 0;
     GLuint atlas = 0;
     GLuint whiteTexture = 0;
@@ -221,22 +216,13 @@ struct Renderer::Impl {
     int shadowSize = 0;
     int maxSamples = 0;
 
-    Impl(const GlProfile& profile, const std::string& fontFile) : gl(profile) {
-        using namespace shaders;
-        const std::string& prelude = gl.shaderPrelude;
-        meshProgram = Program(prelude, MeshVertex, MeshFragment);
-        cheapMeshProgram = Program(prelude, MeshVertex, MeshFragment, "#define CHEAP 1\n");
+    Impl(const GlProfile& profile, const std::string& fontFile) : gl(profile), programCache(profile.programCache) {
         // The lowest levels read textures from one mipmap level instead of blending two.
         glGenSamplers(1, &cheapSampler);
         glSamplerParameteri(cheapSampler, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
         glSamplerParameteri(cheapSampler, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
         glSamplerParameteri(cheapSampler, GL_TEXTURE_WRAP_S, GL_REPEAT);
         glSamplerParameteri(cheapSampler, GL_TEXTURE_WRAP_T, GL_REPEAT);
-        depthProgram = Program(prelude, DepthVertex, DepthFragment);
-        skyProgram = Program(prelude, SkyVertex, SkyFragment);
-        postProgram = Program(prelude, FullscreenVertex, PostFragment);
-        worldProgram = Program(prelude, WorldVertex, WorldFragment);
-        uiProgram = Program(prelude, UiVertex, UiFragment);
         glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
         if (gl.api == GlApi::Es) {
             // On ES the colour and depth formats each have their own most samples (a float target
@@ -313,8 +299,8 @@ struct Renderer::Impl {
         ReleaseTargets();
         ReleaseShadow();
         glDeleteSamplers(1, &cheapSampler);
-        for (GLuint p : {meshProgram, cheapMeshProgram, depthProgram, skyProgram, postProgram, worldProgram, uiProgram})
-            glDeleteProgram(p);
+        for (GLuint p : programs)
+            if (p) glDeleteProgram(p);
         for (auto& [id, o] : occlusion) glDeleteQueries(1, &o.query);
         for (GLuint v : {uiVao, worldVao, emptyVao, boxVao}) glDeleteVertexArrays(1, &v);
         for (GLuint b : {uiVbo, worldVbo, boxVbo, boxEbo}) glDeleteBuffers(1, &b);
@@ -853,9 +839,10 @@ void Renderer::Draw(World& world, int width, int height) {
         glDisable(GL_CULL_FACE);
         glEnable(GL_POLYGON_OFFSET_FILL);
         glPolygonOffset(1.5f, 3.0f);
-        glUseProgram(r.depthProgram);
-        SetMat4(r.depthProgram, "uViewProj", shadowMatrix);
-        GLint uModel = glGetUniformLocation(r.depthProgram, "uModel");
+        const GLuint depthProgram = r.Get(Prog::Depth);
+        glUseProgram(depthProgram);
+        SetMat4(depthProgram, "uViewProj", shadowMatrix);
+        GLint uModel = glGetUniformLocation(depthProgram, "uModel");
         Frustum lightView(shadowMatrix);
         for (MeshRenderer* mr : renderers) {
             if (!mr->castShadows) continue;
@@ -892,7 +879,7 @@ void Renderer::Draw(World& world, int width, int height) {
         // face the viewer once the projection flips z.
         glFrontFace(GL_CW);
         glDisable(GL_BLEND);
-        GLuint mp = cheap ? r.cheapMeshProgram : r.meshProgram;
+        GLuint mp = r.Get(cheap ? Prog::CheapMesh : Prog::Mesh);
         glBindSampler(0, cheap ? r.cheapSampler : 0);
         glUseProgram(mp);
         SetMat4(mp, "uViewProj", viewProj);
@@ -1091,9 +1078,10 @@ void Renderer::Draw(World& world, int width, int height) {
         // Hidden objects: their bounding boxes against the finished depth, drawing nothing. The
         // answer decides whether they are drawn next frame.
         if (!hidden.empty()) {
-            glUseProgram(r.depthProgram);
-            SetMat4(r.depthProgram, "uViewProj", viewProj);
-            GLint uBoxModel = glGetUniformLocation(r.depthProgram, "uModel");
+            const GLuint depthProgram = r.Get(Prog::Depth);
+            glUseProgram(depthProgram);
+            SetMat4(depthProgram, "uViewProj", viewProj);
+            GLint uBoxModel = glGetUniformLocation(depthProgram, "uModel");
             glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
             glDepthMask(GL_FALSE);
             glDisable(GL_CULL_FACE);
@@ -1120,13 +1108,14 @@ void Renderer::Draw(World& world, int width, int height) {
             glDepthMask(GL_FALSE);
             glDisable(GL_CULL_FACE);
             glDisable(GL_BLEND);
-            glUseProgram(r.skyProgram);
-            SetMat4(r.skyProgram, "uInverseViewProj", glm::inverse(viewProj));
-            SetVec3(r.skyProgram, "uCameraPos", cp);
-            SetVec3(r.skyProgram, "uZenith", Linear(settings.skyZenith));
-            SetVec3(r.skyProgram, "uHorizon", Linear(settings.skyHorizon));
-            SetVec4(r.skyProgram, "uFog", fogLinear.x, fogLinear.y, fogLinear.z, settings.fog ? 1.0f : 0.0f);
-            SetFloat(r.skyProgram, "uStars", std::clamp(settings.stars, 0.0f, 1.0f));
+            const GLuint sky = r.Get(Prog::Sky);
+            glUseProgram(sky);
+            SetMat4(sky, "uInverseViewProj", glm::inverse(viewProj));
+            SetVec3(sky, "uCameraPos", cp);
+            SetVec3(sky, "uZenith", Linear(settings.skyZenith));
+            SetVec3(sky, "uHorizon", Linear(settings.skyHorizon));
+            SetVec4(sky, "uFog", fogLinear.x, fogLinear.y, fogLinear.z, settings.fog ? 1.0f : 0.0f);
+            SetFloat(sky, "uStars", std::clamp(settings.stars, 0.0f, 1.0f));
             float moonCos = 2.0f;
             Vector3 moonDir(0, 1, 0), moonColor(0.0f);
             if (moon && settings.moonSize > 0.0f) {
@@ -1134,9 +1123,9 @@ void Renderer::Draw(World& world, int width, int height) {
                 moonColor = Linear(moon->color);
                 moonCos = std::cos(settings.moonSize * 0.5f * math::Deg2Rad);
             }
-            SetVec3(r.skyProgram, "uMoonDir", moonDir);
-            SetVec3(r.skyProgram, "uMoonColor", moonColor);
-            SetFloat(r.skyProgram, "uMoonCos", moonCos);
+            SetVec3(sky, "uMoonDir", moonDir);
+            SetVec3(sky, "uMoonColor", moonColor);
+            SetFloat(sky, "uMoonCos", moonCos);
             glBindVertexArray(r.emptyVao);
             glDrawArrays(GL_TRIANGLES, 0, 3);
             glDepthMask(GL_TRUE);
@@ -1163,16 +1152,17 @@ void Renderer::Draw(World& world, int width, int height) {
         r.worldVerts.clear();
         glDisable(GL_CULL_FACE);
         glEnable(GL_BLEND);
-        glUseProgram(r.worldProgram);
-        SetMat4(r.worldProgram, "uViewProj", viewProj);
-        SetVec3(r.worldProgram, "uCameraPos", cp);
-        SetVec4(r.worldProgram, "uFog", fogLinear.x, fogLinear.y, fogLinear.z, fogDensity);
-        SetInt(r.worldProgram, "uGlyphs", 0);
+        const GLuint worldProgram = r.Get(Prog::World);
+        glUseProgram(worldProgram);
+        SetMat4(worldProgram, "uViewProj", viewProj);
+        SetVec3(worldProgram, "uCameraPos", cp);
+        SetVec4(worldProgram, "uFog", fogLinear.x, fogLinear.y, fogLinear.z, fogDensity);
+        SetInt(worldProgram, "uGlyphs", 0);
         glBindVertexArray(r.worldVao);
         glBindBuffer(GL_ARRAY_BUFFER, r.worldVbo);
         auto flush = [&](int mode) {
             if (r.worldVerts.empty()) return;
-            SetInt(r.worldProgram, "uMode", mode);
+            SetInt(worldProgram, "uMode", mode);
             glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(r.worldVerts.size() * sizeof(WorldVertexData)),
                          r.worldVerts.data(), GL_STREAM_DRAW);
             glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(r.worldVerts.size()));
@@ -1281,7 +1271,7 @@ void Renderer::Draw(World& world, int width, int height) {
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glDisable(GL_BLEND);
-    GLuint pp = r.postProgram;
+    GLuint pp = r.Get(Prog::Post);
     glUseProgram(pp);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, r.resolveTex);
@@ -1382,14 +1372,14 @@ void Renderer::Draw(World& world, int width, int height) {
     if (!r.quads.empty()) {
         glEnable(GL_BLEND);
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-        glUseProgram(r.uiProgram);
-        glUniform2f(glGetUniformLocation(r.uiProgram, "uScreen"), static_cast<float>(width),
-                    static_cast<float>(height));
+        const GLuint ui = r.Get(Prog::Ui);
+        glUseProgram(ui);
+        glUniform2f(glGetUniformLocation(ui, "uScreen"), static_cast<float>(width), static_cast<float>(height));
         glBindVertexArray(r.uiVao);
         glBindBuffer(GL_ARRAY_BUFFER, r.uiVbo);
         glActiveTexture(GL_TEXTURE0);
         glBindTexture(GL_TEXTURE_2D, r.atlas);
-        glUniform1i(glGetUniformLocation(r.uiProgram, "uGlyphs"), 0);
+        glUniform1i(glGetUniformLocation(ui, "uGlyphs"), 0);
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(r.quads.size() * sizeof(UiVertexData)), r.quads.data(),
                      GL_STREAM_DRAW);
         glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(r.quads.size()));

@@ -48,6 +48,9 @@ struct GlProfile {
     // RGBA16F can be drawn into (always on desktop; on ES with EXT_color_buffer_float). Without
     // it the scene is drawn into an 8-bit sRGB target.
     bool floatTargets = true;
+    // The folder the renderer keeps linked programs in between starts (empty: none kept). The
+    // game sets the user's cache folder (DefaultProgramCacheFolder in ProgramCache.h).
+    std::string programCache;
 };
 
 struct WindowOptions {
