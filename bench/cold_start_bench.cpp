@@ -4,15 +4,16 @@
 // `murel play --timings` (build/.../app/murel), both offscreen with the sound rendered into memory,
 // and takes the wall-clock time from just before the process is spawned to the moment its "first
 // frame" line (the bare program) or its "first interactive frame" line (the game) arrives on its
-// standard output. Two ways:
+// standard output. The game starts three ways:
 //   warm: the driver's shader cache and the game's cache of linked programs as a second start
-//         finds them (each filled by one start before the rounds);
-//   cold: MESA_SHADER_CACHE_DISABLE=true and an empty cache folder for every start, as on the
-//         first start after installing.
-// The game runs on one preference store kept for every round, so it opens on the main menu as a
-// player's second start does. The ratios go through the benchmark table (median of the rounds
-// over the bare program's median, with the spread of the per-round ratios); the CPU time of each
-// start (user + system, from the child's resource use) is printed beside them.
+//         finds them (both filled by one start before the rounds);
+//   no driver cache: MESA_SHADER_CACHE_DISABLE=true, the game's program cache still there;
+//   first start: Mesa's cache off and an empty cache folder for every start, as on the first
+//         start after installing.
+// The game runs on one preference store kept for every round; as nobody presses Done on the first
+// start's brightness page, every start opens on it, and its Done button is the interactive mark. The ratios go through
+// the benchmark table (median of the rounds over the bare program's median, with the spread of the per-round ratios);
+// the CPU time of each start (user + system, from the child's resource use) is printed beside them.
 //
 //   cold_start_bench [--rounds=N] (default 10)
 #include <fcntl.h>
@@ -126,7 +127,7 @@ int main(int argc, char** argv) {
             return 1;
         }
     const fs::path work = fs::temp_directory_path() / ("murel-cold-start-" + std::to_string(getpid()));
-    fs::create_directories(work / "warm-cache");
+    fs::create_directories(work / "cache");
     const std::vector<std::string> headless = {"SDL_VIDEODRIVER=offscreen", "MUREL_AUDIO=loopback",
                                                "MUREL_PREFS=" + (work / "prefs.db").string()};
     auto with = [&](std::vector<std::string> extra) {
@@ -134,44 +135,58 @@ int main(int argc, char** argv) {
         return extra;
     };
     const std::vector<std::string> bareArgs = {bare.string()}, gameArgs = {game.string(), "play", "--timings"};
-    const std::vector<std::string> warmEnv = with({"XDG_CACHE_HOME=" + (work / "warm-cache").string()});
+    // The driver's shader cache and the game's program cache both live in XDG_CACHE_HOME.
+    const std::string cache = "XDG_CACHE_HOME=" + (work / "cache").string();
+    struct Way {
+        const char* name;
+        std::vector<std::string> env;
+        bool freshCache;  // an empty cache folder for every start
+    };
+    const Way ways[] = {
+        {"bare window", headless, false},
+        {"game, warm caches", with({cache}), false},
+        {"game, no driver cache", with({cache, "MESA_SHADER_CACHE_DISABLE=true"}), false},
+        {"game, first start", with({"MESA_SHADER_CACHE_DISABLE=true"}), true},
+    };
+    constexpr int WayCount = 4;
 
     // One start of each fills the caches (and the store) before anything is timed.
-    bool ok =
-        TimeStart(bareArgs, headless, "bare: first frame") && TimeStart(gameArgs, warmEnv, "first interactive frame:");
+    bool ok = TimeStart(bareArgs, headless, "bare: first frame") &&
+              TimeStart(gameArgs, with({cache}), "first interactive frame:");
     murel::bench::RatioReporter table;
-    std::vector<double> cpu[3];
-    const char* names[3] = {"bare window", "game, warm caches", "game, cold caches"};
+    std::vector<double> cpu[WayCount];
     for (int round = 0; ok && round < rounds; ++round) {
-        const fs::path coldCache = work / ("cold-cache-" + std::to_string(round));
-        auto b = TimeStart(bareArgs, headless, "bare: first frame");
-        auto w = TimeStart(gameArgs, warmEnv, "first interactive frame:");
-        auto c = TimeStart(gameArgs, with({"MESA_SHADER_CACHE_DISABLE=true", "XDG_CACHE_HOME=" + coldCache.string()}),
-                           "first interactive frame:");
-        std::error_code ec;
-        fs::remove_all(coldCache, ec);
-        if (!b || !w || !c) {
-            ok = false;
-            break;
+        std::printf("round %2d:", round + 1);
+        for (int i = 0; ok && i < WayCount; ++i) {
+            std::vector<std::string> env = ways[i].env;
+            const fs::path fresh = work / ("fresh-" + std::to_string(round));
+            if (ways[i].freshCache) env.push_back("XDG_CACHE_HOME=" + fresh.string());
+            auto s = i == 0 ? TimeStart(bareArgs, env, "bare: first frame")
+                            : TimeStart(gameArgs, env, "first interactive frame:");
+            std::error_code ec;
+            fs::remove_all(fresh, ec);
+            if (!s) {
+                ok = false;
+                break;
+            }
+            table.cpuPerIteration[ways[i].name].push_back(s->wallMs);
+            cpu[i].push_back(s->cpuMs);
+            std::printf(" %s %.1f ms%s", ways[i].name, s->wallMs, i + 1 < WayCount ? "," : "\n");
         }
-        int i = 0;
-        for (const Start& s : {*b, *w, *c}) {
-            table.cpuPerIteration[names[i]].push_back(s.wallMs);
-            cpu[i++].push_back(s.cpuMs);
-        }
-        std::printf("round %2d: bare %6.1f ms, warm %6.1f ms, cold %6.1f ms\n", round + 1, b->wallMs, w->wallMs,
-                    c->wallMs);
+        std::fflush(stdout);
     }
     std::error_code ec;
     fs::remove_all(work, ec);
     if (!ok) return 1;
-    for (int i = 0; i < 3; ++i)
-        std::printf("%s: median %.1f ms to the first (interactive) frame, %.1f ms of CPU per start\n", names[i],
-                    Median(table.cpuPerIteration[names[i]]), Median(cpu[i]));
+    for (int i = 0; i < WayCount; ++i)
+        std::printf("%s: median %.1f ms to the first (interactive) frame, %.1f ms of CPU per start\n", ways[i].name,
+                    Median(table.cpuPerIteration[ways[i].name]), Median(cpu[i]));
     table.Print({"game, warm caches", "bare window", "cold start, warm shader caches / bare SDL2+GL window",
                  "wall-clock ms from spawn to the main menu's first interactive frame, against spawn to the bare "
                  "program's first swapped frame; alternating runs"});
-    table.Print({"game, cold caches", "bare window", "cold start, no shader caches / bare SDL2+GL window",
-                 "the same with MESA_SHADER_CACHE_DISABLE=true and an empty program cache for every start"});
+    table.Print({"game, no driver cache", "bare window", "cold start, Mesa's shader cache off / bare SDL2+GL window",
+                 "the same with MESA_SHADER_CACHE_DISABLE=true (the game's own program cache kept)"});
+    table.Print({"game, first start", "bare window", "first start (no cache at all) / bare SDL2+GL window",
+                 "the same with Mesa's shader cache off and an empty cache folder for every start"});
     return 0;
 }
