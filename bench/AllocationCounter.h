@@ -13,6 +13,8 @@
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <filesystem>
 #include <map>
 #include <new>
 #include <string>
@@ -79,27 +81,61 @@ inline void PrintTrace(long frames, int maxSites = 40) {
     std::printf("%d allocations traced over %ld frames (%d call stacks)%s\n", trace->count.load(), frames,
                 static_cast<int>(sorted.size()), trace->count.load() > n ? ", the buffer overflowed" : "");
     int shown = 0;
+    // Names every return address once, one addr2line run per program file (a run per address
+    // made a long trace take minutes).
+    std::map<void*, std::string> names;
+    std::map<std::string, std::vector<std::pair<void*, unsigned long>>> byFile;
+    for (auto& [stack, stat] : sorted) {
+        if (shown++ >= maxSites) break;
+        for (void* pc : stack) {
+            if (names.count(pc)) continue;
+            names[pc] = "";
+            Dl_info info{};
+            if (!dladdr(pc, &info) || !info.dli_fname) continue;
+            // Return addresses point after the call: step back one byte to name the call's line.
+            auto offset = reinterpret_cast<char*>(pc) - reinterpret_cast<char*>(info.dli_fbase) - 1;
+            byFile[info.dli_fname].push_back({pc, static_cast<unsigned long>(offset)});
+        }
+    }
+    for (auto& [file, pcs] : byFile) {
+        std::string listPath = (std::filesystem::temp_directory_path() / "murel-trace-XXXXXX").string();
+        char* list = listPath.data();
+        int fd = mkstemp(list);
+        if (fd < 0) break;
+        if (FILE* out = fdopen(fd, "w")) {
+            for (auto& [pc, offset] : pcs) std::fprintf(out, "0x%lx\n", offset);
+            std::fclose(out);
+        }
+        // -a starts each address's lines with the address, which splits the inlined frames apart.
+        std::string cmd = "addr2line -a -C -f -i -p -e '" + file + "' < " + list + " 2>/dev/null";
+        if (FILE* p = popen(cmd.c_str(), "r")) {
+            char line[4096];
+            std::size_t next = 0;
+            std::string* into = nullptr;
+            while (std::fgets(line, sizeof line, p)) {
+                if (line[0] == '0' && line[1] == 'x') {
+                    into = next < pcs.size() ? &names[pcs[next++].first] : nullptr;
+                    const char* colon = std::strstr(line, ": ");
+                    if (into) *into += colon ? colon + 2 : line;
+                } else if (into) {
+                    *into += std::string("  ") + line;
+                }
+            }
+            pclose(p);
+        }
+        std::remove(list);
+    }
+    shown = 0;
     for (auto& [stack, stat] : sorted) {
         if (shown++ >= maxSites) break;
         std::printf("\n== %.2f per frame (%d, %zu bytes)\n", static_cast<double>(stat.first) / std::max(1L, frames),
                     stat.first, stat.second);
-        std::fflush(stdout);
         for (void* pc : stack) {
-            Dl_info info{};
-            if (!dladdr(pc, &info) || !info.dli_fname) {
+            const std::string& name = names[pc];
+            if (name.empty())
                 std::printf("  %p\n", pc);
-                continue;
-            }
-            // Return addresses point after the call: step back one byte to name the call's line.
-            auto offset = reinterpret_cast<char*>(pc) - reinterpret_cast<char*>(info.dli_fbase) - 1;
-            char hex[32];
-            std::snprintf(hex, sizeof hex, " 0x%lx", static_cast<unsigned long>(offset));
-            std::string cmd = "addr2line -C -f -i -p -e '" + std::string(info.dli_fname) + "'" + hex + " 2>/dev/null";
-            if (FILE* p = popen(cmd.c_str(), "r")) {
-                char line[1024];
-                while (std::fgets(line, sizeof line, p)) std::printf("  %s", line);
-                pclose(p);
-            }
+            else
+                std::printf("  %s", name.c_str());
         }
     }
     std::fflush(stdout);

@@ -262,7 +262,7 @@ int StoryRuns(bool check, bool trace) {
             table += row;
             if (f.allocatingFrames > 0) clean = false;
         }
-        if (trace) murel::bench::PrintTrace(1);
+        if (trace) murel::bench::PrintTrace(1, 100000);
     }
     std::printf("\nFrames of the scripted player's story after each scene's first %d:\n\n%s", SettleFrames,
                 table.c_str());

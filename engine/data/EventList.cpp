@@ -2,10 +2,13 @@
 
 #include <fmt/format.h>
 
+#include <optional>
+#include <string>
 #include <utility>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Scratch.h"
 #include "engine/reflect/Type.h"
 
 namespace engine {
@@ -111,23 +114,25 @@ std::pair<const MethodInfo*, Object*> ComponentOfObjectArgument(const TypeInfo* 
     return {nullptr, nullptr};
 }
 
-void RunCall(const PersistentCall& call, const Value* eventValue) {
+// Runs one call; what a failing method threw, for the caller to report (the call may have
+// destroyed its own list, and this call with it).
+std::optional<std::string> RunCall(const PersistentCall& call, const Value* eventValue) {
     if (call.mode == PersistentCallMode::Dynamic && !eventValue) {
         Debug::LogError(
             fmt::format("Event call {}.{}: the event carries no value to pass.", call.typeName, call.methodName));
-        return;
+        return std::nullopt;
     }
     Object* target = call.target.Get();
     if (!target) {
         Debug::LogError(fmt::format("Event call {}.{}: the target object is missing.", call.typeName, call.methodName));
-        return;
+        return std::nullopt;
     }
     const TypeInfo* type =
         call.typeName.empty() ? TypeRegistry::TypeOfObject(target) : TypeRegistry::Find(call.typeName);
     if (!type) {
         Debug::LogError(fmt::format("Event call {}.{} on '{}': the type {} is not registered.", call.typeName,
                                     call.methodName, target->Name(), call.typeName));
-        return;
+        return std::nullopt;
     }
     GameObject* go = dynamic_cast<GameObject*>(target);
     if (!go)
@@ -148,7 +153,7 @@ void RunCall(const PersistentCall& call, const Value* eventValue) {
     if (!self) {
         Debug::LogError(fmt::format("Event call {}.{}: '{}' has no {}.", call.typeName, call.methodName, target->Name(),
                                     type->Name()));
-        return;
+        return std::nullopt;
     }
     const TypeInfo* actual = TypeRegistry::TypeOfObject(self);
     const MethodInfo* method = actual ? FindCallable(actual, call, eventValue) : nullptr;
@@ -167,14 +172,14 @@ void RunCall(const PersistentCall& call, const Value* eventValue) {
         if (call.mode == PersistentCallMode::Dynamic) params = KindName(eventValue->Kind());
         Debug::LogError(fmt::format("Event call {}.{}: {} on '{}' has no method {}({}).", call.typeName,
                                     call.methodName, type->Name(), target->Name(), call.methodName, params));
-        return;
+        return std::nullopt;
     }
     try {
         method->Invoke(Instance::Of(self), argument);
     } catch (const std::exception& e) {
-        Debug::LogException(fmt::format("Event call {}.{} on '{}' failed: {}", call.typeName, call.methodName,
-                                        target->Name(), e.what()));
+        return std::string(e.what());
     }
+    return std::nullopt;
 }
 
 }  // namespace
@@ -184,18 +189,53 @@ void EventList::Invoke() const { Run(nullptr); }
 void EventList::Invoke(const Value& eventValue) const { Run(&eventValue); }
 
 void EventList::Run(const Value* eventValue) const {
-    // Copies: a call may change this list (or destroy its owner) while it runs.
-    std::vector<PersistentCall> persistent = calls;
-    for (const PersistentCall& call : persistent)
-        if (call.enabled) RunCall(call, eventValue);
-    std::vector<std::function<void()>> listeners = listeners_;
-    for (auto& l : listeners) {
+    // The calls run where they are stored, and the listeners from a leased copy, so that raising
+    // an event allocates nothing. A call may destroy the list with its owner: the rest of the
+    // calls then run from what the list handed over, and the listeners not at all. A call that
+    // replaces the calls ends the event.
+    Running running(*this);
+    const PersistentCall* first = calls.data();
+    const std::size_t count = calls.size();
+    auto current = [&]() -> const std::vector<PersistentCall>* {
+        if (!running.alive) return &running.kept;
+        return calls.data() == first && calls.size() == count ? &calls : nullptr;
+    };
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::vector<PersistentCall>* list = current();
+        if (!list || i >= list->size()) break;
+        if (!(*list)[i].enabled) continue;
+        std::optional<std::string> failure = RunCall((*list)[i], eventValue);
+        if (!failure) continue;
+        list = current();
+        if (list && i < list->size()) {
+            const PersistentCall& call = (*list)[i];
+            Object* target = call.target.Get();
+            Debug::LogException(fmt::format("Event call {}.{} on '{}' failed: {}", call.typeName, call.methodName,
+                                            target ? target->Name() : std::string(), *failure));
+        } else {
+            Debug::LogException(fmt::format("Event call failed: {}", *failure));
+        }
+    }
+    if (!running.alive || listeners_.empty()) return;
+    ScratchList<std::function<void()>> listeners;
+    listeners->assign(listeners_.begin(), listeners_.end());
+    for (auto& l : *listeners) {
         try {
             l();
         } catch (const std::exception& e) {
             Debug::LogException(fmt::format("Event listener failed: {}", e.what()));
         }
     }
+}
+
+EventList::~EventList() {
+    if (!running_) return;
+    for (Running* r = running_->outer_; r; r = r->outer_) {
+        r->alive = false;
+        r->kept = calls;
+    }
+    running_->alive = false;
+    running_->kept = std::move(calls);
 }
 
 }  // namespace engine

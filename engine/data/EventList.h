@@ -61,10 +61,34 @@ public:
         calls = other.calls;
         return *this;
     }
+    ~EventList();
+
+protected:
+    // Marks one invocation while it runs. A call may destroy the list (with its owner): the
+    // destructor then clears `alive` of every invocation still running and hands each the calls
+    // (`kept`), so that the rest of them run as they would have; nothing else of the list is
+    // touched again. Invocations nest, newest first.
+    class Running {
+    public:
+        explicit Running(const EventList& list) : list_(list), outer_(list.running_) { list.running_ = this; }
+        ~Running() {
+            if (alive) list_.running_ = outer_;
+        }
+        Running(const Running&) = delete;
+        Running& operator=(const Running&) = delete;
+        bool alive = true;
+        std::vector<PersistentCall> kept;
+
+    private:
+        friend class EventList;
+        const EventList& list_;
+        Running* outer_;
+    };
 
 private:
     void Run(const Value* eventValue) const;
     std::vector<std::function<void()>> listeners_;
+    mutable Running* running_ = nullptr;
 };
 
 }  // namespace engine

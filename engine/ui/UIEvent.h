@@ -5,15 +5,16 @@
 // listeners receive the event's arguments.
 //
 // Copying an event (a template copied into a scene) copies its persistent calls only, never
-// the listeners code added to the original. Invoke calls a snapshot of the listeners, so a
-// listener may add or remove listeners (itself included) safely; one that throws is logged as
-// an exception and the others still run.
+// the listeners code added to the original. Invoke calls a copy of the listeners (kept between
+// calls, so raising an event allocates nothing), so a listener may add or remove listeners
+// (itself included) safely; one that throws is logged as an exception and the others still run.
 #include <algorithm>
 #include <functional>
 #include <utility>
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/core/Scratch.h"
 #include "engine/data/EventList.h"
 
 namespace engine {
@@ -44,15 +45,19 @@ public:
     int ListenerCount() const { return static_cast<int>(listeners_.size()); }
 
     void Invoke(Args... args) const {
+        // A persistent call may destroy this event with its owner: the listeners are then skipped.
+        Running running(*this);
         if (!calls.empty()) {
             if constexpr (sizeof...(Args) == 1)
                 EventList::Invoke(Value(args...));
             else
                 EventList::Invoke();
         }
-        if (listeners_.empty()) return;
-        auto snapshot = listeners_;
-        for (auto& l : snapshot) {
+        if (!running.alive || listeners_.empty()) return;
+        // A leased copy: listeners may add or remove listeners while it runs.
+        ScratchList<Entry> snapshot;
+        snapshot->assign(listeners_.begin(), listeners_.end());
+        for (auto& l : *snapshot) {
             try {
                 l.fn(args...);
             } catch (const std::exception& e) {

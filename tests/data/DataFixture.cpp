@@ -36,6 +36,14 @@ void Door::Mount(engine::Ref<engine::Transform> at) {
 void Door::SetOpen(bool open) {
     Journal().push_back(gameObject()->Name() + (open ? ".SetOpen true" : ".SetOpen false"));
 }
+std::function<void()>& DemolishHook() {
+    static std::function<void()> hook;
+    return hook;
+}
+void Door::Demolish() {
+    Journal().push_back(gameObject()->Name() + ".Demolish");
+    if (auto& hook = DemolishHook()) hook();
+}
 void Switch::Awake() {
     Journal().push_back(gameObject()->Name() + ".Switch.Awake door=" + (door ? door->gameObject()->Name() : "null"));
 }
@@ -61,7 +69,8 @@ void RegisterFixtureTypes() {
         .Method("Jam", &Door::Jam)
         .Method("Hang", &Door::Hang)
         .Method("SetOpen", &Door::SetOpen)
-        .Method("Mount", &Door::Mount);
+        .Method("Mount", &Door::Mount)
+        .Method("Demolish", &Door::Demolish);
     Reflect::Class<Switch>("Switch")
         .Base<Behaviour>()
         .Field("door", &Switch::door)

@@ -1,5 +1,6 @@
 #pragma once
 // Component and asset types the data tests load from scene files, templates and data assets.
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -22,6 +23,7 @@ struct Hinge {
 
 // Every hook and call of the test components, in order.
 std::vector<std::string>& Journal();
+std::function<void()>& DemolishHook();
 
 class Door : public engine::Behaviour {
 public:
@@ -37,6 +39,8 @@ public:
     void Hang(std::string label, int count, bool locked);
     void SetOpen(bool open);
     void Mount(engine::Ref<engine::Transform> at);
+    // Runs DemolishHook (a test destroys the event list that called it there).
+    void Demolish();
 };
 
 class Switch : public engine::Behaviour {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <memory>
 
 #include "engine/core/Log.h"
 #include "engine/data/Instantiate.h"
@@ -99,6 +100,37 @@ TEST_F(SceneFileTest, EventListRunsEveryCallAndReportsTheMissingOne) {
     EXPECT_EQ(tw.Errors().back(), "Event call Door.Explode: Door on 'Door' has no method Explode().");
     EXPECT_EQ(tw.Errors()[tw.Errors().size() - 2], "Event call Door.Open: the target object is missing.");
     EXPECT_EQ(Journal(), (std::vector<std::string>{"Door.Open", "Door.SetSpeed 2.5"}));
+}
+
+// A call may destroy the list it is on: the calls after it still run (a failing one is still
+// named), the listeners added by code do not, and nothing of the destroyed list is read again
+// (the sanitizer build sees that).
+TEST_F(SceneFileTest, AnEventWhoseCallDestroysItsListRunsTheRestOfItsCalls) {
+    Scene* scene = world().CreateScene("Demolition");
+    auto roots = SceneReader::ReadText(R"({"objects": [
+        {"id": "gate", "name": "Gate", "components": [{"type": "Door"}]},
+        {"id": "panel", "name": "Panel", "components": [{"type": "Switch", "fields": {"onPress": {"calls": [
+            {"target": {"ref": "gate"}, "type": "Door", "method": "Open"},
+            {"target": {"ref": "gate"}, "type": "Door", "method": "Demolish"},
+            {"target": {"ref": "gate"}, "type": "Door", "method": "Jam"},
+            {"target": {"ref": "gate"}, "type": "Door", "method": "Open"}
+        ]}}}]}
+    ]})",
+                                       *scene, "demolition.scene");
+    ASSERT_EQ(roots.size(), 2u);
+    auto list = std::make_unique<EventList>(roots[1]->GetComponent<Switch>()->onPress);
+    bool listened = false;
+    list->AddListener([&] { listened = true; });
+    DemolishHook() = [&] { list.reset(); };
+    Journal().clear();
+    EventList* raised = list.get();
+    raised->Invoke();
+    DemolishHook() = nullptr;
+    EXPECT_EQ(list, nullptr);
+    EXPECT_EQ(Journal(), (std::vector<std::string>{"Gate.Open", "Gate.Demolish", "Gate.Open"}));
+    EXPECT_FALSE(listened);
+    EXPECT_EQ(tw.Log().Messages(LogLevel::Exception),
+              (std::vector<std::string>{"Event call Door.Jam on 'Gate' failed: jammed"}));
 }
 
 TEST_F(SceneFileTest, EventCallsPassTheirArgument) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <memory>
 
 #include "tests/ui/UiTestScene.h"
 
@@ -168,6 +169,23 @@ TEST(UIEventTest, ListenersMayRemoveThemselvesAndFailuresAreLogged) {
     EXPECT_EQ(calls, (std::vector<int>{1, 10, 20}));
     EXPECT_EQ(ev.ListenerCount(), 2);
     EXPECT_TRUE(tw.Log().Contains(LogLevel::Exception, "listener failed"));
+}
+
+// A listener may destroy the event it listens to: the others of that raising still run, and
+// nothing of the destroyed event is read again (the sanitizer build sees that).
+TEST(UIEventTest, AListenerMayDestroyItsEvent) {
+    murel::test::TestWorld tw;
+    auto ev = std::make_unique<UIEvent<int>>();
+    std::vector<int> calls;
+    ev->AddListener([&](int v) {
+        calls.push_back(v);
+        ev.reset();
+    });
+    ev->AddListener([&](int v) { calls.push_back(v * 10); });
+    UIEvent<int>* raised = ev.get();
+    raised->Invoke(3);
+    EXPECT_EQ(ev, nullptr);
+    EXPECT_EQ(calls, (std::vector<int>{3, 30}));
 }
 
 namespace {
