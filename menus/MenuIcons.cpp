@@ -140,11 +140,19 @@ const std::vector<std::string>& MenuIcon::Names() {
 
 std::vector<Vector2> MenuIcon::Shape(const std::string& name) { return Build(name); }
 
+void MenuIcon::AfterLoad() { BuildTriangles(); }
+
 void MenuIcon::Awake() {
     Graphic::Awake();
     raycastTarget = false;
-    triangles = Build(icon);
+    BuildTriangles();
     if (triangles.empty()) Debug::LogWarning("MenuIcon: '" + icon + "' is no icon of the game");
+}
+
+void MenuIcon::BuildTriangles() {
+    if (built_ == icon && !triangles.empty()) return;
+    triangles = Build(icon);
+    built_ = icon;
 }
 
 // ---------------------------------------------------------------- TrophySlot

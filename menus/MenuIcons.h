@@ -18,9 +18,10 @@
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/GameObject.h"
+#include "engine/reflect/Registration.h"
 #include "engine/ui/Graphic.h"
 
-class MenuIcon : public engine::VectorGraphic {
+class MenuIcon : public engine::VectorGraphic, public engine::SerializationListener {
 public:
     std::string icon;
 
@@ -29,7 +30,14 @@ public:
     // Every icon's name.
     static const std::vector<std::string>& Names();
 
+    // The triangles are made when the scene is read, so that a panel shown for the first time in
+    // play allocates nothing for them; an icon made by code gets them on waking.
+    void AfterLoad() override;
     void Awake() override;
+
+private:
+    std::string built_;  // the icon `triangles` were made for
+    void BuildTriangles();
 };
 
 class TrophySlot : public engine::Behaviour {

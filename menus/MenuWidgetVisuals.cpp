@@ -30,11 +30,27 @@ void HoverGrowth::OnPointerEnter(PointerEventData&) {
 
 void HoverGrowth::OnPointerExit(PointerEventData&) { isHoveringButton = false; }
 
-void ButtonVisuals::Awake() {
-    if (auto* button = GetComponent<Button>()) button->onClick.AddListener([] { menu_sounds::Click(); });
-    if (auto* toggle = GetComponent<Toggle>()) toggle->onValueChanged.AddListener([](bool) { menu_sounds::Click(); });
+void ButtonVisuals::OnAttached() { HookClickSound(); }
+
+void ButtonVisuals::AfterLoad() { HookClickSound(); }
+
+void ButtonVisuals::Awake() { HookClickSound(); }
+
+void ButtonVisuals::HookClickSound() {
+    if (hooked_ || !gameObject()) return;
+    if (auto* button = GetComponent<Button>()) {
+        button->onClick.AddListener([] { menu_sounds::Click(); });
+        hooked_ = true;
+    }
+    if (auto* toggle = GetComponent<Toggle>()) {
+        toggle->onValueChanged.AddListener([](bool) { menu_sounds::Click(); });
+        hooked_ = true;
+    }
     // Rich lists (the options page's) are not hooked from here.
-    if (auto* list = GetComponent<Dropdown>()) list->onValueChanged.AddListener([](int) { menu_sounds::Click(); });
+    if (auto* list = GetComponent<Dropdown>()) {
+        list->onValueChanged.AddListener([](int) { menu_sounds::Click(); });
+        hooked_ = true;
+    }
 }
 
 void ButtonVisuals::OnPointerEnter(PointerEventData& e) {

@@ -3,6 +3,7 @@
 // the pointer is over them (one and a half times faster than they shrink back), on real time so
 // that they also move in the pause menu; panels fade up when they appear, on game time.
 #include "engine/core/Behaviour.h"
+#include "engine/reflect/Registration.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 
@@ -26,15 +27,25 @@ public:
 };
 
 // On a button, switch or basic drop-down list: growth plus the shared hover and click sounds.
-class ButtonVisuals : public HoverGrowth {
+class ButtonVisuals : public HoverGrowth, public engine::SerializationListener {
 public:
     void PlayButtonClickSound();
     void PlayToggleClickSound(bool value);
     void PlayDropdownClickSound(int index);
 
-    // Hooks the click sound into the control's own event.
+    // Hooks the click sound into the control's own event once: as soon as the control is there
+    // (attached after it, or when the scene is read), so that a panel shown for the first time
+    // in play allocates nothing for it; at the latest on waking.
+    void AfterLoad() override;
     void Awake() override;
     void OnPointerEnter(engine::PointerEventData& e) override;
+
+protected:
+    void OnAttached() override;
+
+private:
+    void HookClickSound();
+    bool hooked_ = false;
 };
 
 // On a slider: growth only.

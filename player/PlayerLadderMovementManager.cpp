@@ -87,7 +87,7 @@ void PlayerLadderMovementManager::AnimateClimb() {
     float vy = rb->velocity().y;
     if (differentAnimsForUpAndDown && !anim->IsInTransition(0)) {
         const std::string& wanted = vy >= 0.0f ? climbAnimationForwardsName : climbAnimationBackwardsName;
-        if (!anim->GetCurrentAnimatorStateInfo(0).IsName(wanted)) {
+        if (!anim->IsCurrentState(0, wanted)) {
             anim->CrossFadeInFixedTime(wanted, animationTransitionTime, 0);
             if (animatorShadow) animatorShadow->CrossFadeInFixedTime(wanted, animationTransitionTime, 0);
         }

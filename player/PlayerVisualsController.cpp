@@ -30,24 +30,24 @@ void PlayerVisualsController::ChooseAnimation() {
     PlayerMovementManagerFirstPerson* movement = playerMovement.Get();
     if (!movement) return;
     Transform* model = transform()->ChildCount() > 0 ? transform()->GetChild(0) : nullptr;
-    std::string state;
+    const std::string* state = nullptr;
     if (movement->currentMovementState == MovementState::crouching) {
         if (model) model->SetLocalPosition(Vector3(0.0f, playerYoffsetWhenCrouching, 0.0f));
-        state = movement->isPressingMoveButton ? crouchingAnimationName : crouchingIdleAnimationName;
+        state = movement->isPressingMoveButton ? &crouchingAnimationName : &crouchingIdleAnimationName;
     } else {
         if (model) model->SetLocalPosition(Vector3(0.0f));
         if (!movement->isPressingMoveButton) {
-            state = idleAnimationName;
+            state = &idleAnimationName;
         } else if (movement->currentMovementState == MovementState::running) {
-            state = runningAnimationName;
+            state = &runningAnimationName;
         } else if (movement->currentMovementState == MovementState::walking) {
-            state = walkingAnimationName;
+            state = &walkingAnimationName;
         } else {
             Debug::Log("No animation state, THIS SHOUD NOT HAPPEN");
             return;
         }
     }
-    ChangeAnimationTo(state, 0, false);
+    ChangeAnimationTo(*state, 0, false);
 }
 
 void PlayerVisualsController::PlayInteractAnimation() { ChangeAnimationTo(interactAnimationName, 1, true); }
@@ -67,7 +67,7 @@ void PlayerVisualsController::ChangeAnimationTo(const std::string& animName, int
     }
     if (!playNoMaterAnimatorState) {
         if (anim->IsInTransition(animLayer)) return;
-        if (anim->GetCurrentAnimatorStateInfo(animLayer).IsName(animName)) return;
+        if (anim->IsCurrentState(animLayer, animName)) return;
     }
     anim->CrossFadeInFixedTime(animName, animationTransitionTime, animLayer);
     if (Animator* shadow = shadowsAnimator.Get())

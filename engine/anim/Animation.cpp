@@ -275,6 +275,8 @@ bool Animator::Ensure() {
     return true;
 }
 
+void Animator::AfterLoad() { Ensure(); }
+
 void Animator::Awake() { Ensure(); }
 
 int Animator::layerCount() const { return built_ ? static_cast<int>(layers_.size()) : 0; }
@@ -350,6 +352,12 @@ AnimatorStateInfo Animator::GetCurrentAnimatorStateInfo(int layer) const {
 AnimatorStateInfo Animator::GetNextAnimatorStateInfo(int layer) const {
     if (layer < 0 || layer >= static_cast<int>(layers_.size()) || !layers_[layer].next) return {};
     return InfoOf(layers_[layer].next->state, layers_[layer].next->time);
+}
+
+bool Animator::IsCurrentState(int layer, std::string_view stateName) const {
+    if (layer < 0 || layer >= static_cast<int>(layers_.size())) return false;
+    const AnimatorState* state = layers_[layer].current.state;
+    return state && state->name == stateName;
 }
 
 bool Animator::IsInTransition(int layer) const {

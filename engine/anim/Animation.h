@@ -25,6 +25,7 @@
 #include "engine/core/ExecutionOrder.h"
 #include "engine/core/Object.h"
 #include "engine/math/Math.h"
+#include "engine/reflect/Registration.h"
 #include "engine/reflect/Value.h"
 
 namespace engine {
@@ -145,7 +146,7 @@ struct AnimatorStateInfo {
     bool IsName(std::string_view n) const { return name == n; }
 };
 
-class Animator : public Behaviour {
+class Animator : public Behaviour, public SerializationListener {
 public:
     static constexpr int Order = order::Animation;
     Animator();
@@ -160,10 +161,16 @@ public:
     AnimatorStateInfo GetCurrentAnimatorStateInfo(int layer) const;
     // The target of the running transition; an empty info (no name) when none runs.
     AnimatorStateInfo GetNextAnimatorStateInfo(int layer) const;
+    // Whether the state playing on `layer` is `stateName` (GetCurrentAnimatorStateInfo without
+    // a copy of the name, for a check made every frame).
+    bool IsCurrentState(int layer, std::string_view stateName) const;
     bool IsInTransition(int layer) const;
     bool HasState(int layer, std::string_view stateName) const;
     int layerCount() const;
 
+    // The layers are set up when the scene is read (an animated object switched on in play then
+    // allocates nothing for them), else on waking.
+    void AfterLoad() override;
     void Awake() override;
     void LateUpdate() override;
     // Advances by `seconds` (already scaled); LateUpdate calls it with the frame time.
