@@ -10,8 +10,8 @@
 //   no driver cache: MESA_SHADER_CACHE_DISABLE=true, the game's program cache still there;
 //   first start: Mesa's cache off and an empty cache folder for every start, as on the first
 //         start after installing.
-// The game runs on one preference store kept for every round; as nobody presses Done on the first
-// start's brightness page, every start opens on it, and its Done button is the interactive mark. The ratios go through
+// The game runs on one preference store kept for every round, with the brightness already set, so
+// it opens on the main menu as a player's second start does (the mark: Play takes presses). The ratios go through
 // the benchmark table (median of the rounds over the bare program's median, with the spread of the per-round ratios);
 // the CPU time of each start (user + system, from the child's resource use) is printed beside them.
 //
@@ -47,7 +47,8 @@ struct Start {
 };
 
 // Runs `argv` with `env` added to this process's environment and times it up to the first line
-// of its output that contains `awaited`. Nothing when the program failed or never printed it.
+// of its output that contains `awaited` (empty: to its end). Nothing when the program failed or
+// never printed it.
 std::optional<Start> TimeStart(const std::vector<std::string>& argv, const std::vector<std::string>& env,
                                const char* awaited) {
     std::vector<std::string> envText;
@@ -90,6 +91,7 @@ std::optional<Start> TimeStart(const std::vector<std::string>& argv, const std::
         text.append(buffer, static_cast<std::size_t>(n));
         if (!seen && text.find(awaited) != std::string::npos) seen = Clock::now();
     }
+    if (!seen && !*awaited) seen = Clock::now();  // nothing awaited: the run as a whole
     close(out[0]);
     int status = 0;
     rusage usage{};
@@ -120,8 +122,9 @@ int main(int argc, char** argv) {
         if (std::strncmp(argv[i], "--rounds=", 9) == 0) rounds = std::max(1, std::atoi(argv[i] + 9));
 
     const fs::path here = fs::canonical("/proc/self/exe").parent_path();
-    const fs::path bare = here / "bare_window", game = here.parent_path() / "app" / "murel";
-    for (const fs::path& p : {bare, game})
+    const fs::path bare = here / "bare_window", game = here.parent_path() / "app" / "murel",
+                   tool = here.parent_path() / "app" / "murel-tool";
+    for (const fs::path& p : {bare, game, tool})
         if (!fs::exists(p)) {
             std::fprintf(stderr, "cold_start_bench: %s is missing (build it first)\n", p.c_str());
             return 1;
@@ -150,6 +153,12 @@ int main(int argc, char** argv) {
     };
     constexpr int WayCount = 4;
 
+    // The brightness is set, as after the first start: every start opens on the main menu.
+    if (!TimeStart({tool.string(), "prefs", "--prefs", (work / "prefs.db").string(), "set", "murel.brightness", "0.5"},
+                   {}, "")) {
+        std::fprintf(stderr, "cold_start_bench: the store could not be prepared\n");
+        return 1;
+    }
     // One start of each fills the caches (and the store) before anything is timed.
     bool ok = TimeStart(bareArgs, headless, "bare: first frame") &&
               TimeStart(gameArgs, with({cache}), "first interactive frame:");
