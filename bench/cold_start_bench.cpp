@@ -15,7 +15,7 @@
 // the benchmark table (median of the rounds over the bare program's median, with the spread of the per-round ratios);
 // the CPU time of each start (user + system, from the child's resource use) is printed beside them.
 //
-//   cold_start_bench [--rounds=N] (default 10)
+//   cold_start_bench [--rounds=N] [--quality=0..5]   (10 rounds at the game's own level by default)
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/resource.h>
@@ -118,8 +118,11 @@ double Median(std::vector<double> v) {
 
 int main(int argc, char** argv) {
     int rounds = 10;
-    for (int i = 1; i < argc; ++i)
+    std::string quality;  // the game's own level (its saved one, Medium on a new store) unless given
+    for (int i = 1; i < argc; ++i) {
         if (std::strncmp(argv[i], "--rounds=", 9) == 0) rounds = std::max(1, std::atoi(argv[i] + 9));
+        if (std::strncmp(argv[i], "--quality=", 10) == 0) quality = argv[i] + 10;
+    }
 
     const fs::path here = fs::canonical("/proc/self/exe").parent_path();
     const fs::path bare = here / "bare_window", game = here.parent_path() / "app" / "murel",
@@ -137,7 +140,9 @@ int main(int argc, char** argv) {
         extra.insert(extra.begin(), headless.begin(), headless.end());
         return extra;
     };
-    const std::vector<std::string> bareArgs = {bare.string()}, gameArgs = {game.string(), "play", "--timings"};
+    const std::vector<std::string> bareArgs = {bare.string()};
+    std::vector<std::string> gameArgs = {game.string(), "play", "--timings"};
+    if (!quality.empty()) gameArgs.insert(gameArgs.end(), {"--quality", quality});
     // The driver's shader cache and the game's program cache both live in XDG_CACHE_HOME.
     const std::string cache = "XDG_CACHE_HOME=" + (work / "cache").string();
     struct Way {
