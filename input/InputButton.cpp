@@ -21,22 +21,34 @@ void InputButton::ConsumeValue() {
 void InputButton::OnPointerDown(engine::PointerEventData& e) {
     UpdateValue(true);
     ptrId_ = e.pointerId;
+    pressUnposted_ = true;
 }
 
 void InputButton::OnPointerUp(engine::PointerEventData& e) {
     if (e.pointerId != ptrId_) return;
     ptrId_ = InvalidPtrId;
-    UpdateValue(false);
+    // A tap quicker than a frame still presses the button for one frame: its release waits
+    // until the press has been posted.
+    if (pressUnposted_)
+        releaseAfterPress_ = true;
+    else
+        UpdateValue(false);
 }
 
 void InputButton::Update() {
-    if (ptrId_ != InvalidPtrId) UpdateValue(true);
+    if (ptrId_ != InvalidPtrId || pressUnposted_) UpdateValue(true);
     ConsumeValue();
+    pressUnposted_ = false;
+    if (releaseAfterPress_) {
+        releaseAfterPress_ = false;
+        UpdateValue(false);
+    }
     ShowHeld();
 }
 
 void InputButton::Release() {
     ptrId_ = InvalidPtrId;
+    pressUnposted_ = releaseAfterPress_ = false;
     UpdateValue(false);
     ConsumeValue();
     ShowHeld();

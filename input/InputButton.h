@@ -1,8 +1,9 @@
 #pragma once
 // An on-screen button: posts true in every frame it is held and false once in the frame it is
 // let go, then falls silent (the UI dispatcher hands it the frame's pointer events before it
-// posts, so both edges show in the frame the pointer pressed or lifted). Any pointer pressing it takes it over; only
-// the pointer holding it can release it, wherever that pointer is when it lifts.
+// posts, so both edges show in the frame the pointer pressed or lifted). A tap pressed and
+// lifted within one frame is held for that frame and let go in the next, so no tap is lost. Any pointer pressing it
+// takes it over; only the pointer holding it can release it, wherever that pointer is when it lifts.
 #include <string>
 
 #include "engine/core/ExecutionOrder.h"
@@ -56,4 +57,7 @@ private:
     int ptrId_ = InvalidPtrId;
     bool updateValue_ = false;
     bool value_ = false;
+    // A press not yet posted, and a release that came before it was.
+    bool pressUnposted_ = false;
+    bool releaseAfterPress_ = false;
 };

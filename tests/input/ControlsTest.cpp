@@ -184,12 +184,16 @@ TEST_F(ControlsTest, OnlyTheHoldingPointerReleasesAndASecondPointerTakesOver) {
     EXPECT_EQ(r->Joined(), "hd- h-- h-- --u ---");
 }
 
-TEST_F(ControlsTest, PressAndReleaseBetweenTwoUpdatesIsNeverSeen) {
+// A tap quicker than a frame (a slow phone's frame is longer than a quick tap) is a press in
+// one frame and a release in the next, and a second such tap is a second press.
+TEST_F(ControlsTest, APressAndReleaseBetweenTwoUpdatesIsATapOfOneFrame) {
     NewButton("Jump", {400, 300});
     Reader* r = NewReader("Jump");
-    Tap(0, {400, 300});
+    Tap(0, {400, 300});  // down and up, then one frame
     Step(2);
-    EXPECT_EQ(r->Joined(), "--- --- ---");
+    Tap(0, {400, 300});
+    Step();
+    EXPECT_EQ(r->Joined(), "hd- --u --- hd- --u");
 }
 
 TEST_F(ControlsTest, HidingAHeldButtonReleasesItAtOnceInThatFrame) {
