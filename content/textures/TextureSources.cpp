@@ -80,6 +80,56 @@ float Cells(float u, float v, int cells, std::uint32_t seed, float* id = nullptr
     return best;
 }
 
+// The nearest and second-nearest of one random point per cell (cells tile), in cell units, with
+// the ids of their cells: `f2 - f1` is 0 on the border between the two cells and grows inside.
+void Cells2(float u, float v, int cells, std::uint32_t seed, float& f1, float& f2, float& id1, float& id2) {
+    float x = u * cells, y = v * cells;
+    int cx = static_cast<int>(std::floor(x)), cy = static_cast<int>(std::floor(y));
+    f1 = f2 = 9;
+    id1 = id2 = 0;
+    for (int j = -1; j <= 1; ++j)
+        for (int i = -1; i <= 1; ++i) {
+            int gx = Wrap(cx + i, cells), gy = Wrap(cy + j, cells);
+            float d = std::hypot(x - (cx + i + Rand(gx, gy, seed)), y - (cy + j + Rand(gx, gy, seed + 7)));
+            float id = Rand(gx, gy, seed + 13);
+            if (d < f1) {
+                f2 = f1, id2 = id1;
+                f1 = d, id1 = id;
+            } else if (d < f2) {
+                f2 = d, id2 = id;
+            }
+        }
+}
+
+// A coat of paint broken into flakes `cells` to the tile across. Where `loose` (0 to 1) is high
+// most flakes have come away, where it is low only a few: so the paint peels in clusters of
+// small flakes that thin out at their edges, not in single blobs. The flakes' edges wander a
+// little, as torn paint does.
+struct Flake {
+    bool gone;     // this point's flake has come away
+    bool older;    // a gone flake that shows the coat under it rather than the bare ground
+    float lifted;  // 1 on the torn edge of a flake still on, next to a gone one; 0 away from it
+    float shadow;  // 1 on the bare ground under such an edge
+    float crack;   // 1 on the hairline between two flakes still on
+};
+Flake Flaking(float u, float v, int cells, float loose, std::uint32_t seed) {
+    const float jitter = 0.8f / static_cast<float>(cells);
+    float wu = u + (Fbm(u, v, cells / 2, cells / 2, 2, seed + 1) - 0.5f) * jitter;
+    float wv = v + (Fbm(u, v, cells / 2, cells / 2, 2, seed + 2) - 0.5f) * jitter;
+    wu -= std::floor(wu), wv -= std::floor(wv);
+    float f1, f2, id1, id2;
+    Cells2(wu, wv, cells, seed, f1, f2, id1, id2);
+    Flake f{};
+    f.gone = id1 < loose;
+    const bool otherGone = id2 < loose;
+    const float edge = f2 - f1;
+    if (!f.gone && otherGone) f.lifted = 1.0f - SmoothStep(0.0f, 0.35f, edge);
+    if (f.gone && !otherGone) f.shadow = 1.0f - SmoothStep(0.0f, 0.3f, edge);
+    if (!f.gone && !otherGone) f.crack = (1.0f - SmoothStep(0.0f, 0.1f, edge)) * SmoothStep(0.15f, 0.5f, loose);
+    f.older = f.gone && Rand(static_cast<int>(id1 * 65536.0f), 3, seed + 17) < 0.2f;
+    return f;
+}
+
 // Paints a recipe into its colours and its normal map. `gain` lifts dark recipes to the
 // brightness a lit surface needs; `depth` is how deep (in texels) the recipe's relief is.
 TextureSet Paint(const std::function<Texel(float u, float v)>& f, float gain, float depth) {
@@ -237,18 +287,32 @@ Texel RustedMetal(float u, float v) {
     return Texel{Mix(paint, rust, t), h};
 }
 
+// Green paint over plaster, a room's wall for years: it has cracked into flakes a few
+// centimetres across (the tile is about 3 m of wall), which have come away in clusters, the
+// flakes round them lifting at their torn edges and casting a thin shadow on the plaster; some
+// show an older cream coat. Grime gathers in a band and in drips.
 TextureSet PaintedWall() {
     return Paint(
         [](float u, float v) {
             Rgb paint = Mix(FromHex(0x6f7f6a), FromHex(0x8a9882), Fbm(u, v, 8, 8, 4, 81));
-            float plasterNoise = Fbm(u, v, 16, 16, 3, 82);
+            paint = Scale(paint, 0.96f + 0.08f * Fbm(u, v, 96, 96, 2, 86));  // the roller's stipple
+            float plasterNoise = Fbm(u, v, 24, 24, 3, 82);
             Rgb plaster = Mix(FromHex(0x9a9080), FromHex(0xb8ad98), plasterNoise);
-            float peel = Fbm(u, v, 5, 5, 5, 83);
-            bool bare = peel > 0.62f;
-            Rgb c = bare ? plaster : paint;
-            float h = bare ? 0.3f + 0.15f * plasterNoise : 0.7f + 0.1f * Fbm(u, v, 48, 48, 2, 85);
-            if (std::abs(peel - 0.62f) < 0.012f) c = Scale(paint, 0.6f), h = 0.85f;  // the lifted edge of a flake
-            // Grime gathers in a band (the foot of a wall once it repeats) and in drips.
+            // Damp patches loosen the paint most; elsewhere a flake is off here and there.
+            float loose = 0.006f + 0.85f * SmoothStep(0.48f, 0.72f, Fbm(u, v, 4, 4, 4, 83));
+            Flake f = Flaking(u, v, 56, loose, 87);
+            Rgb c = paint;
+            float h = 0.7f + 0.05f * Fbm(u, v, 48, 48, 2, 85);
+            if (f.gone) {
+                c = f.older ? Mix(FromHex(0xb0a27a), FromHex(0xc4b890), plasterNoise) : plaster;
+                h = f.older ? 0.55f : 0.3f + 0.15f * plasterNoise;
+                c = Scale(c, 1.0f - 0.45f * f.shadow);
+            } else {
+                c = Mix(c, FromHex(0xa8b49c), 0.5f * f.lifted);  // the curled edge catches the light
+                h += 0.25f * f.lifted;
+                c = Scale(c, 1.0f - 0.5f * f.crack);
+                h -= 0.2f * f.crack;
+            }
             float band = std::pow(0.5f - 0.5f * std::cos(v * 6.28318f), 3.0f);
             float grime = Clamp01(band * 0.8f + (Fbm(u, v, 12, 2, 3, 84) - 0.5f) * 0.6f);
             return Texel{Mix(c, FromHex(0x2e2b22), grime * 0.7f), h};
@@ -292,19 +356,29 @@ Texel HazardStripes(float u, float v) {
     return Texel{worn ? steel : paint, (worn ? 0.3f : 0.7f) + 0.1f * Fbm(u, v, 48, 48, 2, 104)};
 }
 
+// Pale paint (materials tint it) chipping off rusty steel: chips a centimetre or two across (the
+// tile is under a metre of sheet), gone in clusters where the sheet has been knocked or stayed
+// wet, each with a dark torn edge and rust in it; rust bleeds from them in runs down the sheet.
 Texel PaintedSteel(float u, float v) {
-    // Pale paint (materials tint it) flaking off rusty steel: the flakes' edges are lifted and
-    // catch a dark line, rust bleeds from them in runs down the sheet.
     Rgb paint = Mix(FromHex(0xc8c4b8), FromHex(0xe4e0d4), Fbm(u, v, 12, 12, 3, 111));
-    float flake = Fbm(u, v, 6, 6, 5, 112);
     float grain = Fbm(u, v, 40, 40, 2, 113);
     Rgb rust = Mix(FromHex(0x4a2211), FromHex(0x8a4a20), grain);
-    bool bare = flake > 0.64f;
-    Rgb c = bare ? rust : paint;
-    float h = bare ? 0.25f + 0.2f * grain : 0.65f + 0.08f * Fbm(u, v, 48, 48, 2, 116);
-    if (std::abs(flake - 0.64f) < 0.01f) c = Scale(paint, 0.45f), h = 0.8f;
-    float run = Clamp01((Fbm(u, v, 24, 2, 3, 114) - 0.58f) * 3.0f);
-    c = Mix(c, FromHex(0x6a3a1a), run * 0.25f);
+    float loose = 0.004f + 0.75f * SmoothStep(0.55f, 0.75f, Fbm(u, v, 4, 4, 4, 112));
+    Flake f = Flaking(u, v, 48, loose, 117);
+    Rgb c = paint;
+    float h = 0.65f + 0.08f * Fbm(u, v, 48, 48, 2, 116);
+    if (f.gone) {
+        // A chip that went down to a primer coat, or to the steel, rusting.
+        c = f.older ? Mix(FromHex(0x6a5a4a), FromHex(0x7e6a56), grain) : rust;
+        h = f.older ? 0.5f : 0.25f + 0.2f * grain;
+        c = Scale(c, 1.0f - 0.4f * f.shadow);
+    } else {
+        c = Scale(c, 1.0f - 0.55f * f.lifted);  // the torn edge, dark with dirt and rust
+        h += 0.15f * f.lifted;
+        c = Scale(c, 1.0f - 0.3f * f.crack);
+    }
+    float run = Clamp01((Fbm(u, v, 24, 2, 3, 114) - 0.58f) * 3.0f) * (0.3f + 0.7f * SmoothStep(0.3f, 0.7f, loose));
+    c = Mix(c, FromHex(0x6a3a1a), run * 0.3f);
     return Texel{Scale(c, 0.9f + 0.1f * Fbm(u, v, 4, 4, 2, 115)), h};
 }
 
