@@ -18,6 +18,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/Window.h"
 #include "engine/view/Camera.h"
+#include "player/PlayerInteractionsManager.h"
 #include "engine/view/Screen.h"
 #include "tests/scenes/GameWorldFixture.h"
 #include "utilities/ColourVision.h"
@@ -104,6 +105,10 @@ TEST_F(WireBoxPictureTest, TheFourSocketsStayDistinguishableThroughDeuteranopia)
     render::Renderer renderer(window->Gl());
     Screen::SetSize(W, H);
     world_->LoadSceneNow(world_->BuildIndexOf("TowerScene"));
+    // Only the camera is moved to the box: the hands stay with the player at the foot of the
+    // ladder, and would have the aim dot name the ladder over the box.
+    ASSERT_NE(PlayerInteractionsManager::Instance(), nullptr);
+    PlayerInteractionsManager::Instance()->SetEnabled(false);
     // The scene opens from black: let the fade run out.
     for (int i = 0; i < 4 * 60; ++i) world_->Step(1.0f / 60.0f);
     WireBoxManager* box = world_->FindObjectOfType<WireBoxManager>();
