@@ -28,8 +28,8 @@ void TestWorld::Step(int frames, float frameTime) {
 }
 
 std::string AssetsDir() {
-    if (const char* a = std::getenv("MUREL_ASSETS")) return a;
-    return "assets";
+    if (const char* a = std::getenv("MUREL_ASSETS"); a && *a) return a;
+    return MUREL_BUILD_ASSETS;
 }
 
 namespace {

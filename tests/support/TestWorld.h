@@ -40,7 +40,8 @@ protected:
 };
 
 // Folder of the game's assets as the build lays them out, with the sounds and textures made in
-// code (MUREL_ASSETS, set by CTest).
+// code: MUREL_ASSETS (CTest sets it), else the resource folder of the build the tests belong to,
+// so a test program started by hand from any folder reads the same content.
 std::string AssetsDir();
 // A fresh temporary directory; the caller may remove it, and it is removed with its content when
 // the test program exits in any case.
