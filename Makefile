@@ -64,9 +64,10 @@ fuzz: bootstrap
 	@mkdir -p build/fuzz/corpus-$(TARGET)
 	@build/fuzz/fuzz/$(TARGET) -runs=$(or $(RUNS),100000) build/fuzz/corpus-$(TARGET) fuzz/corpus/$(patsubst %_fuzz,%,$(TARGET))
 
-# make fuzz-replay: builds the whole tree with the fuzz preset (clang, sanitizers and coverage in
-# every library; the game, the tool and the tests too, so whatever clang refuses stops here) and
-# runs each libFuzzer target once over its committed corpus.
+# make fuzz-replay: builds the game, the tool and the fuzz targets with the fuzz preset (clang,
+# sanitizers and coverage in every library; the build runs the content generators and packs the
+# records under the sanitizers too) and runs each libFuzzer target once over its committed
+# corpus. The tests are left out there: make test PRESET=libcxx builds and runs them with clang.
 fuzz-replay: bootstrap
 	@cmake --preset fuzz >/dev/null && cmake --build --preset fuzz
 	@for t in build/fuzz/fuzz/*_fuzz; do \
