@@ -77,6 +77,11 @@ void Notify(const char* what, const std::string& detail) {
 }
 
 void LetGoOfEveryPointer() {
+    // The browser hands touches to the window's queue as they happen, and the game reads that
+    // queue at the start of its next frame. This runs between frames, so a finger that came down
+    // just before the page was hidden is read first: let go of with the others rather than
+    // pressed after the let-go, with no touchend ever to follow it.
+    page->window->PollEvents(*page->world);
     engine::EventSystem* es = engine::EventSystem::current();
     auto held = std::move(page->held);
     page->held.clear();
@@ -247,10 +252,11 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* murel_page_locate(const char* what) 
 }
 
 // What the game is doing, as JSON: the scene, the player's feet and view, whether it is paused,
-// and the save record as the file holds it.
+// how many pointers the UI holds pressed and what the Move stick reads, and the save record as
+// the file holds it. Before the game has started it is an empty object.
 extern "C" EMSCRIPTEN_KEEPALIVE const char* murel_page_state() {
     static std::string answer;
-    nlohmann::json state;
+    nlohmann::json state = nlohmann::json::object();
     if (page && page->world) {
         engine::Scene* scene = page->world->ActiveScene();
         state["scene"] = scene ? scene->Name() : "";
@@ -258,6 +264,10 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* murel_page_state() {
         state["timeScale"] = engine::Time::TimeScale();
         PauseMenuManager* pause = PauseMenuManager::Instance();
         state["paused"] = pause && pause->isActive;
+        engine::EventSystem* es = engine::EventSystem::current();
+        state["pointersHeld"] = es ? es->PressedPointerCount() : 0;
+        engine::Vector2 move = InputCtrl::GetValue<engine::Vector2>("Move");
+        state["move"] = {move.x, move.y};
         if (auto* body = PlayerMovementManagerFirstPerson::Instance()) {
             engine::Vector3 p = body->transform()->Position();
             state["position"] = {p.x, p.y, p.z};

@@ -61,8 +61,27 @@ async function located(page, what, ms = 20000) {
   throw new Error(`'${what}' is not shown`);
 }
 
-// Set by the page test when a finger held as the page is hidden still moves the player.
-let hiddenPageFault = "";
+// The player at rest after resuming: "" once two samples at least three frames apart are under
+// a centimetre apart, else how far the last frames moved them.
+async function walksOn(page, ms) {
+  const end = Date.now() + ms;
+  let last = await state(page);
+  let moved = "";
+  while (Date.now() < end) {
+    await sleep(400);
+    const s = await state(page);
+    if (s.frame < last.frame + 3) continue;
+    const d = Math.hypot(s.position[0] - last.position[0], s.position[2] - last.position[2]);
+    if (d < 0.01) return "";
+    moved = `${d.toFixed(2)} m in frames ${last.frame} to ${s.frame}`;
+    last = s;
+  }
+  return moved;
+}
+
+// What the page test found when the page was hidden with fingers on the joystick; "" when both
+// were let go of and the player stopped.
+let hiddenPageFault = "the page test did not reach the hidden page";
 
 test("fingers play the page: Play, the joystick, the Look pad, pause and resume; a reload keeps the save", { timeout: 10 * 60 * 1000 }, async () => {
   const { browser, url, stop } = await start();
@@ -114,23 +133,39 @@ test("fingers play the page: Play, the joystick, the Look pad, pause and resume;
     assert.ok(walked > 0.5, `the joystick moved the player ${walked.toFixed(2)} m`);
     assert.ok(Math.abs(s.view[0] - yaw) > 2, `the Look pad turned the view from ${yaw} to ${s.view[0]} degrees`);
 
-    // A finger left on the joystick when the page is hidden is let go of: the player stops.
+    // A thumb held on the joystick when the page is hidden is let go of, and so is a finger that
+    // comes down on it in the same moment (in the task that hides the page, before the game's next
+    // frame has read the touch): nothing is held while paused, and after resuming the player comes
+    // to rest instead of walking on.
     await fingers.press(1, at);
     await fingers.slide(1, { x: at.x, y: at.y - stick.height * 0.45 }, 150);
-    await page.evaluate(() => window.Module.ccall("murel_page_visible", null, ["number"], [0]));
-    s = await until(page, "pause when hidden", (s) => s.paused, 10000);
-    const stopped = s.position;
+    const hiddenAt = await page.evaluate(({ x, y }) => {
+      const canvas = document.getElementById("canvas");
+      const t = new Touch({ identifier: 7, target: canvas, clientX: x, clientY: y });
+      canvas.dispatchEvent(new TouchEvent("touchstart", { touches: [t], targetTouches: [t], changedTouches: [t], bubbles: true, cancelable: true }));
+      window.Module.ccall("murel_page_visible", null, ["number"], [0]);
+      return window.murelPage.state().frame;
+    }, at);
+    // Two frames later every touch the browser had delivered has been read.
+    s = await until(page, "pause when hidden", (s) => s.paused && s.frame >= hiddenAt + 2, 10000);
+    const whileHidden = s;
     await page.evaluate(() => window.Module.ccall("murel_page_visible", null, ["number"], [1]));
     fingers.down.clear();
     await fingers.tap(centre(await located(page, "Pause Main/Resume")));
     s = await until(page, "resume", (s) => !s.paused && s.timeScale > 0, 10000);
-    await sleep(1000);
-    s = await state(page);
-    // Known fault: since the last changes of this session the player walks on here in the
-    // browser (the desktop's focus-loss test passes). It is reported by the todo test below,
-    // which prints its failure without failing the run, until it is found and mended.
-    const drift = Math.hypot(s.position[0] - stopped[0], s.position[2] - stopped[2]);
-    if (drift >= 0.2) hiddenPageFault = `the player walked on ${drift.toFixed(2)} m after the page was hidden`;
+    // The body keeps the speed it had when the game paused and slides a little after resuming, as
+    // after any let-go; a held stick would keep it walking.
+    const walking = await walksOn(page, 15000);
+    const held = (s) => s.pointersHeld !== 0 || s.move[0] !== 0 || s.move[1] !== 0;
+    const afterResume = await state(page);
+    if (held(whileHidden))
+      hiddenPageFault = `while hidden the game held ${whileHidden.pointersHeld} pointers and Move read ${whileHidden.move}`;
+    else if (held(afterResume))
+      hiddenPageFault = `after resuming the game held ${afterResume.pointersHeld} pointers and Move read ${afterResume.move}`;
+    else if (walking)
+      hiddenPageFault = `after resuming the player walked on: ${walking}`;
+    else
+      hiddenPageFault = "";
 
     // Pause and resume by the on-screen buttons.
     await fingers.tap(centre(await located(page, "key:Pause")));
@@ -151,9 +186,7 @@ test("fingers play the page: Play, the joystick, the Look pad, pause and resume;
   }
 });
 
-test("a finger held on the joystick when the page is hidden is let go of", {
-  todo: "the player walks on after the page is shown again; a known fault, not yet found",
-}, () => {
+test("a finger held on the joystick when the page is hidden is let go of", () => {
   assert.equal(hiddenPageFault, "", hiddenPageFault);
 });
 
