@@ -34,6 +34,7 @@
 #include "input/InputCtrl.h"
 #include "input/DesktopControls.h"
 #include "input/TouchScreen.h"
+#include "menus/Language.h"
 #include "menus/PlayerData.h"
 #include "menus/PauseMenuManager.h"
 #include "menus/SaveSystem.h"
@@ -252,8 +253,9 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* murel_page_locate(const char* what) 
 }
 
 // What the game is doing, as JSON: the scene, the player's feet and view, whether it is paused,
-// how many pointers the UI holds pressed and what the Move stick reads, and the save record as
-// the file holds it. Before the game has started it is an empty object.
+// the language its texts are shown in, how many pointers the UI holds pressed, what the Move stick
+// reads, and the save record as the file holds it. Before the game has started it is an empty
+// object.
 extern "C" EMSCRIPTEN_KEEPALIVE const char* murel_page_state() {
     static std::string answer;
     nlohmann::json state = nlohmann::json::object();
@@ -264,6 +266,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* murel_page_state() {
         state["timeScale"] = engine::Time::TimeScale();
         PauseMenuManager* pause = PauseMenuManager::Instance();
         state["paused"] = pause && pause->isActive;
+        state["language"] = language::Current() == language::Chinese ? "Chinese" : "English";
         engine::EventSystem* es = engine::EventSystem::current();
         state["pointersHeld"] = es ? es->PressedPointerCount() : 0;
         engine::Vector2 move = InputCtrl::GetValue<engine::Vector2>("Move");

@@ -222,6 +222,30 @@ TEST_F(OptionsMenuTest, AChosenLanguageIsStoredAndShownAndAnUnchosenOneShowsTheL
     language::Apply(language::English);
 }
 
+// Until the player chooses, the locale decides: the first of LC_ALL, LC_MESSAGES and LANG that is
+// set and not empty; "zh..." is Chinese, anything else English. The browser build's LANG is the
+// browser's first language in this form ("zh_CN.UTF-8"; "C.UTF-8" when it names none).
+TEST(LanguageTest, TheFirstLocaleVariableSetChoosesTheLanguage) {
+    struct Row {
+        const char *lcAll, *lcMessages, *lang;
+        int expected;
+    } rows[] = {
+        {nullptr, nullptr, nullptr, language::English},
+        {nullptr, nullptr, "C.UTF-8", language::English},
+        {nullptr, nullptr, "zh_CN.UTF-8", language::Chinese},
+        {nullptr, nullptr, "zh_TW.UTF-8", language::Chinese},
+        {nullptr, nullptr, "en_GB.UTF-8", language::English},
+        {"", "", "zh_CN.UTF-8", language::Chinese},
+        {nullptr, "zh_CN.UTF-8", "en_US.UTF-8", language::Chinese},
+        {"en_US.UTF-8", "zh_CN.UTF-8", "zh_CN.UTF-8", language::English},
+        {"zh_CN.UTF-8", "en_US.UTF-8", nullptr, language::Chinese},
+    };
+    for (const Row& r : rows)
+        EXPECT_EQ(language::FromLocale(r.lcAll, r.lcMessages, r.lang), r.expected)
+            << (r.lcAll ? r.lcAll : "-") << " " << (r.lcMessages ? r.lcMessages : "-") << " "
+            << (r.lang ? r.lang : "-");
+}
+
 TEST_F(OptionsMenuTest, AQualityIndexAtTheNumberOfLevelsIsIgnored) {
     Open();
     const int levels = static_cast<int>(QualitySettings::names().size());

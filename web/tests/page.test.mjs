@@ -99,6 +99,9 @@ test("fingers play the page: Play, the joystick, the Look pad, pause and resume;
     if (brightness) await fingers.tap(centre(brightness));
     await waitForEvent(page, "interactive", 60000);
     await sleep(1500);  // the menu fades in
+    // A first start speaks the browser's language: Chinese under a Chinese one, else English.
+    const browserLanguage = await page.evaluate(() => navigator.languages[0] || "");
+    assert.equal((await state(page)).language, browserLanguage.startsWith("zh") ? "Chinese" : "English", `the browser's language is ${browserLanguage}`);
     fs.mkdirSync(shotsDir, { recursive: true });
     await page.screenshot({ path: path.join(shotsDir, "menu.png") });
 
@@ -188,6 +191,19 @@ test("fingers play the page: Play, the joystick, the Look pad, pause and resume;
 
 test("a finger held on the joystick when the page is hidden is let go of", () => {
   assert.equal(hiddenPageFault, "", hiddenPageFault);
+});
+
+test("the first start under a Chinese browser shows the game in Chinese", { timeout: 5 * 60 * 1000 }, async () => {
+  const { browser, url, stop } = await start();
+  try {
+    const page = await browser.newPage();
+    await page.evaluateOnNewDocument(() => Object.defineProperty(navigator, "languages", { get: () => ["zh-CN", "en-US"] }));
+    await page.goto(url, { waitUntil: "load" });
+    const s = await until(page, "start the game", (s) => s.language, 120000);
+    assert.equal(s.language, "Chinese");
+  } finally {
+    await stop();
+  }
 });
 
 test("a second tab of the game is refused with the store's in-use error and saves nothing", { timeout: 5 * 60 * 1000 }, async () => {
