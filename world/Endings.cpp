@@ -3,6 +3,7 @@
 #include "engine/audio/Audio.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/ui/Canvas.h"
 #include "input/Cursor.h"
 #include "input/InputCtrl.h"
 #include "menus/DataToSave.h"
@@ -128,5 +129,10 @@ void EndCinematicNukeManager::Update() {
 void EndingCreditsManager::Update() {
     if (!thisRectTransform) return;
     Transform* t = thisRectTransform->transform();
-    if (t->Position().y > yPosToReach) t->Translate(Vector3(0.0f, -creditsDownSpeed * Time::DeltaTime(), 0.0f));
+    // The height and the speed are in the canvas's units (pixels of the reference screen): on a
+    // screen of another size the roll stops at the same place on it, not above its top edge.
+    const Canvas* canvas = thisRectTransform->gameObject()->GetComponentInParent<Canvas>();
+    const float scale = canvas ? canvas->scaleFactor() : 1.0f;
+    if (t->Position().y > yPosToReach * scale)
+        t->Translate(Vector3(0.0f, -creditsDownSpeed * scale * Time::DeltaTime(), 0.0f));
 }

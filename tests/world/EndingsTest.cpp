@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/audio/Audio.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/view/CameraRig.h"
 #include "input/Cursor.h"
@@ -242,6 +243,29 @@ TEST_F(EndingScenesTest, VolumeComesBackAtOnePerSecondAndCreditsStopAtTheirHeigh
     const float y = credits->transform()->Position().y;
     EXPECT_LE(y, 100.0f);
     EXPECT_GT(y, 100.0f - 20.0f * 0.02f - 1e-3f);
+}
+
+// The roll's height and speed are in canvas units: on a screen half the reference size (a canvas
+// scaled by a half) it moves at half the pixels a second and stops at the middle of that screen.
+TEST_F(EndingScenesTest, CreditsStopAtTheSamePlaceOnAScreenOfAnySize) {
+    for (float scale : {1.0f, 0.5f}) {
+        GameObject* screen = Make("Screen");
+        screen->AddComponent<RectTransform>();
+        screen->AddComponent<Canvas>()->SetScaleFactor(scale);
+        GameObject* credits = Make("Credits", screen);
+        auto* scroll = credits->AddComponent<EndingCreditsManager>();
+        scroll->thisRectTransform = credits->AddComponent<RectTransform>();
+        credits->transform()->SetPosition(Vector3(0, 500 * scale, 0));
+        scroll->creditsDownSpeed = 50.0f;
+        scroll->yPosToReach = 360.0f;
+        Wait(1.0f);
+        EXPECT_NEAR(credits->transform()->Position().y, 450.0f * scale, 1.5f * scale) << scale;
+        Wait(5.0f);
+        const float y = credits->transform()->Position().y;
+        EXPECT_LE(y, 360.0f * scale) << scale;
+        EXPECT_GT(y, (360.0f - 50.0f * 0.02f) * scale - 1e-3f) << scale;
+        Object::DestroyImmediate(screen);
+    }
 }
 
 }  // namespace
