@@ -76,8 +76,10 @@ public:
 
     MouseLook();
 
+    static constexpr float DefaultSensitivity = 0.1f;
+
     std::string key = "Look";
-    float sensitivity = 0.1f;
+    float sensitivity = DefaultSensitivity;
 
     const std::string& InputKey() const override { return key; }
     void SetInputKey(std::string k) override { key = std::move(k); }

@@ -1,10 +1,11 @@
 #pragma once
-// An on-screen touch pad: each drag posts the pointer's movement since its previous event
-// (pixels) times `sensitivity` ("Rotate" by default). Readers get it one frame later, so a
-// finger resting on the pad reads zero in the next frame.
+// An on-screen touch pad: posts the pointer's movement over the frame's drags (in units of its
+// canvas, which are pixels on an unscaled one) times `sensitivity` ("Rotate" by default). Readers get it one frame
+// later, so a finger resting on the pad reads zero in the next frame.
 #include <string>
 
 #include "engine/core/ExecutionOrder.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 #include "input/InputBase.h"
 
@@ -37,4 +38,10 @@ public:
 
 protected:
     void Release() override;
+
+private:
+    engine::Ref<engine::Canvas> canvas_;
+    // The frame whose drags are being added up, and their sum so far (scaled).
+    int dragFrame_ = -1;
+    engine::Vector2 frameDrag_{0.0f};
 };

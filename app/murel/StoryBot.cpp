@@ -26,10 +26,12 @@
 #include "engine/view/Screen.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Window.h"
+#include "engine/ui/Canvas.h"
 #include "input/Cursor.h"
 #include "input/DesktopControls.h"
 #include "input/InputBase.h"
 #include "input/InputCtrl.h"
+#include "input/InputTouchPad.h"
 #include "input/TouchScreen.h"
 #include "menus/SaveSystem.h"
 
@@ -296,7 +298,7 @@ void StoryBot::PostFingers() {
         for (Finger& f : fingers_) f.down = false;
         fingerDispatcher_ = es;
     }
-    const Vector2 lookPixels = lookPixels_;
+    Vector2 lookPixels = lookPixels_;
     lookPixels_ = Vector2(0.0f);
     if (!es) return;
     auto held = [&](engine::KeyCode k) {
@@ -333,6 +335,12 @@ void StoryBot::PostFingers() {
     // and comes down at the resting point again.
     engine::GameObject* pad = ShownControl("Look");
     if (lookPixels != Vector2(0.0f) && pad && RectOnScreen(pad, r)) {
+        // The plan aims in mouse pixels: the swipe turns the view as far as that mouse move would.
+        if (auto* touch = pad->GetComponent<InputTouchPad>(); touch && touch->sensitivity > 0.0f) {
+            auto* canvas = pad->GetComponentInParent<engine::Canvas>();
+            const float scale = canvas ? std::max(canvas->scaleFactor(), 1e-3f) : 1.0f;
+            lookPixels *= MouseLook::DefaultSensitivity * scale / touch->sensitivity;
+        }
         Vector2 home = r.centre;
         const Vector2 tries[] = {{0.5f, 0.2f}, {0.0f, 0.2f}, {0.3f, 0.5f}, {-0.5f, 0.6f}, {0.0f, 0.0f}, {-0.6f, -0.1f}};
         bool found = false;

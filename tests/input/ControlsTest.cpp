@@ -413,10 +413,14 @@ TEST_F(ControlsTest, TouchPadPostsTheScaledDragDeltaAndGoesToZero) {
     EXPECT_EQ(go->GetComponent<Image>()->color, Color(1, 1, 1, 0));
     Down(0, {400, 300});
     Move(0, {410, 300});
-    Move(0, {430, 305});  // the last drag of a frame wins
+    Move(0, {430, 305});  // the drags of one frame add up
     Step();
     Step();
-    ExpectNear(InputCtrl::GetAxis2D("Look"), {2.0f, 0.5f});
+    ExpectNear(InputCtrl::GetAxis2D("Look"), {3.0f, 0.5f});
+    Move(0, {440, 305});  // a new frame starts a new sum
+    Step();
+    Step();
+    ExpectNear(InputCtrl::GetAxis2D("Look"), {1.0f, 0.0f});
     Step();  // the finger rests
     EXPECT_EQ(InputCtrl::GetAxis2D("Look"), Vector2(0, 0));
 }
