@@ -17,10 +17,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// "MURELPRG" then the layout's version: a file of another layout is not read.
-constexpr char Magic[8] = {'M', 'U', 'R', 'E', 'L', 'P', 'R', 'G'};
-constexpr std::uint32_t Layout = 1;
-
 std::uint64_t Fnv1a(const void* data, std::size_t size, std::uint64_t h = 0xcbf29ce484222325ull) {
     const auto* p = static_cast<const unsigned char*>(data);
     for (std::size_t i = 0; i < size; ++i) h = (h ^ p[i]) * 0x100000001b3ull;
@@ -54,6 +50,12 @@ bool Linked(GLuint program) {
     return ok != 0;
 }
 
+#ifndef __EMSCRIPTEN__
+// "MURELPRG" then the layout's version: a file of another layout is not read.
+constexpr char Magic[8] = {'M', 'U', 'R', 'E', 'L', 'P', 'R', 'G'};
+constexpr std::uint32_t Layout = 1;
+
+// The file's numbers, little-endian.
 void PutU32(std::string& out, std::uint32_t v) {
     for (int i = 0; i < 4; ++i) out.push_back(static_cast<char>((v >> (8 * i)) & 0xff));
 }
@@ -80,6 +82,8 @@ struct Reader {
         return true;
     }
 };
+
+#endif
 
 }  // namespace
 
