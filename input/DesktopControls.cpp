@@ -2,9 +2,12 @@
 
 #include <algorithm>
 
+#include "engine/core/Gamepad.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Input.h"
+#include "engine/core/Time.h"
 #include "engine/core/World.h"
+#include "input/PadMapping.h"
 
 using engine::KeyCode;
 
@@ -25,6 +28,23 @@ KeyboardButton::KeyboardButton() { engine::UseDeclaredOrder<KeyboardButton>(); }
 
 void KeyboardButton::Update() {
     bool held = AnyHeldOrTapped(keys);
+    // The menus read the pad before the controls do: a Resume confirmed in this frame has set
+    // the time going again already, so the state at the last update counts too.
+    const bool paused = pausedBefore_ || engine::Time::TimeScale() == 0.0f;
+    pausedBefore_ = engine::Time::TimeScale() == 0.0f;
+    for (KeyCode k : padKeys) {
+        auto taken = std::find(menuPresses_.begin(), menuPresses_.end(), k);
+        if (taken != menuPresses_.end()) {
+            if (engine::Input::GetKey(k)) continue;
+            menuPresses_.erase(taken);
+            if (!engine::Input::GetKeyDown(k)) continue;
+        }
+        if (engine::Input::GetKeyDown(k) && paused) {
+            if (engine::Input::GetKey(k)) menuPresses_.push_back(k);
+            continue;
+        }
+        held = held || engine::Input::GetKey(k) || engine::Input::GetKeyDown(k);
+    }
     if (held)
         PostValue(true);
     else if (wasHeld_)
@@ -34,6 +54,7 @@ void KeyboardButton::Update() {
 
 void KeyboardButton::Release() {
     wasHeld_ = false;
+    menuPresses_.clear();
     PostValue(false);
 }
 
@@ -46,7 +67,8 @@ engine::Vector2 KeyboardStick::Current() const {
     if (AnyHeld(right)) v.x += 1.0f;
     if (AnyHeld(left)) v.x -= 1.0f;
     float len = glm::length(v);
-    return len > 1.0f ? v / len : v;
+    if (len > 1.0f) return v / len;
+    return len > 0.0f ? v : pad_mapping::Move(engine::Gamepad::LeftStick());
 }
 
 void KeyboardStick::LateUpdate() { PostValue(Current()); }
@@ -55,8 +77,9 @@ void KeyboardStick::Release() { PostValue(engine::Vector2(0.0f, 0.0f)); }
 MouseLook::MouseLook() { engine::UseDeclaredOrder<MouseLook>(); }
 
 void MouseLook::Update() {
-    engine::Vector2 d = engine::Input::MouseDelta();
-    if (d != engine::Vector2(0.0f)) PostValue(d * sensitivity);
+    const engine::Vector2 d = engine::Input::MouseDelta() * sensitivity +
+                              pad_mapping::Look(engine::Gamepad::RightStick(), engine::Time::UnscaledDeltaTime());
+    if (d != engine::Vector2(0.0f)) PostValue(d);
 }
 
 void MouseLook::Release() { PostValue(engine::Vector2(0.0f, 0.0f)); }
@@ -76,19 +99,22 @@ engine::GameObject* CreateDesktopControls(engine::Scene* scene) {
     child("Look")->AddComponent<MouseLook>();
     struct ButtonKeys {
         const char* key;
-        std::vector<KeyCode> keys;
+        std::vector<KeyCode> keys, padKeys;
     };
+    // The right trigger uses too, so the wire can be held while the right thumb turns the view.
+    // Start pauses and, the pause menu open, resumes: it is a key the menu never takes.
     const ButtonKeys buttons[] = {
-        {"Jump", {KeyCode::Space}},
-        {"Sprint", {KeyCode::LeftShift}},
-        {"Crouch", {KeyCode::LeftControl, KeyCode::C}},
-        {"Interact", {KeyCode::E, KeyCode::Mouse0}},
-        {"Pause", {KeyCode::Escape}},
+        {"Jump", {KeyCode::Space}, {KeyCode::PadSouth}},
+        {"Sprint", {KeyCode::LeftShift}, {KeyCode::PadLeftStick, KeyCode::PadLeftShoulder}},
+        {"Crouch", {KeyCode::LeftControl, KeyCode::C}, {KeyCode::PadEast, KeyCode::PadRightStick}},
+        {"Interact", {KeyCode::E, KeyCode::Mouse0}, {KeyCode::PadWest, KeyCode::PadRightTrigger}},
+        {"Pause", {KeyCode::Escape, KeyCode::PadStart}, {}},
     };
     for (auto& b : buttons) {
         auto* button = child(b.key)->AddComponent<KeyboardButton>();
         button->key = b.key;
         button->keys = b.keys;
+        button->padKeys = b.padKeys;
     }
     return root;
 }

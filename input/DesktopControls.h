@@ -1,16 +1,19 @@
 #pragma once
-// The desktop control set, for playing without a touch screen. These are ordinary controls of
-// the input registry: they post the same keys with the same value types and timing as the
-// on-screen ones, so game scripts cannot tell them apart.
+// The desktop control set, for playing without a touch screen: the keyboard, the mouse and a
+// game controller. These are ordinary controls of the input registry: they post the same keys
+// with the same value types and timing as the on-screen ones, so game scripts cannot tell them
+// apart.
 //
-//   "Move"      2D vector   W A S D or the arrow keys (posted after each frame's updates, like a joystick)
-//   "Look"      2D vector   mouse motion times the sensitivity (like the touch pad's drag)
-//   "Jump"      button      Space
-//   "Sprint"    button      Left Shift
-//   "Crouch"    button      Left Control or C
-//   "Interact"  button      E or the left mouse button
-//   "Pause"     button      Escape
+//   key         value       keyboard and mouse                  game controller
+//   "Move"      2D vector   W A S D or the arrow keys           left stick (posted after each frame's updates, like a
+//   joystick) "Look"      2D vector   mouse motion times the sensitivity  right stick, at a speed (input/PadMapping.h)
+//   "Jump"      button      Space                               South (A)
+//   "Sprint"    button      Left Shift                          left stick click or left shoulder
+//   "Crouch"    button      Left Control or C                   East (B) or right stick click
+//   "Interact"  button      E or the left mouse button          West (X) or right trigger
+//   "Pause"     button      Escape                              Start
 //
+// The menus take the pad's d-pad (or left stick), South and East themselves (engine/ui/EventSystem).
 // Each control sits on its own object (named after its key), so a script that hides one
 // control (the interaction button is shown only while something is targeted) hides only it.
 // Use this set instead of the on-screen controls, not beside them: two controls with one key
@@ -37,6 +40,10 @@ public:
 
     std::string key = "Button";
     std::vector<engine::KeyCode> keys;
+    // Pad buttons that hold it too, except that a press begun while the game stands still (time
+    // scale 0: the pause menu is open) is the menu's (South confirms, East goes back), not the
+    // game's: it is not heard until it is let go, so confirming Resume does not also jump.
+    std::vector<engine::KeyCode> padKeys;
 
     const std::string& InputKey() const override { return key; }
     void SetInputKey(std::string k) override { key = std::move(k); }
@@ -47,9 +54,12 @@ protected:
 
 private:
     bool wasHeld_ = false;
+    std::vector<engine::KeyCode> menuPresses_;  // pad keys held since a press the menu took
+    bool pausedBefore_ = false;                 // time stood still at the last update
 };
 
-// A stick from four groups of keys: the held directions added up and cut to length 1.
+// A stick from four groups of keys: the held directions added up and cut to length 1. While no
+// key is held the pad's left stick moves it, past its dead zone.
 class KeyboardStick : public InputBase {
 public:
     static constexpr int Order = engine::order::Controls;
@@ -69,7 +79,8 @@ protected:
 };
 
 // Mouse motion as a look delta: posts the frame's mouse movement (pixels) times
-// `sensitivity` in frames with movement, like a touch pad dragged.
+// `sensitivity` in frames with movement, like a touch pad dragged, plus the pad's right stick's
+// share of this frame's turn.
 class MouseLook : public InputBase {
 public:
     static constexpr int Order = engine::order::Controls;

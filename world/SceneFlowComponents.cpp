@@ -29,10 +29,12 @@ void DoIFYouAlreadyPassedCinematicOnce::Start() {
 }
 
 void DoIFYouAlreadyPassedCinematicOnce::Update() {
-    // Space on a keyboard, or a finger held anywhere on a touch screen (which has no Space).
+    // Space on a keyboard, a pad's South button, or a finger held anywhere on a touch screen
+    // (which has no Space).
     // The skip is a delayed call that letting go cancels, so only an unbroken hold gets there.
     EventSystem* pointers = EventSystem::current();
-    const bool held = Input::GetKey(KeyCode::Space) || (pointers && pointers->PressedPointerCount() > 0);
+    const bool held = Input::GetKey(KeyCode::Space) || Input::GetKey(KeyCode::PadSouth) ||
+                      (pointers && pointers->PressedPointerCount() > 0);
     if (held && !holding_) Invoke("SkipIntroScene", timeToPressSpaceToSkip);
     if (!held && holding_) CancelInvoke("SkipIntroScene");
     holding_ = held;

@@ -341,6 +341,7 @@ int main(int argc, char** argv) {
                      "the ending the scripted player chooses at the lever: disrupt (default) or restore")
         ->check(CLI::IsMember({"disrupt", "restore"}));
     bool touchPlay = false;
+    bool padPlay = false;
     std::vector<int> storyScreen;
     std::vector<float> storySafeArea;
     autoplay
@@ -351,7 +352,10 @@ int main(int argc, char** argv) {
         ->add_option("--safe-area", storySafeArea, "insets of the screen's safe area in pixels: LEFT,RIGHT,TOP,BOTTOM")
         ->delimiter(',')
         ->expected(4);
-    autoplay->add_flag("--touch", touchPlay, "play on a touch screen: the on-screen controls, fingers only");
+    auto* touchFlag =
+        autoplay->add_flag("--touch", touchPlay, "play on a touch screen: the on-screen controls, fingers only");
+    autoplay->add_flag("--pad", padPlay, "play with a game controller only (a virtual one, through SDL)")
+        ->excludes(touchFlag);
     bool checkTexts = false;
     std::vector<std::string> untranslated;
     autoplay->add_flag(
@@ -464,6 +468,7 @@ int main(int argc, char** argv) {
         murel::StoryBot::Options bot;
         bot.ending = ending == "disrupt" ? murel::Ending::Disrupt : murel::Ending::Restore;
         bot.touch = touchPlay;
+        bot.pad = padPlay;
         if (storyScreen.size() == 2) bot.screen = {storyScreen[0], storyScreen[1]};
         if (storySafeArea.size() == 4) bot.safeArea = storySafeArea;
         bot.checkTexts = checkTexts;

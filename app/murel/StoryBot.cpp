@@ -21,6 +21,7 @@
 #include "engine/core/World.h"
 #include "engine/physics/Physics.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/Selectable.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/view/Camera.h"
 #include "engine/view/Screen.h"
@@ -32,6 +33,7 @@
 #include "input/InputBase.h"
 #include "input/InputCtrl.h"
 #include "input/InputTouchPad.h"
+#include "input/PadMapping.h"
 #include "input/TouchScreen.h"
 #include "menus/SaveSystem.h"
 
@@ -178,6 +180,10 @@ void StoryBot::PostInput() {
         PostFingers();
         return;
     }
+    if (options_.pad) {
+        PostPad();
+        return;
+    }
     for (int k : held_) world_.SetKey(static_cast<engine::KeyCode>(k), true);
 }
 
@@ -195,13 +201,13 @@ void StoryBot::Hold(int key, bool down) {
     if (down && it == held_.end()) held_.push_back(key);
     if (!down && it != held_.end()) {
         held_.erase(it);
-        // On a touch screen the finger lifts when the input is posted.
-        if (!options_.touch) world_.SetKey(static_cast<engine::KeyCode>(key), false);
+        // On a touch screen the finger lifts, on a pad the button, when the input is posted.
+        if (!options_.touch && !options_.pad) world_.SetKey(static_cast<engine::KeyCode>(key), false);
     }
 }
 
 void StoryBot::ReleaseAll() {
-    if (!options_.touch)
+    if (!options_.touch && !options_.pad)
         for (int k : held_) world_.SetKey(static_cast<engine::KeyCode>(k), false);
     held_.clear();
     tapKey_ = -1;
@@ -209,13 +215,13 @@ void StoryBot::ReleaseAll() {
 }
 
 void StoryBot::Look(Vector2 pixels) {
-    if (options_.touch)
+    if (options_.touch || options_.pad)
         lookPixels_ += pixels;
     else
         world_.AddMouseDelta(pixels);
 }
 
-void StoryBot::HoldScreen(bool down) { screenHeld_ = down && options_.touch; }
+void StoryBot::HoldScreen(bool down) { screenHeld_ = down && (options_.touch || options_.pad); }
 
 // ---- fingers on the on-screen controls ----
 
@@ -391,6 +397,129 @@ void StoryBot::PostFingers() {
     }
 }
 
+// ---- a game controller in the player's hands ----
+
+namespace {
+const char* const PadPartNames[] = {"Move",    "Look",  "South", "East",       "shoulder",
+                                    "trigger", "Start", "d-pad", "stick steps"};
+
+Vector2 CentreOnScreen(engine::GameObject* go) {
+    ScreenRect r;
+    return RectOnScreen(go, r) ? r.centre : Vector2(0.0f);
+}
+}  // namespace
+
+std::string StoryBot::PadCounts() const {
+    std::string out;
+    for (int i = 0; i < PadParts; ++i)
+        out += std::string(out.empty() ? "" : ", ") + PadPartNames[i] + " " + std::to_string(padPresses_[i]);
+    return out;
+}
+
+bool StoryBot::PressWithPad(engine::GameObject* go) {
+    using engine::render::PadButton;
+    if (padTap_ >= 0) return false;  // the last tap is still under the thumb
+    auto* es = engine::EventSystem::current();
+    auto* target = go->GetComponent<engine::Selectable>();
+    if (!es || !target || !target->IsInteractable()) return false;
+    auto tap = [&](PadPart part, PadButton button, Vector2 stick = Vector2(0.0f)) {
+        padTap_ = part;
+        padTapButton_ = button;
+        padTapStick_ = stick;
+    };
+    // A page's way back is East, wherever the focus is.
+    if (auto* button = dynamic_cast<engine::Button*>(target); button && button->cancel) {
+        tap(PadEast, PadButton::East);
+        return true;
+    }
+    engine::GameObject* selected = es->currentSelectedGameObject();
+    if (selected == go) {
+        tap(PadSouth, PadButton::South);
+        return true;
+    }
+    // One step of the focus towards the button, along the axis it is furthest on. Left and right
+    // would step a slider's value instead: from a slider the focus goes up or down.
+    const Vector2 d = CentreOnScreen(go) - (selected ? CentreOnScreen(selected) : CentreOnScreen(go) + Vector2(0, 1));
+    const bool fromSlider = selected && selected->GetComponent<engine::Slider>();
+    const bool vertical = fromSlider || std::fabs(d.y) >= std::fabs(d.x);
+    Vector2 way = vertical ? Vector2(0.0f, d.y > 0.0f ? 1.0f : -1.0f) : Vector2(d.x > 0.0f ? 1.0f : -1.0f, 0.0f);
+    // Every other step is made with the left stick, the rest with the d-pad.
+    if (padSteps_++ % 2 == 1) {
+        tap(PadStick, PadButton::South, way);
+    } else {
+        const PadButton button =
+            vertical ? (way.y > 0 ? PadButton::Up : PadButton::Down) : (way.x > 0 ? PadButton::Right : PadButton::Left);
+        tap(PadDpad, button);
+    }
+    return false;
+}
+
+void StoryBot::PostPad() {
+    using engine::KeyCode;
+    using engine::render::PadAxis;
+    using engine::render::PadButton;
+    const Vector2 lookPixels = lookPixels_;
+    lookPixels_ = Vector2(0.0f);
+    if (!pad_) {
+        Fail("there is no game controller to play with");
+        return;
+    }
+    auto held = [&](KeyCode k) { return std::find(held_.begin(), held_.end(), static_cast<int>(k)) != held_.end(); };
+    for (int k : held_) {
+        auto kc = static_cast<KeyCode>(k);
+        if (kc != KeyCode::W && kc != KeyCode::A && kc != KeyCode::S && kc != KeyCode::D && kc != KeyCode::Space &&
+            kc != KeyCode::LeftShift && kc != KeyCode::C && kc != KeyCode::E && kc != KeyCode::Escape)
+            Fail("the scripted player holds key " + std::to_string(k) + ", which no pad button stands for");
+    }
+    // A menu tap is down for one frame and up in the next.
+    int tap = -1;
+    if (padTap_ >= 0 && !padTapDown_) {
+        tap = padTap_;
+        padTapDown_ = true;
+    } else if (padTap_ >= 0) {
+        padTap_ = -1;
+        padTapDown_ = false;
+    }
+    auto tapped = [&](PadButton b) {
+        return (tap == PadSouth || tap == PadEast || tap == PadDpad) && padTapButton_ == b;
+    };
+
+    Vector2 move{(held(KeyCode::D) ? 1.0f : 0.0f) - (held(KeyCode::A) ? 1.0f : 0.0f),
+                 (held(KeyCode::W) ? 1.0f : 0.0f) - (held(KeyCode::S) ? 1.0f : 0.0f)};
+    if (glm::length(move) > 0.0f) move = glm::normalize(move);
+    if (tap == PadStick) move = padTapStick_;
+    // The right thumb: the turn the plan asks for, in the desktop set's mouse scale (0.1 of
+    // "Look" a pixel), as the stick deflection that turns that far in one frame.
+    const float dt = world_.Time().unscaledDeltaTime > 0.0f ? world_.Time().unscaledDeltaTime : 1.0f / 60.0f;
+    const Vector2 look = pad_mapping::StickForLook(lookPixels * 0.1f, dt);
+    pad_->SetAxis(PadAxis::LeftX, move.x);
+    pad_->SetAxis(PadAxis::LeftY, move.y);
+    pad_->SetAxis(PadAxis::RightX, look.x);
+    pad_->SetAxis(PadAxis::RightY, look.y);
+
+    bool now[PadParts] = {};
+    now[PadMove] = glm::length(move) > 0.0f && tap != PadStick;
+    now[PadLook] = glm::length(look) > 0.0f;
+    now[PadSouth] = held(KeyCode::Space) || screenHeld_ || tapped(PadButton::South);
+    now[PadEast] = held(KeyCode::C) || tapped(PadButton::East);
+    now[PadShoulder] = held(KeyCode::LeftShift);
+    now[PadTrigger] = held(KeyCode::E);
+    now[PadStart] = held(KeyCode::Escape);
+    now[PadDpad] = tap == PadDpad;
+    now[PadStick] = tap == PadStick;
+    pad_->SetButton(PadButton::South, now[PadSouth]);
+    pad_->SetButton(PadButton::East, now[PadEast]);
+    pad_->SetButton(PadButton::LeftShoulder, now[PadShoulder]);
+    pad_->SetAxis(PadAxis::RightTrigger, now[PadTrigger] ? 1.0f : 0.0f);
+    pad_->SetButton(PadButton::Start, now[PadStart]);
+    for (PadButton b : {PadButton::Up, PadButton::Down, PadButton::Left, PadButton::Right})
+        pad_->SetButton(b, tapped(b));
+    for (int i = 0; i < PadParts; ++i) {
+        if (now[i] && !padHeld_[i]) ++padPresses_[i];
+        padHeld_[i] = now[i];
+    }
+}
+
 namespace {
 
 float WrapDegrees(float d) {
@@ -504,6 +633,7 @@ bool StoryBot::InteractWith(const std::string& path, float reach) {
 bool StoryBot::Click(const std::string& objectName) {
     engine::GameObject* go = Find(objectName);
     if (!go || pressPending_) return false;
+    if (options_.pad) return PressWithPad(go);
     // A captured cursor stays where the window holds it, hidden: a player's mouse cannot
     // reach the button. A finger can.
     if (!options_.touch && (Cursor::lockState == CursorLockMode::Locked || !Cursor::visible)) return false;
@@ -639,6 +769,18 @@ int RunStory(const GameOptions& options, StoryBot::Options botOptions, float fra
         std::shared_ptr<StartWatch> sink;
         ~Unwatch() { engine::Debug::RemoveSink(sink); }
     } unwatch{start};
+    // A pad plugged in before the game starts, made in software but seen by SDL as any other.
+    std::unique_ptr<engine::render::Gamepads> pads;
+    std::unique_ptr<engine::render::VirtualPad> virtualPad;
+    if (botOptions.pad) {
+        try {
+            pads = engine::render::OpenGamepads();
+            virtualPad = pads->AttachVirtual("Murel scripted pad");
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "murel: %s\n", e.what());
+            return 1;
+        }
+    }
     auto world = CreateGameWorld(options);
     if (botOptions.captions) captions::Store(true);
     std::unique_ptr<AudioOut> audioOut;
@@ -662,6 +804,11 @@ int RunStory(const GameOptions& options, StoryBot::Options botOptions, float fra
     // At a keyboard the desktop control set posts the scripted player's input.
     if (!botOptions.touch) CreateDesktopControls(world->DontDestroyOnLoadScene());
     StoryBot bot(*world, botOptions);
+    if (pads) {
+        pads->Poll(*world);
+        if (pads->Count() == 0) bot.Fail("the start: the virtual pad did not show up as a game controller");
+        bot.UsePad(virtualPad.get());
+    }
     engine::Debug::RemoveSink(start);
     if (!start->errors.empty()) bot.Fail("the start: an error was logged: " + start->errors.front());
     std::unique_ptr<ShownTexts> texts;
@@ -675,7 +822,9 @@ int RunStory(const GameOptions& options, StoryBot::Options botOptions, float fra
     if (tour) bot.onMilestone = [&](const std::string& m) { tour->Schedule(world->Time().unscaledTime, m); };
     const char* ending = botOptions.ending == Ending::Disrupt ? "disrupt" : "restore";
     std::printf("murel: the scripted player plays the story to the %s ending at %.4f s a frame%s\n", ending, frameTime,
-                botOptions.touch ? " on a touch screen" : "");
+                botOptions.touch ? " on a touch screen"
+                : botOptions.pad ? " with a game controller"
+                                 : "");
     int watchedScene = 0, framesInScene = 0;
     while (!world->QuitRequested() && !bot.Finished() && !bot.Failed()) {
         if (world->Time().unscaledTime > limitSeconds) {
@@ -683,6 +832,8 @@ int RunStory(const GameOptions& options, StoryBot::Options botOptions, float fra
             break;
         }
         bot.BeforeFrame();
+        // What the pad's buttons and sticks did reaches the game as SDL's controller events.
+        if (pads) pads->Poll(*world);
         if (watch) watch->BeforeStep();
         world->Step(frameTime);
         if (watch) {
@@ -699,6 +850,7 @@ int RunStory(const GameOptions& options, StoryBot::Options botOptions, float fra
     }
     int rc = 0;
     if (botOptions.touch) std::printf("murel: touches: %s\n", bot.TouchCounts().c_str());
+    if (botOptions.pad) std::printf("murel: pad presses: %s\n", bot.PadCounts().c_str());
     if (bot.Failed()) {
         std::printf("murel: the story failed at %s\n", bot.Failure().c_str());
         rc = 2;

@@ -14,6 +14,14 @@
 // become thumbs on the controls (W A S D push the "Move" joystick, Space, Left Shift, C, E and
 // Escape hold "Jump", "Sprint", "Crouch", "Interact" and "Pause"), the look motion swipes the
 // "Look" pad, and menu buttons are tapped. No key or mouse event is posted then.
+//
+// With `pad` it plays with a game controller alone: a virtual pad that SDL sees as plugged in
+// (engine/render/Gamepads.h), so its input takes the real controller path into the game. W A S
+// D push the left stick, the look motion becomes the right stick's turn, Space, Left Shift, C,
+// E and Escape hold South, the left shoulder, East, the right trigger and Start, the
+// introduction is skipped by holding South, and menu buttons are reached by stepping the focus
+// with the d-pad (and every other step with the left stick) and pressed with South, or with
+// East when the button is its page's way back. No key, mouse or pointer event is posted then.
 #include <functional>
 #include <memory>
 #include <set>
@@ -22,6 +30,7 @@
 #include <vector>
 
 #include "engine/math/Math.h"
+#include "engine/render/Gamepads.h"
 #include "engine/render/Window.h"
 
 namespace engine {
@@ -41,6 +50,8 @@ public:
         bool failChaseOnce = true;
         // Play through the on-screen controls with touch pointer events only.
         bool touch = false;
+        // Play with a (virtual) game controller only.
+        bool pad = false;
         // Watch every text shown and fail the run on one still in English, except these.
         bool checkTexts = false;
         // Turn the captions on for the run (they are off on a new store).
@@ -108,6 +119,11 @@ public:
     // True once a milestone naming the chosen ending has been reached.
     bool EndingChosen() const;
     bool Touch() const { return options_.touch; }
+    bool Pad() const { return options_.pad; }
+    // Pad only: the pad whose buttons and sticks the player's hands move.
+    void UsePad(engine::render::VirtualPad* pad) { pad_ = pad; }
+    // Pad only: how often each part of the pad was pressed ("Move 12, Look 340, South 3, ...").
+    std::string PadCounts() const;
     // Touch only: holds a finger on the screen where nothing but the picture is (the
     // introduction is skipped by holding a finger down, as by holding Space).
     void HoldScreen(bool down);
@@ -120,6 +136,9 @@ private:
     // Turns what the step holds into keys and mouse motion, or into fingers on the controls.
     void PostInput();
     void PostFingers();
+    void PostPad();
+    // Pad only: steps the menu focus towards `go` and presses it; true on the frame it is pressed.
+    bool PressWithPad(engine::GameObject* go);
     struct Finger {
         bool down = false;
         engine::Vector2 at{0.0f};
@@ -134,6 +153,28 @@ private:
     int touches_[9] = {};
     const void* fingerDispatcher_ = nullptr;  // the dispatcher that knows the fingers' presses
     void NextStep();
+
+    // The pad: buttons pressed for one frame by the menus (a tap), and what was pressed how often.
+    engine::render::VirtualPad* pad_ = nullptr;
+    enum PadPart {
+        PadMove,
+        PadLook,
+        PadSouth,
+        PadEast,
+        PadShoulder,
+        PadTrigger,
+        PadStart,
+        PadDpad,
+        PadStick,
+        PadParts
+    };
+    int padTap_ = -1;          // the PadPart held for a menu tap, released on the next frame
+    bool padTapDown_ = false;  // the tap was posted; it is let go next
+    int padSteps_ = 0;         // menu focus steps made so far
+    bool padHeld_[PadParts] = {};
+    int padPresses_[PadParts] = {};
+    engine::Vector2 padTapStick_{0.0f};
+    engine::render::PadButton padTapButton_ = engine::render::PadButton::South;
 
     engine::World& world_;
     Options options_;

@@ -1,5 +1,5 @@
 #pragma once
-// Keyboard keys and mouse buttons known to the engine.
+// Keyboard keys, mouse buttons and game controller buttons known to the engine.
 #include <string_view>
 
 namespace engine {
@@ -73,6 +73,28 @@ enum class KeyCode {
     Mouse0,
     Mouse1,
     Mouse2,
+    // Game controller buttons by their place (South is the lowest face button), the d-pad, the
+    // triggers read as buttons, and the left stick pushed towards a side (menus step with it).
+    PadSouth,
+    PadEast,
+    PadWest,
+    PadNorth,
+    PadBack,
+    PadStart,
+    PadLeftStick,
+    PadRightStick,
+    PadLeftShoulder,
+    PadRightShoulder,
+    PadUp,
+    PadDown,
+    PadLeft,
+    PadRight,
+    PadLeftTrigger,
+    PadRightTrigger,
+    PadStickUp,
+    PadStickDown,
+    PadStickLeft,
+    PadStickRight,
     Count
 };
 

@@ -7,6 +7,7 @@
 #include "engine/core/Errors.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/render/Gamepads.h"
 #include "engine/render/Shaders.h"
 #include "engine/render/Window.h"
 
@@ -91,6 +92,13 @@ public:
         gl_.shaderPrelude = es ? shaders::EsPrelude : shaders::DesktopPrelude;
         gl_.floatTargets = !es || epoxy_has_gl_extension("GL_EXT_color_buffer_float");
         SDL_GL_SetSwapInterval(o.vsync ? 1 : 0);
+        // A game controller is a convenience: without one (or without SDL's controller system)
+        // the window still plays by keyboard and mouse.
+        try {
+            pads_ = OpenGamepads();
+        } catch (const std::exception& e) {
+            Debug::LogWarning(e.what());
+        }
         Debug::Log(fmt::format("window {}x{}, {}{}", o.width, o.height,
                                reinterpret_cast<const char*>(glGetString(GL_VERSION)),
                                gl_.floatTargets ? "" : ", no floating-point targets"));
@@ -124,6 +132,7 @@ public:
             return Vector2(static_cast<float>(x) * scaleX, height - static_cast<float>(y) * scaleY);
         };
         while (SDL_PollEvent(&e)) {
+            if (pads_ && HandleGamepadEvent(*pads_, e, world)) continue;
             switch (e.type) {
                 case SDL_QUIT: open = false; break;
                 case SDL_KEYDOWN:
@@ -139,9 +148,12 @@ public:
                         // A window without focus gives the pointer back to the desktop.
                         ApplyCursor();
                         // Its release may happen elsewhere: a button held into the switch lets go.
-                        if (!focused_)
+                        if (!focused_) {
                             for (KeyCode b : {KeyCode::Mouse0, KeyCode::Mouse1, KeyCode::Mouse2})
                                 world.SetKey(b, false);
+                            // SDL hears no pad in the background: its buttons let go too.
+                            if (pads_) pads_->LetGo(world);
+                        }
                         if (onFocus) onFocus(focused_);
                     }
                     break;
@@ -227,6 +239,7 @@ public:
 
 private:
     void Close() {
+        pads_.reset();
         if (context_) SDL_GL_DeleteContext(context_);
         if (window_) SDL_DestroyWindow(window_);
         context_ = nullptr, window_ = nullptr;
@@ -245,6 +258,7 @@ private:
     }
     SDL_Window* window_ = nullptr;
     SDL_GLContext context_ = nullptr;
+    std::unique_ptr<Gamepads> pads_;
     GlProfile gl_;
     int swapInterval_ = -1;
     bool focused_ = true, locked_ = false, confined_ = false, visible_ = true, captured_ = false;

@@ -1,6 +1,7 @@
 #include "engine/ui/EventSystem.h"
 
 #include <algorithm>
+#include <initializer_list>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
@@ -119,17 +120,24 @@ bool Reachable(Selectable* s) {
 }  // namespace
 
 void EventSystem::Navigate() {
+    // The keys that step the focus, press and go back: the keyboard's and the pad's alike.
+    auto down = [](std::initializer_list<KeyCode> keys) {
+        for (KeyCode k : keys)
+            if (Input::GetKeyDown(k)) return true;
+        return false;
+    };
     Vector2 dir{0, 0};
-    if (Input::GetKeyDown(KeyCode::UpArrow))
+    if (down({KeyCode::UpArrow, KeyCode::PadUp, KeyCode::PadStickUp}))
         dir = {0, 1};
-    else if (Input::GetKeyDown(KeyCode::DownArrow))
+    else if (down({KeyCode::DownArrow, KeyCode::PadDown, KeyCode::PadStickDown}))
         dir = {0, -1};
-    else if (Input::GetKeyDown(KeyCode::LeftArrow))
+    else if (down({KeyCode::LeftArrow, KeyCode::PadLeft, KeyCode::PadStickLeft}))
         dir = {-1, 0};
-    else if (Input::GetKeyDown(KeyCode::RightArrow))
+    else if (down({KeyCode::RightArrow, KeyCode::PadRight, KeyCode::PadStickRight}))
         dir = {1, 0};
-    const bool submit = Input::GetKeyDown(KeyCode::Return);
-    if (dir == Vector2(0, 0) && !submit) return;
+    const bool submit = down({KeyCode::Return, KeyCode::PadSouth});
+    const bool back = !submit && down({KeyCode::Backspace, KeyCode::PadEast});
+    if (dir == Vector2(0, 0) && !submit && !back) return;
 
     // An open drop-down list keeps the focus among its items.
     Transform* openList = nullptr;
@@ -142,6 +150,23 @@ void EventSystem::Navigate() {
     if (current && !inScope(current)) current = nullptr;
     if (submit) {
         if (current) current->Submit();
+        return;
+    }
+    if (back) {
+        if (openList) {
+            for (Selectable* s : Selectable::AllEnabled())
+                if (auto* d = dynamic_cast<DropdownBase*>(s); d && d->IsExpanded()) {
+                    d->Hide();
+                    selected_ = d->gameObject();
+                    break;
+                }
+            return;
+        }
+        for (Selectable* s : Selectable::AllEnabled())
+            if (auto* b = dynamic_cast<Button*>(s); b && b->cancel && Reachable(b)) {
+                b->Press();
+                break;
+            }
         return;
     }
     if (current && dir.y == 0 && current->StepValue(static_cast<int>(dir.x))) return;

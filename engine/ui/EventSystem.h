@@ -26,6 +26,9 @@
 // interactable widget in that direction (left and right first step a slider's value), Enter
 // submits the selected widget (a click on a button, a flip of a switch, opening a drop-down
 // list or choosing its item). While a drop-down list is open only its items are reached.
+// Back (Backspace) closes an open list, else presses the reachable button marked `cancel`
+// (a page's Back, the pause menu's Resume). A game controller drives them the same way: its
+// d-pad or left stick moves, South is Enter and East is Back.
 #include <string>
 #include <limits>
 #include <vector>
@@ -119,7 +122,7 @@ public:
     int PressedPointerCount() const;
 
     void Update() override;
-    // One frame of keyboard driving (Update does this after the pointer events).
+    // One frame of keyboard and pad driving (Update does this after the pointer events).
     void Navigate();
     void OnEnable() override;
     void OnDisable() override;

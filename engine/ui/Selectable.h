@@ -68,6 +68,9 @@ private:
 class Button : public Selectable, public IPointerClickHandler {
 public:
     UIEvent<> onClick;
+    // The page's way back (its Back button, the pause menu's Resume): the menus' back key
+    // (Backspace, a pad's East button) presses it while it can be reached.
+    bool cancel = false;
     // Clicks the button from code (keyboard submit, tests): runs onClick when active and interactable.
     void Press();
     void Submit() override { Press(); }

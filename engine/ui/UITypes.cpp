@@ -138,6 +138,7 @@ void RegisterUITypes() {
         .Module("engine")
         .Base<Selectable>()
         .Field("onClick", &Button::onClick)
+        .Field("cancel", &Button::cancel)
         .Method("Press", &Button::Press);
     Reflect::Class<Toggle>("engine.Toggle")
         .Module("engine")

@@ -2,6 +2,7 @@
 // yaw, easing, pausing, following the head point, and the ladder camera's start.
 #include <gtest/gtest.h>
 
+#include "engine/core/Gamepad.h"
 #include "engine/core/Time.h"
 #include "engine/view/Camera.h"
 #include "input/InputBase.h"
@@ -20,6 +21,9 @@ struct LookCase {
     float sensitivity;
     bool invertX, invertY;
     float pitch, yaw;  // expected change after one frame
+    // The pad's right stick held for that frame: 750 "Look" a second at its edge (15 in a frame
+    // of 0.02 s), its travel past the dead zone of 0.2 stretched to 0..1 and squared.
+    Vector2 stick{0.0f};
 };
 
 class Looks : public PlaygroundTest, public ::testing::WithParamInterface<LookCase> {};
@@ -36,7 +40,10 @@ TEST_P(Looks, TurnByLookTimesSensitivity) {
     FirstPersonCameraManager* cam = Camera();
     float pitch = cam->xRotation, yaw = cam->yRotation;
     Drag(c.drag);
-    Step(2);  // posted in the frame of the motion, read in the next
+    Gamepad::State(world()).rightStick = c.stick;
+    Step();  // posted in the frame of the motion, read in the next
+    Gamepad::State(world()).rightStick = Vector2(0.0f);
+    Step();
     EXPECT_NEAR(cam->xRotation - pitch, c.pitch, 1e-4f);
     EXPECT_NEAR(cam->yRotation - yaw, c.yaw, 1e-4f);
     // The orientation turns by the yaw alone, at once.
@@ -45,13 +52,20 @@ TEST_P(Looks, TurnByLookTimesSensitivity) {
     EXPECT_NEAR(math::DeltaAngle(e.y, cam->yRotation), 0.0f, 1e-3f);
 }
 
-INSTANTIATE_TEST_SUITE_P(Settings, Looks,
-                         ::testing::Values(LookCase{"Right", {100, 0}, 0.2f, false, false, 0.0f, 2.0f},
-                                           LookCase{"UpLooksUp", {0, 50}, 0.2f, false, false, -1.0f, 0.0f},
-                                           LookCase{"Sensitive", {100, -50}, 1.0f, false, false, 5.0f, 10.0f},
-                                           LookCase{"InvertedX", {100, 0}, 0.2f, true, false, 0.0f, -2.0f},
-                                           LookCase{"InvertedYUpLooksDown", {0, 50}, 0.2f, false, true, 1.0f, 0.0f}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Settings, Looks,
+    ::testing::Values(LookCase{"Right", {100, 0}, 0.2f, false, false, 0.0f, 2.0f},
+                      LookCase{"UpLooksUp", {0, 50}, 0.2f, false, false, -1.0f, 0.0f},
+                      LookCase{"Sensitive", {100, -50}, 1.0f, false, false, 5.0f, 10.0f},
+                      LookCase{"InvertedX", {100, 0}, 0.2f, true, false, 0.0f, -2.0f},
+                      LookCase{"InvertedYUpLooksDown", {0, 50}, 0.2f, false, true, 1.0f, 0.0f},
+                      LookCase{"PadRight", {}, 0.2f, false, false, 0.0f, 3.0f, {1, 0}},
+                      LookCase{"PadUpLooksUp", {}, 0.2f, false, false, -3.0f, 0.0f, {0, 1}},
+                      LookCase{"PadInDeadZone", {}, 0.2f, false, false, 0.0f, 0.0f, {0.19f, -0.05f}},
+                      LookCase{"PadHalfPastDeadZone", {}, 1.0f, false, false, 0.0f, 3.75f, {0.6f, 0}},
+                      LookCase{"PadInvertedX", {}, 0.2f, true, false, 0.0f, -3.0f, {1, 0}},
+                      LookCase{"PadInvertedYUpLooksDown", {}, 0.2f, false, true, 3.0f, 0.0f, {0, 1}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PlaygroundTest, TheHolderEasesTowardsTheViewAndFollowsTheHead) {
     Transform* holder = Holder();

@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "engine/core/Gamepad.h"
 #include "engine/core/Time.h"
 #include "engine/reflect/Registration.h"
 #include "player/HoldOrToggle.h"
@@ -266,4 +267,43 @@ TEST_F(PlaygroundTest, ToggledCrouchAndSprintFollowTapsNotTheHeldButton) {
     tap(KeyCode::LeftControl);
     Step(2);
     EXPECT_EQ(Movement()->currentMovementState, MovementState::walking);
+}
+
+// A pad plays the body with the same option: its left stick walks past the dead zone, and with
+// sprint and crouch toggled a tap of its buttons turns them on and the next tap off.
+TEST_F(PlaygroundTest, APadWalksPastTheDeadZoneAndItsTapsToggleSprintAndCrouch) {
+    struct HeldAgain {
+        ~HeldAgain() {
+            hold_or_toggle::Store(hold_or_toggle::CrouchKey, false);
+            hold_or_toggle::Store(hold_or_toggle::SprintKey, false);
+        }
+    } heldAgain;
+    hold_or_toggle::Store(hold_or_toggle::CrouchKey, true);
+    hold_or_toggle::Store(hold_or_toggle::SprintKey, true);
+    auto stick = [&](Vector2 v) { Gamepad::State(world()).leftStick = v; };
+    auto tap = [&](KeyCode key) {
+        Hold(key, true);
+        Step();
+        Hold(key, false);
+        Step();
+    };
+    stick({0.1f, 0.15f});
+    Step(10);
+    EXPECT_EQ(Movement()->currentMovementState, MovementState::idle) << "a stick resting off centre walks nowhere";
+    tap(KeyCode::PadEast);
+    Step(20);
+    EXPECT_EQ(Movement()->currentMovementState, MovementState::crouching) << "crouched after East is let go";
+    tap(KeyCode::PadRightStick);
+    Step(2);
+    EXPECT_EQ(Movement()->currentMovementState, MovementState::idle) << "the other crouch button stands up";
+    stick({0.0f, 1.0f});
+    Step(5);
+    EXPECT_EQ(Movement()->currentMovementState, MovementState::walking);
+    tap(KeyCode::PadLeftStick);
+    Step(30);
+    EXPECT_EQ(Movement()->currentMovementState, MovementState::running) << "sprinting with the stick click up";
+    tap(KeyCode::PadLeftShoulder);
+    Step(2);
+    EXPECT_EQ(Movement()->currentMovementState, MovementState::walking) << "the shoulder taps the sprint off";
+    stick({0.0f, 0.0f});
 }

@@ -3,7 +3,9 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include "engine/core/Gamepad.h"
 #include "engine/core/GameObject.h"
+#include "engine/render/Gamepads.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Window.h"
 #include "engine/view/ApplicationFocus.h"
@@ -82,6 +84,33 @@ TEST_F(WindowTest, LosingTheFocusReachesGameCodeOncePerChange) {
     Push(Focus(SDL_WINDOWEVENT_FOCUS_LOST));
     window->PollEvents(world());
     EXPECT_FALSE(window->CursorCaptured());
+}
+
+// A pad plugged in while the window is open reaches the game through the window's events, and
+// everything it holds lets go when the window loses the focus.
+TEST_F(WindowTest, APadPluggedInWhilePlayingPlaysAndLetsGoOnFocusLoss) {
+    // SDL drops pad input while none of its windows has the keyboard focus, which a hidden
+    // offscreen window never gets; a window on a desktop has it while the player plays.
+    SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+    auto maker = render::OpenGamepads();
+    auto pad = maker->AttachVirtual("window test pad");
+    window->PollEvents(world());
+    EXPECT_TRUE(Gamepad::State(world()).connected > 0);
+    pad->SetButton(render::PadButton::South, true);
+    pad->SetAxis(render::PadAxis::LeftX, -1.0f);
+    window->PollEvents(world());
+    Step();
+    EXPECT_TRUE(world().GetKey(KeyCode::PadSouth));
+    EXPECT_TRUE(world().GetKey(KeyCode::PadStickLeft));
+    EXPECT_NEAR(Gamepad::State(world()).leftStick.x, -1.0f, 1e-4f);
+    Push(Focus(SDL_WINDOWEVENT_FOCUS_LOST));
+    window->PollEvents(world());
+    Step();
+    EXPECT_FALSE(world().GetKey(KeyCode::PadSouth));
+    EXPECT_FALSE(world().GetKey(KeyCode::PadStickLeft));
+    EXPECT_EQ(Gamepad::State(world()).leftStick, Vector2(0.0f));
+    pad.reset();
+    SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "0");
 }
 
 TEST_F(WindowTest, AResizedWindowDrawsAtItsNewSizeAndAspect) {

@@ -239,9 +239,21 @@ TYPED_TEST(DropdownTest, TheOpenListIsReadableAndStaysOnTheScreen) {
     }
 }
 
+namespace {
+// The keys that step the focus and press: the keyboard's, a pad's d-pad and South button, and
+// its left stick pushed to a side (the pad file turns the stick into these keys).
+struct NavigationKeys {
+    const char* name;
+    KeyCode down, right, submit, back;
+};
+class Navigation : public UiTest, public ::testing::WithParamInterface<NavigationKeys> {};
+}  // namespace
+
 // The arrow keys move the focus to the nearest widget that way, left and right step a slider,
-// and Enter clicks a button, flips a switch and opens a list, whose items then take the focus.
-TEST_F(UiTest, ArrowKeysAndEnterDriveTheWidgets) {
+// and Enter clicks a button, flips a switch and opens a list, whose items then take the focus;
+// a pad drives them along the same path.
+TEST_P(Navigation, ArrowKeysAndEnterDriveTheWidgets) {
+    const NavigationKeys& keys = GetParam();
     GameObject* top = ImageRect("top", canvas->gameObject(), {0, 200}, {200, 60});
     GameObject* left = ImageRect("left", canvas->gameObject(), {-200, 0}, {200, 60});
     GameObject* right = ImageRect("right", canvas->gameObject(), {200, 0}, {200, 60});
@@ -263,30 +275,75 @@ TEST_F(UiTest, ArrowKeysAndEnterDriveTheWidgets) {
     };
     auto selected = [&] { return events->currentSelectedGameObject(); };
 
-    press(KeyCode::DownArrow);
+    press(keys.down);
     EXPECT_EQ(selected(), top) << "nothing selected: the first widget from the top";
-    press(KeyCode::Return);
+    press(keys.submit);
     EXPECT_EQ(clicks, 1);
-    press(KeyCode::DownArrow);
+    press(keys.down);
     EXPECT_EQ(selected(), bottom) << "straight below comes before the sides";
     events->SetSelectedGameObject(left);
-    press(KeyCode::Return);
+    press(keys.submit);
     EXPECT_TRUE(toggle->isOn());
-    press(KeyCode::RightArrow);
+    press(keys.right);
     EXPECT_EQ(selected(), right);
-    press(KeyCode::RightArrow);
+    press(keys.right);
     EXPECT_NEAR(slider->value(), 0.1f, 1e-5f) << "a tenth of the range";
     EXPECT_EQ(selected(), right);
-    press(KeyCode::DownArrow);
+    press(keys.down);
     EXPECT_EQ(selected(), bottom);
-    press(KeyCode::Return);
+    press(keys.submit);
     ASSERT_TRUE(list->IsExpanded());
     EXPECT_TRUE(selected()->transform()->IsChildOf(list->ListObject()->transform())) << "the chosen item has the focus";
-    press(KeyCode::DownArrow);
-    press(KeyCode::Return);
+    press(keys.down);
+    press(keys.submit);
     EXPECT_FALSE(list->IsExpanded());
     EXPECT_EQ(list->value(), 1);
     EXPECT_EQ(selected(), bottom) << "the focus comes back to the list";
     EXPECT_EQ(button->targetGraphic->outline, 0.0f);
     EXPECT_GT(list->targetGraphic->outline, 0.0f) << "the focused widget is framed";
 }
+
+// Back closes an open list (the focus back on it), else presses the reachable button marked as
+// its page's way back; one that cannot be reached (its page faded out) is left alone.
+TEST_P(Navigation, BackClosesAListThenPressesThePagesWayBack) {
+    const NavigationKeys& keys = GetParam();
+    GameObject* ok = ImageRect("ok", canvas->gameObject(), {0, 200}, {200, 60});
+    GameObject* backGo = ImageRect("back", canvas->gameObject(), {0, 0}, {200, 60});
+    GameObject* listGo = ImageRect("list", canvas->gameObject(), {0, -200}, {200, 60});
+    int oks = 0, backs = 0;
+    ok->AddComponent<Button>()->onClick.AddListener([&] { ++oks; });
+    auto* back = backGo->AddComponent<Button>();
+    back->cancel = true;
+    back->onClick.AddListener([&] { ++backs; });
+    auto* list = listGo->AddComponent<Dropdown>();
+    list->AddOptions({"A", "B"});
+    Step();
+    auto press = [&](KeyCode key) {
+        world().SetKey(key, true);
+        Step();
+        world().SetKey(key, false);
+        Step();
+    };
+    events->SetSelectedGameObject(listGo);
+    press(keys.submit);
+    ASSERT_TRUE(list->IsExpanded());
+    press(keys.back);
+    EXPECT_FALSE(list->IsExpanded());
+    EXPECT_EQ(events->currentSelectedGameObject(), listGo);
+    EXPECT_EQ(backs, 0) << "closing the list is all the first back does";
+    press(keys.back);
+    EXPECT_EQ(backs, 1);
+    EXPECT_EQ(oks, 0);
+    back->targetGraphic->color.a = 0.0f;
+    press(keys.back);
+    EXPECT_EQ(backs, 1) << "an invisible way back is not pressed";
+}
+
+INSTANTIATE_TEST_SUITE_P(KeysAndPad, Navigation,
+                         ::testing::Values(NavigationKeys{"Keyboard", KeyCode::DownArrow, KeyCode::RightArrow,
+                                                          KeyCode::Return, KeyCode::Backspace},
+                                           NavigationKeys{"PadDpad", KeyCode::PadDown, KeyCode::PadRight,
+                                                          KeyCode::PadSouth, KeyCode::PadEast},
+                                           NavigationKeys{"PadStick", KeyCode::PadStickDown, KeyCode::PadStickRight,
+                                                          KeyCode::PadSouth, KeyCode::PadEast}),
+                         [](const auto& info) { return std::string(info.param.name); });
