@@ -11,13 +11,20 @@ namespace murel {
 
 namespace {
 
-void Post(std::string line) {
+void PostToHost(std::string line) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
     if (line.empty()) return;
     engine::PostHostMessage({"AutoAdSettings", "Receiver", std::move(line)});
 }
 
 }  // namespace
+
+void HostConsole::Post(std::string line) {
+    if (post_)
+        post_(std::move(line));
+    else
+        PostToHost(std::move(line));
+}
 
 int HostConsole::Poll() {
     int posted = 0;

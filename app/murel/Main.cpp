@@ -10,6 +10,7 @@
 #include "app/common/Version.h"
 #include "app/murel/AutoPlay.h"
 #include "app/murel/HostConsole.h"
+#include "app/murel/PadConsole.h"
 #include "app/murel/InputRecording.h"
 #include "app/murel/StartupTimings.h"
 #include "app/murel/StoryBot.h"
@@ -20,6 +21,7 @@
 #include "engine/host/JavaHost.h"
 #include "engine/render/ProgramCache.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/Gamepads.h"
 #include "engine/render/Window.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/view/ApplicationFocus.h"
@@ -54,6 +56,7 @@ struct PlayOptions {
     std::vector<float> safeArea;  // insets left, right, top, bottom in pixels
     bool timings = false;         // print where the start-up time went (see StartupTimings.h)
     bool hostStdin = false;       // each line of stdin is a host command (see HostConsole.h)
+    bool padStdin = false;        // each line of stdin moves a virtual pad (see PadConsole.h)
     engine::render::WindowOptions window;
 };
 
@@ -150,6 +153,24 @@ int RunWindowed(const murel::GameOptions& options, const PlayOptions& play) {
     // controls; the set lives across scene loads.
     if (!touch) CreateDesktopControls(world->DontDestroyOnLoadScene());
     std::unique_ptr<murel::HostConsole> console;
+    // The typed pad: made by a controller system of its own (SDL's is shared), gone before the
+    // window closes SDL.
+    std::unique_ptr<engine::render::Gamepads> padMaker;
+    std::unique_ptr<murel::PadConsole> padConsole;
+    std::string padScreenshot;
+    if (play.padStdin) {
+        try {
+            padMaker = engine::render::OpenGamepads();
+            padConsole = std::make_unique<murel::PadConsole>(*padMaker);
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "murel: %s\n", e.what());
+            return 1;
+        }
+        padConsole->onScreenshot = [&padScreenshot](const std::string& file) { padScreenshot = file; };
+        console = std::make_unique<murel::HostConsole>(0, [&](std::string line) { padConsole->Line(std::move(line)); });
+        std::fprintf(stderr,
+                     "murel: each line typed here moves the typed pad (South tap, LeftX 0.8, wait 30, unplug)\n");
+    }
     if (play.hostStdin) {
         console = std::make_unique<murel::HostConsole>();
         std::fprintf(
@@ -170,6 +191,10 @@ int RunWindowed(const murel::GameOptions& options, const PlayOptions& play) {
     double firstFrameMs = 0;
     bool timingsPrinted = !play.timings;
     while (!world->QuitRequested()) {
+        if (padConsole) {
+            console->Poll();
+            padConsole->Frame();
+        }
         if (!window->PollEvents(*world)) world->RequestQuit();
         // The cursor state scripts wrote last frame: locked captures the mouse for looking around.
         const Cursor::State cursor = Cursor::WindowState(touch);
@@ -199,7 +224,7 @@ int RunWindowed(const murel::GameOptions& options, const PlayOptions& play) {
                 falling->distanceInYToShowDeathScreen = 1e9f;
         }
         // Lines typed since the last frame arrive at this frame's start, as the host's messages do.
-        if (console) console->Poll();
+        if (console && !padConsole) console->Poll();
         const auto stepStart = Clock::now();
         murel::StepFrame(*world, dt);
         if (recorder) recorder->EndFrame();
@@ -218,6 +243,11 @@ int RunWindowed(const murel::GameOptions& options, const PlayOptions& play) {
                         s.triangles, s.uiQuads, s.glyphs);
             std::printf("murel: skipped %d mesh(es) out of view, %d hidden behind others, %d lost in fog\n", s.culled,
                         s.occluded, s.fogged);
+        }
+        if (!padScreenshot.empty()) {
+            if (window->SaveScreenshot(padScreenshot))
+                std::printf("murel: screenshot written to %s\n", padScreenshot.c_str());
+            padScreenshot.clear();
         }
         window->Present();
         if (!timingsPrinted) {
@@ -404,6 +434,11 @@ int main(int argc, char** argv) {
                    "send each line read from standard input to the running game as a host command, as the host "
                    "application does (see docs/host-commands.md)")
         ->excludes("--replay");
+    play->add_flag("--pad-stdin", playOptions.padStdin,
+                   "plug in a virtual game controller moved by the lines read from standard input (South tap, "
+                   "LeftX 0.8, wait 30, unplug, plug, screenshot FILE; see docs/controls.md)")
+        ->excludes("--replay")
+        ->excludes("--host-stdin");
     play->add_flag("--touch", playOptions.touch, "use the on-screen controls, the mouse acting as one finger");
     play->add_option("--safe-area", playOptions.safeArea,
                      "insets of the screen's safe area in pixels: LEFT,RIGHT,TOP,BOTTOM (a phone's notch and bars)")
