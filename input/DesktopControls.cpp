@@ -29,9 +29,8 @@ KeyboardButton::KeyboardButton() { engine::UseDeclaredOrder<KeyboardButton>(); }
 void KeyboardButton::Update() {
     bool held = AnyHeldOrTapped(keys);
     // The menus read the pad before the controls do: a Resume confirmed in this frame has set
-    // the time going again already, so the state at the last update counts too.
+    // the time going again already, so the state the last frame ended in counts too.
     const bool paused = pausedBefore_ || engine::Time::TimeScale() == 0.0f;
-    pausedBefore_ = engine::Time::TimeScale() == 0.0f;
     for (KeyCode k : padKeys) {
         auto taken = std::find(menuPresses_.begin(), menuPresses_.end(), k);
         if (taken != menuPresses_.end()) {
@@ -51,6 +50,8 @@ void KeyboardButton::Update() {
         PostValue(false);
     wasHeld_ = held;
 }
+
+void KeyboardButton::LateUpdate() { pausedBefore_ = engine::Time::TimeScale() == 0.0f; }
 
 void KeyboardButton::Release() {
     wasHeld_ = false;

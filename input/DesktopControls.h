@@ -48,6 +48,7 @@ public:
     const std::string& InputKey() const override { return key; }
     void SetInputKey(std::string k) override { key = std::move(k); }
     void Update() override;
+    void LateUpdate() override;
 
 protected:
     void Release() override;
@@ -55,7 +56,7 @@ protected:
 private:
     bool wasHeld_ = false;
     std::vector<engine::KeyCode> menuPresses_;  // pad keys held since a press the menu took
-    bool pausedBefore_ = false;                 // time stood still at the last update
+    bool pausedBefore_ = false;                 // time stood still as the last frame ended
 };
 
 // A stick from four groups of keys: the held directions added up and cut to length 1. While no

@@ -5,6 +5,8 @@
 #include "engine/audio/Audio.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Selectable.h"
 #include "input/Cursor.h"
 #include "input/InputCtrl.h"
 #include "menus/DataToSave.h"
@@ -61,6 +63,10 @@ void PauseMenuManager::ActivatePauseMenu() {
         pauseMenuMain->SetActive(true);
         optionsMenu->SetActive(false);
     }
+    // The first button (Resume) has the focus, so Enter or a pad's South resumes at once.
+    if (pauseMenuMain)
+        if (auto* first = pauseMenuMain->GetComponentInChildren<Selectable>())
+            if (EventSystem* events = EventSystem::current()) events->SetSelectedGameObject(first->gameObject());
     ForEachActiveSound([](AudioSource& s) { s.Pause(); });
 }
 

@@ -149,6 +149,27 @@ TEST_F(MenuScenesTest, ThePlaygroundPausesThroughTheOverlayTemplate) {
     world().SetKey(KeyCode::Escape, false);
     EXPECT_TRUE(pause->isActive);
     EXPECT_EQ(Time::TimeScale(), 0.0f);
+    // With a pad: Resume has the focus, and South resumes without jumping; Start pauses, East
+    // (the way back) resumes.
+    auto tap = [&](KeyCode k) {
+        world().SetKey(k, true);
+        Step();
+        world().SetKey(k, false);
+        Step();
+    };
+    world().SetKey(KeyCode::PadSouth, true);
+    Step();
+    EXPECT_FALSE(pause->isActive) << "South pressed the focused Resume";
+    Step();
+    EXPECT_FALSE(InputCtrl::GetButton("Jump")) << "the press was the menu's";
+    world().SetKey(KeyCode::PadSouth, false);
+    Step();
+    tap(KeyCode::PadStart);
+    ASSERT_TRUE(pause->isActive);
+    tap(KeyCode::PadEast);
+    EXPECT_FALSE(pause->isActive) << "East is the pause menu's way back";
+    tap(KeyCode::PadStart);
+    ASSERT_TRUE(pause->isActive);
     GameObject::Find("Main Menu")->GetComponent<Button>()->Press();
     Step();
     EXPECT_EQ(SceneManager::GetActiveScene()->Name(), "MenuScene");
