@@ -31,7 +31,7 @@ Texture2D* Texture2D::Create(std::string name, int width, int height, std::vecto
         Resources::Adopt(std::make_unique<Texture2D>(std::move(name), width, height, std::move(rgba))));
 }
 
-Texture2D::Texture2D(std::string name, int width, int height, std::future<std::vector<std::uint8_t>> decoding)
+Texture2D::Texture2D(std::string name, int width, int height, std::future<DecodedTexels> decoding)
     : Object(std::move(name)), width_(width), height_(height), decoding_(std::move(decoding)) {}
 
 std::unique_ptr<Texture2D> Texture2D::FromPng(std::string name, const std::vector<std::uint8_t>& bytes) {
@@ -47,7 +47,10 @@ std::unique_ptr<Texture2D> Texture2D::FromPng(std::string name, const std::vecto
         if (dw == w && dh == h) pixels.assign(texels, texels + static_cast<std::size_t>(w) * h * 4);
         stbi_image_free(texels);
         if (pixels.empty()) throw Error("the PNG image's size changed while it was read");
-        return pixels;
+        DecodedTexels out;
+        out.colourLevels = MipLevelsBelow(pixels.data(), w, h, true);
+        out.pixels = std::move(pixels);
+        return out;
     };
 #if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
     // No threads: the texels are decoded when first used.
@@ -60,12 +63,24 @@ std::unique_ptr<Texture2D> Texture2D::FromPng(std::string name, const std::vecto
 
 void Texture2D::FinishDecoding() const {
     try {
-        pixels_ = decoding_.get();
+        DecodedTexels decoded = decoding_.get();
+        pixels_ = std::move(decoded.pixels);
+        colourLevels_ = std::move(decoded.colourLevels);
+        colourLevelsMade_ = true;
     } catch (const std::exception& e) {
         Debug::LogError(fmt::format("the texture '{}' cannot be decoded: {}; it is drawn grey", Name(), e.what()));
         pixels_.assign(static_cast<std::size_t>(width_) * height_ * 4, 128);
         for (std::size_t i = 3; i < pixels_.size(); i += 4) pixels_[i] = 255;
     }
+}
+
+std::vector<MipLevel> Texture2D::TakeMipLevels(bool srgb) const {
+    const std::vector<std::uint8_t>& pixels = Pixels();
+    if (srgb && colourLevelsMade_) {
+        colourLevelsMade_ = false;
+        return std::move(colourLevels_);
+    }
+    return MipLevelsBelow(pixels.data(), width_, height_, srgb);
 }
 
 Material* Material::Create(std::string name, Color color) {

@@ -13,6 +13,7 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/Time.h"
 #include "engine/data/Mesh.h"
+#include "engine/graphics/MipLevels.h"
 #include "engine/math/Math.h"
 
 namespace engine {
@@ -21,7 +22,14 @@ namespace engine {
 // Resources/Textures/Bark.png); the renderer makes mipmaps when it uploads them.
 // A texture read from a PNG knows its size at once and decodes its texels on a thread of its own
 // (where the platform has threads), so a scene load does not wait for pictures it does not show
-// yet; the first use of Pixels() waits for them.
+// yet; the first use of Pixels() waits for them. The smaller mipmap levels for drawing it as
+// colour are made on that thread too.
+// What a PNG decodes to: the texels and their levels for drawing as colour.
+struct DecodedTexels {
+    std::vector<std::uint8_t> pixels;
+    std::vector<MipLevel> colourLevels;
+};
+
 class Texture2D : public Object {
 public:
     Texture2D(std::string name, int width, int height, std::vector<std::uint8_t> rgba);
@@ -37,13 +45,18 @@ public:
         if (decoding_.valid()) FinishDecoding();
         return pixels_;
     }
+    // The mipmap levels below the image (see MipLevelsBelow), handed over once: the ones made
+    // beside the decode for `srgb`, else made now.
+    std::vector<MipLevel> TakeMipLevels(bool srgb) const;
 
 private:
-    Texture2D(std::string name, int width, int height, std::future<std::vector<std::uint8_t>> decoding);
+    Texture2D(std::string name, int width, int height, std::future<struct DecodedTexels> decoding);
     void FinishDecoding() const;
     int width_, height_;
     mutable std::vector<std::uint8_t> pixels_;
-    mutable std::future<std::vector<std::uint8_t>> decoding_;
+    mutable std::future<DecodedTexels> decoding_;
+    mutable std::vector<MipLevel> colourLevels_;  // made beside the decode, until taken
+    mutable bool colourLevelsMade_ = false;
 };
 
 // A surface look. Materials are assets: the World owns them, scenes and code hold engine::Ref.

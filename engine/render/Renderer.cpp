@@ -474,7 +474,7 @@ struct Renderer::Impl {
                          GL_UNSIGNED_BYTE, tex.Pixels().data());
             // The smaller levels come from the CPU: a software rasteriser makes each with a draw.
             int level = 0;
-            for (const MipLevel& m : MipLevelsBelow(tex.Pixels().data(), tex.width(), tex.height(), !data))
+            for (const MipLevel& m : tex.TakeMipLevels(!data))
                 glTexImage2D(GL_TEXTURE_2D, ++level, data ? GL_RGBA8 : GL_SRGB8_ALPHA8, m.width, m.height, 0, GL_RGBA,
                              GL_UNSIGNED_BYTE, m.rgba.data());
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);

@@ -81,6 +81,17 @@ TEST_F(PngTextureTest, APngDecodesToItsTexels) {
     EXPECT_EQ(t->width(), 6);
     EXPECT_EQ(t->height(), 3);
     EXPECT_EQ(t->Pixels(), rgba);
+    // The colour levels made beside the decode, then (once handed over) made again, and the data
+    // levels, are all the levels of these texels.
+    auto same = [](const std::vector<MipLevel>& a, const std::vector<MipLevel>& b) {
+        if (a.size() != b.size()) return false;
+        for (std::size_t i = 0; i < a.size(); ++i)
+            if (a[i].width != b[i].width || a[i].height != b[i].height || a[i].rgba != b[i].rgba) return false;
+        return true;
+    };
+    EXPECT_TRUE(same(t->TakeMipLevels(true), MipLevelsBelow(rgba.data(), 6, 3, true)));
+    EXPECT_TRUE(same(t->TakeMipLevels(true), MipLevelsBelow(rgba.data(), 6, 3, true)));
+    EXPECT_TRUE(same(t->TakeMipLevels(false), MipLevelsBelow(rgba.data(), 6, 3, false)));
     EXPECT_TRUE(tw.Errors().empty());
 }
 
