@@ -122,6 +122,9 @@ test("fingers play the page: Play, the joystick, the Look pad, pause and resume;
     const at = centre(stick);
     await fingers.press(1, at);
     await fingers.slide(1, { x: at.x, y: at.y - stick.height * 0.45 }, 200);
+    // The picture of the forest: walking the path, the cabin ahead on the left, the tower beyond.
+    await sleep(1500);
+    await page.screenshot({ path: path.join(shotsDir, "forest.png") });
     // A second finger drags the Look pad while the thumb still walks: the view turns.
     const yaw = (await state(page)).view[0];
     const pad = centre(await located(page, "key:Look"));
@@ -129,7 +132,6 @@ test("fingers play the page: Play, the joystick, the Look pad, pause and resume;
     await fingers.slide(2, { x: pad.x + 400, y: pad.y }, 800);
     await fingers.lift(2);
     await sleep(1000);
-    await page.screenshot({ path: path.join(shotsDir, "forest.png") });
     await fingers.lift(1);
     s = await state(page);
     const walked = Math.hypot(s.position[0] - before[0], s.position[2] - before[2]);
