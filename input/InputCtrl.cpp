@@ -33,6 +33,9 @@ void InputCtrl::Register(InputBase* input) {
     State& s = S(*input->world());
     ClearNoUseInputs(s);
     s.inputs.emplace_back(input);
+    // The key's entry is made now, never updated yet, so that a control's first post in play
+    // allocates nothing.
+    if (!input->InputKey().empty()) s.memo.try_emplace(input->InputKey());
 }
 
 void InputCtrl::Post(InputBase* input, const engine::Value& value) {

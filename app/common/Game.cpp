@@ -14,6 +14,7 @@
 #include "engine/physics/PhysicsTypes.h"
 #include "engine/view/CameraRigTypes.h"
 #include "engine/data/SceneFile.h"
+#include "engine/reflect/EngineTypes.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "compression/CompressionTypes.h"
@@ -109,6 +110,8 @@ std::unique_ptr<engine::World> CreateGameWorld(const GameOptions& options) {
     // The host application's Java side: commands from it reach scene objects each frame.
     engine::InstallHostMessages(*world);
     engine::InstallReflectedMessageInvoker();
+    // Every type is registered: the names delayed calls may use are kept from here on.
+    engine::KeepDelayedCallNames();
     // The JVM starts beside the boot and the first frames; a host call made before it is up
     // waits for it (a failed start leaves a host that does nothing and says why once).
     if (options.startHost && !engine::CurrentHost()) {

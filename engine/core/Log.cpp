@@ -15,7 +15,11 @@ namespace engine {
 namespace {
 struct LogState {
     std::mutex mutex;
-    std::vector<std::shared_ptr<LogSink>> sinks;
+    // Replaced whole when a sink is added or removed, never changed in place: a message takes
+    // the list as it stands without copying it (so it allocates nothing), and a sink may add or
+    // remove sinks, or log, while it writes.
+    using Sinks = std::vector<std::shared_ptr<LogSink>>;
+    std::shared_ptr<const Sinks> sinks = std::make_shared<const Sinks>();
     std::shared_ptr<LogSink> terminal = std::make_shared<TerminalLogSink>(isatty(fileno(stderr)) != 0);
     bool terminalEnabled = true;
 };
@@ -105,25 +109,31 @@ void Debug::LogException(const std::exception& e) { Write(LogLevel::Exception, W
 
 void Debug::Write(LogLevel level, std::string_view message) {
     auto& s = State();
-    std::vector<std::shared_ptr<LogSink>> sinks;
+    std::shared_ptr<const LogState::Sinks> sinks;
+    std::shared_ptr<LogSink> terminal;
     {
         std::lock_guard lock(s.mutex);
         sinks = s.sinks;
-        if (s.terminalEnabled) sinks.push_back(s.terminal);
+        if (s.terminalEnabled) terminal = s.terminal;
     }
-    for (auto& sink : sinks) sink->Write(level, message);
+    for (auto& sink : *sinks) sink->Write(level, message);
+    if (terminal) terminal->Write(level, message);
 }
 
 void Debug::AddSink(std::shared_ptr<LogSink> sink) {
     auto& s = State();
     std::lock_guard lock(s.mutex);
-    s.sinks.push_back(std::move(sink));
+    auto sinks = std::make_shared<LogState::Sinks>(*s.sinks);
+    sinks->push_back(std::move(sink));
+    s.sinks = std::move(sinks);
 }
 
 void Debug::RemoveSink(const std::shared_ptr<LogSink>& sink) {
     auto& s = State();
     std::lock_guard lock(s.mutex);
-    s.sinks.erase(std::remove(s.sinks.begin(), s.sinks.end(), sink), s.sinks.end());
+    auto sinks = std::make_shared<LogState::Sinks>(*s.sinks);
+    sinks->erase(std::remove(sinks->begin(), sinks->end(), sink), sinks->end());
+    s.sinks = std::move(sinks);
 }
 
 void Debug::SetTerminalEnabled(bool enabled) {

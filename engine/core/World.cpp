@@ -221,24 +221,26 @@ World::CreationScope::~CreationScope() {
 }
 
 void World::EndCreationScope() {
-    std::vector<Ref<GameObject>> objects;
-    objects.swap(deferredObjects_);
+    // Leased lists, swapped with the deferred ones so both keep their room: making copies in
+    // play allocates nothing here once the lists have grown.
+    ScratchList<Ref<GameObject>> objects;
+    objects->swap(deferredObjects_);
     deferredBehaviours_.clear();
-    std::unordered_set<GameObject*> made;
-    for (auto& r : objects)
-        if (r) made.insert(r.Get());
-    // Wake each top of what was made (an object whose parent was not made inside the scope);
-    // Wake the tops of what was made (objects whose parent was not made inside the scope); already awake ones are
-    // skipped.
-    std::vector<GameObject*> tops;
-    for (auto& r : objects) {
+    ScratchList<GameObject*> made;
+    for (auto& r : *objects)
+        if (r) made->push_back(r.Get());
+    std::sort(made->begin(), made->end());
+    // Wake the tops of what was made (objects whose parent was not made inside the scope); already
+    // awake ones are skipped.
+    ScratchList<GameObject*> tops;
+    for (auto& r : *objects) {
         GameObject* go = r.Get();
         if (!go || go->IsDestroyed() || !SceneIsLive(*go)) continue;
         Transform* parent = go->transform()->Parent();
-        if (parent && made.count(parent->gameObject())) continue;
-        if (go->activeInHierarchy()) tops.push_back(go);
+        if (parent && std::binary_search(made->begin(), made->end(), parent->gameObject())) continue;
+        if (go->activeInHierarchy()) tops->push_back(go);
     }
-    RunCreationHooks(tops);
+    RunCreationHooks(*tops);
 }
 
 void World::CallAwakeEnable(Behaviour& b) {

@@ -59,6 +59,8 @@ void SendTrigger(GameObject* go, Collider* other, bool enter) {
 PhysicsScene::PhysicsScene(World& world)
     : world_(world), dispatcher_(&config_), dynamics_(&dispatcher_, &broadphase_, &solver_, &config_) {
     dynamics_.setGravity(ToBt(gravity));
+    // The trigger lists start at a working size: a crowd of contacts later in play allocates nothing.
+    for (auto* pairs : {&triggerPairs_, &pairsNow_, &entered_, &exited_}) pairs->reserve(64);
     handlerId_ = world_.AddFixedStepHandler([this](float dt) { Step(dt); });
 }
 
@@ -89,7 +91,10 @@ void PhysicsScene::Unregister(Collider* c) {
 }
 
 void PhysicsScene::Register(Rigidbody* rb) {
-    bodies_[rb].rb = rb;
+    BodyRecord& record = bodies_[rb];
+    record.rb = rb;
+    // Room for its colliders, so a body made up in play (switched on, picked up) allocates nothing.
+    record.children.reserve(4);
     bodyOrder_.push_back(rb);
     for (auto& [c, r] : colliders_) r.lastPos = Vector3(NAN);  // ownership may change
 }

@@ -68,4 +68,10 @@ void RegisterEngineTypes() {
     World::SetMethodInvoker(&InvokeByName);
 }
 
+void KeepDelayedCallNames() {
+    for (const TypeInfo* type : TypeRegistry::All())
+        for (const auto& method : type->DeclaredMethods())
+            if (method->ParameterCount() == 0 && !method->IsStatic()) World::MethodName(method->Name());
+}
+
 }  // namespace engine

@@ -52,7 +52,15 @@ bool DrawnAbove(const Canvas* a, const Canvas* b) {
 }
 }  // namespace
 
-EventSystem::EventSystem() { UseDeclaredOrder<EventSystem>(); }
+EventSystem::EventSystem() {
+    UseDeclaredOrder<EventSystem>();
+    // Records for the mouse and a hand of fingers, made now: the first presses in play allocate nothing.
+    pointers_.resize(ReadyPointers);
+    for (Pointer& p : pointers_) {
+        p.id = FreePointer;
+        p.hovered.reserve(HoverDepth);
+    }
+}
 
 EventSystem* EventSystem::current() {
     auto& list = EnabledSystems();
@@ -249,6 +257,8 @@ EventSystem::Pointer& EventSystem::PointerState(int id) {
         }
     pointers_.emplace_back();
     pointers_.back().id = id;
+    // Room for the chain of objects under a finger, which hover fills on every press and move.
+    pointers_.back().hovered.reserve(HoverDepth);
     return pointers_.back();
 }
 

@@ -140,6 +140,10 @@ private:
         Vector2 position;
         PointerButton button;
     };
+    // Objects from a pointer's target up to its root that a pointer keeps room for.
+    static constexpr std::size_t HoverDepth = 16;
+    // Pointer records made with the dispatcher.
+    static constexpr std::size_t ReadyPointers = 11;
     struct Pointer {
         int id = 0;
         bool known = false;
