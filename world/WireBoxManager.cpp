@@ -26,7 +26,25 @@ int IndexOf(WireColor color) {
 float Clamp01(float t) { return std::clamp(t, 0.0f, 1.0f); }
 }  // namespace
 
-void WireBoxManager::Start() { PlaceEndSockets(); }
+void WireBoxManager::Start() {
+    PlaceEndSockets();
+    if (!lineRendererTemplate) return;
+    for (auto& wire : wires_) {
+        wire = Instantiate(lineRendererTemplate.Get(), transform());
+        wire->SetActive(false);
+    }
+}
+
+GameObject* WireBoxManager::TakeWire(int k) {
+    GameObject* wire = wires_[static_cast<std::size_t>(k)].Get();
+    if (!wire || wire->IsDestroyPending()) return Instantiate(lineRendererTemplate.Get(), transform());
+    // A wire dropped before is picked up as new: the template's points again.
+    auto* line = wire->GetComponentInChildren<LineRenderer>(true);
+    auto* original = lineRendererTemplate->GetComponentInChildren<LineRenderer>(true);
+    if (line && original) line->positions = original->positions;
+    wire->SetActive(true);
+    return wire;
+}
 
 void WireBoxManager::PlaceEndSockets() {
     endColorTransformsList.assign(endColorTransforms.begin(), endColorTransforms.end());
@@ -69,7 +87,7 @@ void WireBoxManager::ChangeSelectedColor(WireColor color) {
         Debug::LogError(fmt::format("WireBoxManager on '{}' has no wire template", gameObject()->Name()));
         return;
     }
-    GameObject* wire = Instantiate(lineRendererTemplate.Get(), transform());
+    GameObject* wire = TakeWire(k);
     wire->transform()->SetLocalScale(Vector3(1.0f));
     wire->transform()->SetPositionAndRotation(transform()->Position(), transform()->Rotation());
     lineRenderer = wire->GetComponentInChildren<LineRenderer>(true);
@@ -87,7 +105,14 @@ void WireBoxManager::ChangeSelectedColor(WireColor color) {
 void WireBoxManager::ChangeLookedAtColor(WireColor color) { currentLookedAtColor = color; }
 
 void WireBoxManager::DropDraggedWire() {
-    if (lineRenderer) Object::Destroy(lineRenderer->gameObject());
+    // A wire of the box goes back into hiding, for the next pick of its colour.
+    if (lineRenderer) {
+        GameObject* wire = lineRenderer->gameObject();
+        if (std::any_of(wires_.begin(), wires_.end(), [&](const Ref<GameObject>& w) { return w.Get() == wire; }))
+            wire->SetActive(false);
+        else
+            Object::Destroy(wire);
+    }
     lineRenderer = nullptr;
 }
 

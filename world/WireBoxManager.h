@@ -2,7 +2,7 @@
 // The wire box: four coloured start sockets, four end sockets of the same colours placed at
 // random among four candidate places, and a wire the player drags from a start socket by looking
 // around while holding "Interact". Releasing over the end socket of the wire's colour connects
-// it; releasing anywhere else removes the wire. Four connections fix the box.
+// it; releasing anywhere else hides the wire again. Four connections fix the box.
 //
 // The sockets are interactable objects whose event lists call ChangeSelectedColor (a start
 // socket used) and ChangeLookedAtColor (the view entering an end socket, or `none` on leaving).
@@ -65,7 +65,7 @@ public:
     void ChangeSelectedColor(WireColor color);
     void ChangeLookedAtColor(WireColor color);
 
-    // Places the end sockets.
+    // Places the end sockets and makes the wires, one per colour, hidden until picked.
     void Start() override;
     // Judges a release.
     void Update() override;
@@ -76,6 +76,11 @@ private:
     void PlaceEndSockets();
     void ConnectSelectedWire(int index);
     void DropDraggedWire();
+    // The hidden wire of colour `k`, ready to be picked up; a new copy of the template when none
+    // was made (a pick before the first frame).
+    engine::GameObject* TakeWire(int k);
+    // Made at Start: picking a colour in play then allocates nothing.
+    std::array<engine::Ref<engine::GameObject>, ColorCount> wires_{};
     void PlayOneShot(const std::vector<engine::Ref<engine::AudioClip>>& clips, float pitch, float shift,
                      std::optional<float> volume);
 };

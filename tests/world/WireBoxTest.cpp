@@ -48,10 +48,11 @@ protected:
         box->SetActive(true);
         return m;
     }
-    static int Wires() {
+    // Wires shown; with `hidden`, also the ones kept out of sight for the next pick.
+    static int Wires(bool hidden = false) {
         int n = 0;
         World::Current().ForEachGameObject([&](GameObject& go) { n += go.GetComponent<LineRenderer>() != nullptr; },
-                                           false);
+                                           hidden);
         return n;
     }
     // Presses "Interact" on a start socket, then lets go while looking at `lookedAt`.
@@ -120,13 +121,16 @@ TEST_F(WireBoxTest, ReleasesAreJudgedByTheLookedAtSocket) {
     Drag(m, WireColor::red, WireColor::none);  // nothing
     EXPECT_EQ(Wires(), 0);
     EXPECT_EQ(m->currentSelectedColor, WireColor::none);
+    // Dropped wires are kept for the next pick, not made anew: one per colour in the box.
+    EXPECT_EQ(Wires(true), WireBoxManager::ColorCount);
 
     Drag(m, WireColor::red, WireColor::red);
     EXPECT_TRUE(m->hasFinishedThisColorCorrectly[0]);
     ASSERT_EQ(Wires(), 1);
     LineRenderer* connected = nullptr;
     for (Transform* child : m->transform()->Children())
-        if (auto* l = child->gameObject()->GetComponent<LineRenderer>()) connected = l;
+        if (auto* l = child->gameObject()->GetComponent<LineRenderer>(); l && child->gameObject()->activeSelf())
+            connected = l;
     ASSERT_NE(connected, nullptr);
     EXPECT_EQ(connected->GetPosition(1), m->endColorTransforms[0]->LocalPosition());
     EXPECT_EQ(connected->startColor, m->wireColors[0]);
