@@ -21,7 +21,9 @@ int InputCtrl::CurrentFrame(engine::World& world) { return InputTimer::InstanceI
 void InputCtrl::Init() {
     State& s = S();
     s.inputs.clear();
-    s.memo.clear();
+    // Every key is forgotten, but its entry kept: a control kept across loads posts again
+    // without allocating.
+    for (auto& [key, entry] : s.memo) entry = Entry{};
 }
 
 void InputCtrl::RegisterStartup(engine::World& world) {
@@ -65,7 +67,10 @@ void InputCtrl::SetValue(engine::World& world, const std::string& inputKey, cons
 bool InputCtrl::TryFindEntry(const std::string& inputKey, Entry*& entry) {
     auto& memo = S().memo;
     auto it = memo.find(inputKey);
-    entry = it == memo.end() ? nullptr : &it->second;
+    // An entry made ahead (when its control registered, or kept over a load) counts once posted.
+    const bool posted =
+        it != memo.end() && (it->second.updateFrame != NeverUpdated || it->second.preUpdateFrame != NeverUpdated);
+    entry = posted ? &it->second : nullptr;
     return entry != nullptr;
 }
 

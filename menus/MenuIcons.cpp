@@ -171,7 +171,11 @@ void TrophySlot::Apply() {
 namespace {
 // Weak references: a World torn down takes its screens without disabling them.
 std::vector<Ref<CoversOverlay>>& ShownCovers() {
-    static std::vector<Ref<CoversOverlay>> list;
+    static std::vector<Ref<CoversOverlay>> list = [] {
+        std::vector<Ref<CoversOverlay>> l;
+        l.reserve(16);  // a screen shown in play allocates nothing here
+        return l;
+    }();
     return list;
 }
 }  // namespace

@@ -50,6 +50,16 @@ void MonsterInChaseManager::Start() {
     Invoke("MonsterCamMoment", timeToTurnOnMonsterCam);
     Invoke("TimeToResumePlayerMovment", timeToStopPlayerFor);
     monsterMovementSpeed = monsterInCutSceneMovementSpeed;
+    PrepareFallingFigure();
+}
+
+void MonsterInChaseManager::PrepareFallingFigure() {
+    GameObject* held = playerInMonsterHandObj.Get();
+    if (!held) return;
+    GameObject* figure = Instantiate(held, nullptr, false);
+    figure->SetActive(false);
+    if (!figure->GetComponent<Rigidbody>()) figure->AddComponent<Rigidbody>();
+    fallingFigure_ = figure;
 }
 
 void MonsterInChaseManager::ApplyDifficulty() {
@@ -221,7 +231,14 @@ void MonsterInChaseManager::GrabPlayerFromLadder() {
 
 void MonsterInChaseManager::DropPlayer() {
     if (GameObject* held = playerInMonsterHandObj.Get()) {
-        GameObject* figure = Instantiate(held, held->transform()->Position(), held->transform()->Rotation(), nullptr);
+        GameObject* figure = fallingFigure_.Get();
+        if (figure && !figure->IsDestroyPending()) {
+            figure->transform()->SetPositionAndRotation(held->transform()->Position(), held->transform()->Rotation());
+            figure->SetActive(true);
+        } else {
+            figure = Instantiate(held, held->transform()->Position(), held->transform()->Rotation(), nullptr);
+        }
+        fallingFigure_ = nullptr;
         held->SetActive(false);
         if (Animator* a = figure->GetComponentInChildren<Animator>(true)) a->Play(playerFallingAnimName);
         Rigidbody* rb = figure->GetComponent<Rigidbody>();

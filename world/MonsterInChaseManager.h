@@ -114,6 +114,10 @@ private:
     void SetAnimationSpeed(float speed);
     void SoundClimbing(bool climbing);
 
+    // The figure that falls from the monster's hand: a hidden copy of the held one made at Start,
+    // so that the drop in play allocates nothing.
+    void PrepareFallingFigure();
+    engine::Ref<engine::GameObject> fallingFigure_;
     bool recordedFirstTry_ = false;
     bool climbingSounded_ = false;
     static inline engine::PerWorldRef<MonsterInChaseManager> instance_;

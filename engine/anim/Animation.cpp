@@ -248,7 +248,12 @@ void Animation::LateUpdate() {
 
 // ---------------------------------------------------------------- Animator
 
-Animator::Animator() { UseDeclaredOrder<Animator>(); }
+Animator::Animator() {
+    UseDeclaredOrder<Animator>();
+    // Room for the layers of the game's controllers, made with the animator: one woken in play
+    // (a copy, an object switched on) sets its layers up without allocating.
+    layers_.reserve(ReadyLayers);
+}
 
 const AnimatorState* AnimatorController::FindState(int layer, std::string_view name) const {
     if (layer < 0 || layer >= static_cast<int>(layers.size())) return nullptr;
@@ -274,8 +279,6 @@ bool Animator::Ensure() {
     }
     return true;
 }
-
-void Animator::AfterLoad() { Ensure(); }
 
 void Animator::Awake() { Ensure(); }
 

@@ -25,7 +25,6 @@
 #include "engine/core/ExecutionOrder.h"
 #include "engine/core/Object.h"
 #include "engine/math/Math.h"
-#include "engine/reflect/Registration.h"
 #include "engine/reflect/Value.h"
 
 namespace engine {
@@ -146,7 +145,7 @@ struct AnimatorStateInfo {
     bool IsName(std::string_view n) const { return name == n; }
 };
 
-class Animator : public Behaviour, public SerializationListener {
+class Animator : public Behaviour {
 public:
     static constexpr int Order = order::Animation;
     Animator();
@@ -168,9 +167,6 @@ public:
     bool HasState(int layer, std::string_view stateName) const;
     int layerCount() const;
 
-    // The layers are set up when the scene is read (an animated object switched on in play then
-    // allocates nothing for them), else on waking.
-    void AfterLoad() override;
     void Awake() override;
     void LateUpdate() override;
     // Advances by `seconds` (already scaled); LateUpdate calls it with the frame time.
@@ -188,6 +184,7 @@ private:
     };
     bool Ensure();
     void Apply();
+    static constexpr std::size_t ReadyLayers = 2;
     std::vector<LayerRun> layers_;
     Ref<AnimatorController> built_;
 };

@@ -3,7 +3,8 @@
 // menu, the player's movement) is an object of one World, so a static handle to it is kept by
 // each World: reading it gives the current World's, setting it sets the World of the object.
 #include <type_traits>
-#include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
@@ -12,10 +13,22 @@
 namespace engine {
 
 namespace detail {
-// The handles of every PerWorldRef variable for one World, by the variable's address.
+// The handles of every PerWorldRef variable for one World, by the variable's address. A short
+// list with room for every such variable the program has, made with the World: setting a handle
+// for the first time in play allocates nothing.
 struct PerWorldRefs : WorldExtension {
-    explicit PerWorldRefs(World&) {}
-    std::unordered_map<const void*, Ref<Object>> refs;
+    explicit PerWorldRefs(World&) { refs.reserve(64); }
+    std::vector<std::pair<const void*, Ref<Object>>> refs;
+    const Ref<Object>* Find(const void* variable) const {
+        for (const auto& [key, ref] : refs)
+            if (key == variable) return &ref;
+        return nullptr;
+    }
+    Ref<Object>& Slot(const void* variable) {
+        for (auto& [key, ref] : refs)
+            if (key == variable) return ref;
+        return refs.emplace_back(variable, Ref<Object>()).second;
+    }
 };
 }  // namespace detail
 
@@ -31,8 +44,8 @@ public:
         World* world = World::CurrentOrNull();
         auto* all = world ? world->FindExtension<detail::PerWorldRefs>() : nullptr;
         if (!all) return nullptr;
-        auto it = all->refs.find(this);
-        return it == all->refs.end() ? nullptr : static_cast<T*>(it->second.Get());
+        const Ref<Object>* ref = all->Find(this);
+        return ref ? static_cast<T*>(ref->Get()) : nullptr;
     }
     // Sets the handle of the object's World (a component not attached yet, and null, set the
     // current World's).
@@ -41,7 +54,7 @@ public:
         if constexpr (std::is_base_of_v<Component, T>)
             if (object) world = object->world();
         if (!world) world = World::CurrentOrNull();
-        if (world) world->Extension<detail::PerWorldRefs>().refs[this] = Ref<Object>(object);
+        if (world) world->Extension<detail::PerWorldRefs>().Slot(this) = Ref<Object>(object);
         return *this;
     }
 

@@ -12,7 +12,7 @@ template <typename T>
 class ScratchList {
 public:
     ScratchList() : pool_(Pool()) {
-        if (pool_.lists.size() <= pool_.depth) pool_.lists.push_back(std::make_unique<std::vector<T>>());
+        if (pool_.lists.size() <= pool_.depth) pool_.Add();
         list_ = pool_.lists[pool_.depth++].get();
         list_->clear();
     }
@@ -28,7 +28,19 @@ public:
     std::vector<T>* operator->() const { return list_; }
 
 private:
+    // The first few nesting levels are made with the pool, and every list starts with room for
+    // this many: the first deep or long use of a kind met in play (a big panel woken, a crowd of
+    // contacts) allocates nothing.
+    static constexpr std::size_t ReadyLevels = 4, ReadySize = 64;
     struct Lists {
+        Lists() {
+            lists.reserve(2 * ReadyLevels);
+            for (std::size_t i = 0; i < ReadyLevels; ++i) Add();
+        }
+        void Add() {
+            lists.push_back(std::make_unique<std::vector<T>>());
+            lists.back()->reserve(ReadySize);
+        }
         std::vector<std::unique_ptr<std::vector<T>>> lists;
         std::size_t depth = 0;
     };

@@ -108,6 +108,9 @@ World::World(WorldSettings settings) : settings_(std::move(settings)), rng_(std:
     keepScene_->loaded_ = true;
     keepScene_->handle_ = nextSceneHandle_++;
     keys_.resize(static_cast<size_t>(KeyCode::Count));
+    // Room made now for what play adds to: objects kept across loads and delayed calls.
+    keepScene_->roots_.reserve(32);
+    delayed_.reserve(64);
 }
 
 World::~World() {

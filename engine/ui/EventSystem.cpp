@@ -208,7 +208,11 @@ void EventSystem::Process() {
 }
 
 GameObject* EventSystem::RaycastTopmost(Vector2 screen, Camera** eventCamera) {
-    static std::vector<Canvas*> roots;
+    static std::vector<Canvas*> roots = [] {
+        std::vector<Canvas*> r;
+        r.reserve(16);  // a canvas shown in play allocates nothing here
+        return r;
+    }();
     roots.clear();
     const auto& enabled = Canvas::Enabled();
     // Later-enabled canvases first, so that among equals the later one is on top.

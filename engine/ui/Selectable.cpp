@@ -43,7 +43,12 @@ void Selectable::OnPointerExit(PointerEventData&) { pointerInside_ = false; }
 namespace {
 // Weak references: a World torn down takes its widgets without disabling them.
 std::vector<Ref<Selectable>>& EnabledSelectables() {
-    static std::vector<Ref<Selectable>> list;
+    // With room for every control of a menu: a panel shown in play allocates nothing here.
+    static std::vector<Ref<Selectable>> list = [] {
+        std::vector<Ref<Selectable>> l;
+        l.reserve(128);
+        return l;
+    }();
     return list;
 }
 }  // namespace
