@@ -365,10 +365,12 @@ void BuildAntenna(engine::Mesh& mesh) {
 
 // The equipment room half-way up the tower: a 5 x 5 x 3 m box around the tower with a hole in
 // the floor where the ladder comes in (x -0.6..0.6, from the front wall to z -1.1, so a climber
-// fits between the ladder and the wall) and the hatch opening above it in the ceiling.
-// Sub-meshes: 0 walls, 1 floor and ceiling grating.
+// fits between the ladder and the wall) and the hatch opening above it in the ceiling. A guard
+// rail runs along the hole's open sides and on to the ladder, so a player stepping back from the
+// ladder's top sees the drop is fenced off (the room's prefab gives it its colliders).
+// Sub-meshes: 0 walls, 1 floor and ceiling grating, 2 guard rail.
 void BuildTowerRoom(engine::Mesh& mesh) {
-    MeshBuilder b(2);
+    MeshBuilder b(3);
     const float w = 2.5f, h = 3.0f, t = 0.12f;
     const float holeX = 0.6f, holeZ1 = -1.1f;
     b.BoxBetween({-w, 0, w - t}, {w, h, w});
@@ -381,6 +383,19 @@ void BuildTowerRoom(engine::Mesh& mesh) {
         b.BoxBetween({-w, y0, -w}, {-holeX, y1, w});
         b.BoxBetween({holeX, y0, -w}, {w, y1, w});
         b.BoxBetween({-holeX, y0, holeZ1}, {holeX, y1, w});
+    }
+    b.Use(2);
+    const float railZ0 = -w + t, railZ1 = holeZ1, ladderX = 0.31f;
+    for (float side : {-1.0f, 1.0f}) {
+        float x = side * holeX;
+        for (float y : {0.55f, 1.05f}) {
+            b.BoxBetween({x - 0.025f, y - 0.025f, railZ0}, {x + 0.025f, y + 0.025f, railZ1});
+            // Along the hole's ladder edge up to the ladder's rail.
+            b.BoxBetween({std::min(x, side * ladderX), y - 0.025f, railZ1 - 0.05f},
+                         {std::max(x, side * ladderX), y + 0.025f, railZ1});
+        }
+        for (float z : {railZ0 + 0.03f, (railZ0 + railZ1) * 0.5f, railZ1 - 0.03f})
+            b.BoxBetween({x - 0.03f, 0.0f, z - 0.03f}, {x + 0.03f, 1.08f, z + 0.03f});
     }
     b.Build(mesh);
 }

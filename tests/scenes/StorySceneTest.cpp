@@ -414,7 +414,39 @@ void FallsToDeathFrom(World& world, Vector3 from) {
                                                 << walking->transform()->Position().y << " m, alive";
 }
 
+// The player steps off the tower's ladder into the equipment room, is put down at `from` and
+// holds the stick at `move` (relative to the room entry's facing, north) for three seconds: the
+// ladder's hole in the floor is fenced, so they stay on the floor.
+void StaysInTheEquipmentRoom(World& world, Vector3 from, Vector2 move) {
+    RunFor(world, 3.5f);  // the mount and its look up the ladder
+    GameObject* entry = FindInScene(world, "Into The Room");
+    ASSERT_NE(entry, nullptr);
+    entry->GetComponent<TriggerColliderUtility>()->onTrigerEnterEvent.Invoke();
+    world.Step(1.0f / 60.0f);
+    GameObject* walking = FindInScene(world, "Player")->transform()->Find("Walking Body")->gameObject();
+    ASSERT_TRUE(walking->activeInHierarchy()) << "the room's entry did not take the player off the ladder";
+    walking->transform()->SetPosition(from);
+    auto* stick = GameObject::Create("Stick")->AddComponent<murel::test::SteadyControl<Vector2>>();
+    stick->key = "Move";
+    stick->value = move;
+    auto* death = world.FindObjectOfType<PlayerFallingManager>();
+    ASSERT_NE(death, nullptr);
+    RunFor(world, 3.0f);
+    stick->posting = false;
+    RunFor(world, 1.0f);
+    EXPECT_GT(walking->transform()->Position().y, 49.9f) << "the player fell into the ladder's hole";
+    EXPECT_FALSE(death->deathScreenAlreadyShown);
+}
+
 const StoryProbe StoryProbes[] = {
+    // Stepping back off the ladder's top, or walking along the room's side floors across the
+    // hole, meets the guard rail.
+    {"SteppingBackFromTheLadderTopKeepsThePlayerInTheRoom", "TowerScene",
+     [](World& world) { StaysInTheEquipmentRoom(world, Vector3(0.0f, 50.1f, -0.9f), Vector2(0.0f, -1.0f)); }},
+    {"WalkingEastAcrossTheLadderHoleKeepsThePlayerInTheRoom", "TowerScene",
+     [](World& world) { StaysInTheEquipmentRoom(world, Vector3(-1.3f, 50.1f, -2.3f), Vector2(1.0f, 0.0f)); }},
+    {"WalkingWestAcrossTheLadderHoleKeepsThePlayerInTheRoom", "TowerScene",
+     [](World& world) { StaysInTheEquipmentRoom(world, Vector3(1.3f, 50.1f, -2.3f), Vector2(-1.0f, 0.0f)); }},
     // The climb from the forest goes on: the tower's scene puts the player on its ladder, where
     // holding forward climbs on (standing at the ladder's foot looked like being stuck on it).
     {"TheTowerStartsWithThePlayerClimbing", "TowerScene",
