@@ -5,6 +5,8 @@
 #include "engine/core/Time.h"
 #include "input/Cursor.h"
 #include "engine/core/Log.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Selectable.h"
 #include "player/LevelExit.h"
 
 using namespace engine;
@@ -25,6 +27,10 @@ void PlayerFallingManager::ShowDeathScreen() {
     }
     deathScreenAlreadyShown = true;
     canvasWithDeathScreen->SetActive(true);
+    // Retry has the focus, so Enter or a pad's South retries as soon as it has faded in.
+    if (auto* first = canvasWithDeathScreen->GetComponentInChildren<engine::Selectable>())
+        if (engine::EventSystem* events = engine::EventSystem::current())
+            events->SetSelectedGameObject(first->gameObject());
     if (animator) animator->Play(deathAnimName);
     if (turnOnWhenDead) turnOnWhenDead->SetActive(true);
     if (fallingWindSource) fallingWindSource->Stop();

@@ -21,6 +21,7 @@
 #include "engine/core/World.h"
 #include "engine/physics/Physics.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/view/Camera.h"
@@ -422,6 +423,8 @@ bool StoryBot::PressWithPad(engine::GameObject* go) {
     auto* es = engine::EventSystem::current();
     auto* target = go->GetComponent<engine::Selectable>();
     if (!es || !target || !target->IsInteractable()) return false;
+    // A player presses what shows: a button still fading in is waited for.
+    if (const engine::Graphic* g = target->targetGraphic.Get(); g && g->EffectiveAlpha() < 0.5f) return false;
     auto tap = [&](PadPart part, PadButton button, Vector2 stick = Vector2(0.0f)) {
         padTap_ = part;
         padTapButton_ = button;

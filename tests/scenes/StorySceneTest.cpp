@@ -20,6 +20,7 @@
 #include "engine/reflect/TypeOf.h"
 #include "menus/DataToSave.h"
 #include "menus/PauseMenuManager.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/UIEvent.h"
 #include "player/PlayerFallingManager.h"
@@ -245,6 +246,9 @@ TEST_F(GameWorldTest, IdlingInTheChaseIsCaughtAndRetriesOnTheLadder) {
     for (GameObject* root : world_->ActiveScene()->RootGameObjects())
         if (GameObject* screen = retry ? nullptr : FindNamed(root, "Death Screen")) retry = FindNamed(screen, "Retry");
     ASSERT_NE(retry, nullptr);
+    ASSERT_NE(engine::EventSystem::current(), nullptr);
+    EXPECT_EQ(engine::EventSystem::current()->currentSelectedGameObject(), retry)
+        << "Retry has the focus, for Enter and a pad's South";
     log_->Clear();
     retry->GetComponent<Button>()->onClick.Invoke();
     world_->Step(1.0f / 60.0f);
