@@ -22,6 +22,7 @@
 #include "engine/graphics/MipLevels.h"
 #include "engine/render/ProgramCache.h"
 #include "engine/render/Shaders.h"
+#include "engine/render/TextLines.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
@@ -641,31 +642,19 @@ struct Renderer::Impl {
         float lineHeight = size * 1.2f;
         float width = x1 - x0;
         // Break into lines: explicit newlines, then wrapping at the rectangle's width.
-        std::vector<std::u32string> lines(1);
-        std::vector<float> widths(1, 0.0f);
-        for (char32_t ch : text) {
-            if (ch == U'\n') {
-                lines.emplace_back();
-                widths.push_back(0);
-                continue;
-            }
+        std::vector<TextLine> lines = BreakIntoLines(text, width, [&](char32_t ch) {
             const Glyph* g = GlyphFor(ch, size);
-            float adv = g ? g->advance : size * 0.5f;
-            if (widths.back() + adv > width && !lines.back().empty()) {
-                lines.emplace_back();
-                widths.push_back(0);
-            }
-            lines.back() += ch;
-            widths.back() += adv;
-        }
+            return g ? g->advance : size * 0.5f;
+        });
         int column = static_cast<int>(anchor) % 3, row = static_cast<int>(anchor) / 3;
         float blockHeight = lineHeight * lines.size();
         float top = row == 0 ? y1 : row == 1 ? (y0 + y1 + blockHeight) * 0.5f : y0 + blockHeight;
         int drawn = 0;
         for (std::size_t l = 0; l < lines.size(); ++l) {
-            float x = column == 0 ? x0 : column == 1 ? (x0 + x1 - widths[l]) * 0.5f : x1 - widths[l];
+            const float lineWidth = lines[l].width;
+            float x = column == 0 ? x0 : column == 1 ? (x0 + x1 - lineWidth) * 0.5f : x1 - lineWidth;
             float baseline = top - lineHeight * (l + 1) + size * 0.25f;
-            for (char32_t ch : lines[l]) {
+            for (char32_t ch : lines[l].text) {
                 const Glyph* g = GlyphFor(ch, size);
                 if (!g) continue;
                 float gx = x + g->left, gy = baseline + g->top;
