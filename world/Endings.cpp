@@ -53,11 +53,20 @@ void EndingLeverManager::MoveLever() {
     // No frame time here: "Look" already is this frame's share of the motion.
     const float delta = -travel * sensitivity * TiltPerLook;
     Vector3 euler = leverPivotTransform->LocalEulerAngles();
-    float angle = std::fmod(euler.x + delta, 360.0f);
-    if (angle < 0.0f) angle += 360.0f;
-    // Angles from 89 to 269 lie beyond both stops and are left alone.
-    if (angle > yRotLimits.x && angle < 89.0f) angle = yRotLimits.x;
-    if (angle < yRotLimits.y && angle > 269.0f) angle = yRotLimits.y;
+    float angle;
+    if (euler.x < 89.0f || euler.x > 269.0f) {
+        // A lever between its stops stays between them however far one frame moves it: a quick
+        // flick at a low frame rate could otherwise carry it past a stop into the angles beyond.
+        const float from = euler.x > 180.0f ? euler.x - 360.0f : euler.x;
+        angle = std::clamp(from + delta, yRotLimits.y - 360.0f, yRotLimits.x);
+        if (angle < 0.0f) angle += 360.0f;
+    } else {
+        angle = std::fmod(euler.x + delta, 360.0f);
+        if (angle < 0.0f) angle += 360.0f;
+        // Angles from 89 to 269 lie beyond both stops and are left alone.
+        if (angle > yRotLimits.x && angle < 89.0f) angle = yRotLimits.x;
+        if (angle < yRotLimits.y && angle > 269.0f) angle = yRotLimits.y;
+    }
     euler.x = angle;
     leverPivotTransform->SetLocalEulerAngles(euler);
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/audio/Audio.h"
 #include "engine/ui/Canvas.h"
@@ -129,6 +130,26 @@ TEST_F(EndingLeverTest, OneMotionReachesEitherSideWhateverTheFrameRate) {
     EXPECT_TRUE(choices.empty());
     Cursor::lockState = CursorLockMode::None;
     Cursor::visible = true;
+}
+
+// A flick of the finger or the mouse that a slow frame posts at once stops the lever at the stop
+// it swings toward; it does not carry it past the stop into the angles beyond, where it would
+// lie flat or hang upside down.
+TEST_F(EndingLeverTest, AFlickInOneFrameStopsAtTheStop) {
+    struct Row {
+        float from, pixelsUp, stop;
+    } rows[] = {{0, 700, 300}, {0, -700, 45}, {40, -400, 45}, {310, 400, 300}, {300, -1200, 45}};
+    Step();
+    for (const Row& r : rows) {
+        SetAngle(r.from);
+        world().AddMouseDelta(Vector2(0, r.pixelsUp));
+        Step(3, 1.0f / 10.0f);
+        // The whole rotation: a tilt past the vertical reads as the same X angle turned about Y and Z.
+        const Vector3 euler = lever->leverPivotTransform->LocalEulerAngles();
+        EXPECT_NEAR(euler.x, r.stop, 1e-3f) << "from " << r.from << " by " << r.pixelsUp << " px";
+        EXPECT_NEAR(std::fmod(euler.y + 1.0f, 360.0f), 1.0f, 1e-3f) << "from " << r.from << " by " << r.pixelsUp;
+        EXPECT_NEAR(std::fmod(euler.z + 1.0f, 360.0f), 1.0f, 1e-3f) << "from " << r.from << " by " << r.pixelsUp;
+    }
 }
 
 // The first choice takes the lever out of play: holding Interact on, and sweeping the lever over
