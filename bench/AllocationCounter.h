@@ -22,6 +22,9 @@
 
 namespace murel::bench {
 inline std::atomic<long> allocations{0};
+// The calling thread's own: what a frame stepped on it allocated, without the work other
+// threads do meanwhile (decoding, the audio mixer, the host).
+inline thread_local long threadAllocations = 0;
 
 // Call stacks of allocations made while tracing, in a buffer made before tracing starts (the
 // recording itself must not allocate).
@@ -39,6 +42,8 @@ struct AllocationTrace {
 inline std::atomic<bool> tracing{false};
 inline AllocationTrace* trace = nullptr;
 inline thread_local bool inTrace = false;
+// Only the thread that started tracing is traced.
+inline thread_local bool tracedThread = false;
 
 inline void RecordAllocation(std::size_t n) {
     if (inTrace || !trace) return;
@@ -57,6 +62,7 @@ inline void StartTracing() {
     void* warm[4];
     backtrace(warm, 4);  // the unwinder loads itself on first use
     trace->count = 0;
+    tracedThread = true;
     tracing = true;
 }
 
@@ -148,13 +154,17 @@ inline void PrintTrace(long frames, int maxSites = 40) {
 #pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 void* operator new(std::size_t n) {
     murel::bench::allocations.fetch_add(1, std::memory_order_relaxed);
-    if (murel::bench::tracing.load(std::memory_order_relaxed)) murel::bench::RecordAllocation(n);
+    ++murel::bench::threadAllocations;
+    if (murel::bench::tracing.load(std::memory_order_relaxed) && murel::bench::tracedThread)
+        murel::bench::RecordAllocation(n);
     if (void* p = std::malloc(n ? n : 1)) return p;
     throw std::bad_alloc();
 }
 void* operator new(std::size_t n, std::align_val_t align) {
     murel::bench::allocations.fetch_add(1, std::memory_order_relaxed);
-    if (murel::bench::tracing.load(std::memory_order_relaxed)) murel::bench::RecordAllocation(n);
+    ++murel::bench::threadAllocations;
+    if (murel::bench::tracing.load(std::memory_order_relaxed) && murel::bench::tracedThread)
+        murel::bench::RecordAllocation(n);
     std::size_t a = static_cast<std::size_t>(align);
     if (void* p = std::aligned_alloc(a, (std::max<std::size_t>(n, 1) + a - 1) / a * a)) return p;
     throw std::bad_alloc();

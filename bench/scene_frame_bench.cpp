@@ -9,7 +9,8 @@
 //
 // `scene_frame_bench --story [--check] [--trace]` plays the whole story as the scripted player does
 // (desktop and touch, both endings) and prints, per scene of each run, the CPU time of a frame
-// (median and 99th percentile, in microseconds of the main thread), the allocations per frame and
+// (median and 99th percentile, in microseconds of the main thread), the allocations per frame made
+// on the thread that steps the frames (the decoding, mixing and host threads work beside it) and
 // the frames that allocated, counting every frame after a scene's first 120 (loading, first
 // sounds and first calls settle there). With --check it exits 1 when any of those frames
 // allocated; --trace prints the call stacks of those allocations.
@@ -170,7 +171,7 @@ class CountingWatch final : public murel::StoryFrameWatch {
 public:
     explicit CountingWatch(bool trace) : trace_(trace) { scenes.reserve(16); }
     void BeforeStep() override {
-        before_ = allocations.load(std::memory_order_relaxed);
+        before_ = murel::bench::threadAllocations;
         if (trace_ && counting_) {
             traced_ = murel::bench::trace ? murel::bench::trace->count.load() : 0;
             murel::bench::StartTracing();
@@ -181,7 +182,7 @@ public:
     void AfterStep(const std::string& scene, int framesInScene) override {
         double spent = ThreadCpuMicros() - start_;
         if (trace_ && counting_) murel::bench::StopTracing();
-        long made = allocations.load(std::memory_order_relaxed) - before_;
+        long made = murel::bench::threadAllocations - before_;
         // Whether the next frame counts: this one was the scene's SettleFrames-th or later.
         bool counted = counting_;
         counting_ = framesInScene >= SettleFrames;

@@ -7,6 +7,7 @@
 #include "engine/core/Input.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
+#include "input/InputCtrl.h"
 #include "input/PadMapping.h"
 
 using engine::KeyCode;
@@ -116,6 +117,7 @@ engine::GameObject* CreateDesktopControls(engine::Scene* scene) {
         button->key = b.key;
         button->keys = b.keys;
         button->padKeys = b.padKeys;
+        InputCtrl::PrepareKey(button);  // woken before its key was set
     }
     return root;
 }

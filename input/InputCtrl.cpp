@@ -40,6 +40,10 @@ void InputCtrl::Register(InputBase* input) {
     if (!input->InputKey().empty()) s.memo.try_emplace(input->InputKey());
 }
 
+void InputCtrl::PrepareKey(InputBase* input) {
+    if (!input->InputKey().empty()) S(*input->world()).memo.try_emplace(input->InputKey());
+}
+
 void InputCtrl::Post(InputBase* input, const engine::Value& value) {
     engine::World& world = *input->world();
     SetValue(world, input->InputKey(), value);

@@ -41,6 +41,9 @@ public:
     // Prunes destroyed controls, then appends `input` (no duplicate test). Called by every
     // InputBase on creation.
     static void Register(InputBase* input);
+    // Makes the entry of the control's key ahead of its first post (for a control whose key is
+    // set after it woke), so that the post allocates nothing.
+    static void PrepareKey(InputBase* input);
 
     // True while the key is held: a boolean true was posted to it in the current frame.
     static bool GetButton(const std::string& inputKey);

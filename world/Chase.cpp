@@ -53,9 +53,25 @@ void MonsterInChaseManager::Start() {
     PrepareFallingFigure();
 }
 
+void MonsterInChaseManager::AfterLoad() {
+    fallingAntennas.reserve(8);  // the antennas hit in play join without allocating
+    World* w = world();
+    if (!w || prepareHandler_) return;
+    prepareHandler_ = w->AddSceneLoadedHandler([this](Scene&) {
+        PrepareFallingFigure();
+        if (World* own = world()) own->RemoveSceneLoadedHandler(prepareHandler_);
+        prepareHandler_ = 0;
+    });
+}
+
+void MonsterInChaseManager::OnDestroy() {
+    if (World* w = world(); w && prepareHandler_) w->RemoveSceneLoadedHandler(prepareHandler_);
+    prepareHandler_ = 0;
+}
+
 void MonsterInChaseManager::PrepareFallingFigure() {
     GameObject* held = playerInMonsterHandObj.Get();
-    if (!held) return;
+    if (!held || fallingFigure_) return;
     GameObject* figure = Instantiate(held, nullptr, false);
     figure->SetActive(false);
     if (!figure->GetComponent<Rigidbody>()) figure->AddComponent<Rigidbody>();

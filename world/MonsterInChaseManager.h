@@ -23,9 +23,10 @@
 #include "engine/core/PerWorldRef.h"
 #include "engine/data/EventList.h"
 #include "engine/physics/Physics.h"
+#include "engine/reflect/Registration.h"
 #include "utilities/PlayRandomSoundFromList.h"
 
-class MonsterInChaseManager : public engine::Behaviour {
+class MonsterInChaseManager : public engine::Behaviour, public engine::SerializationListener {
 public:
     // MonsterMovement
     float monsterInCutSceneMovementSpeed = 6.0f;
@@ -92,8 +93,11 @@ public:
     // The first active chase of the loaded scenes, kept once found.
     static MonsterInChaseManager* Instance();
 
+    // Copies the falling figure in the frame that loads the scene, once the whole scene is read.
+    void AfterLoad() override;
     void Start() override;
     void Update() override;
+    void OnDestroy() override;
 
     void GrabPlayerFromLadder();
     void AddAntennaToFallingList(engine::Transform* antenna);
@@ -118,6 +122,7 @@ private:
     // so that the drop in play allocates nothing.
     void PrepareFallingFigure();
     engine::Ref<engine::GameObject> fallingFigure_;
+    int prepareHandler_ = 0;
     bool recordedFirstTry_ = false;
     bool climbingSounded_ = false;
     static inline engine::PerWorldRef<MonsterInChaseManager> instance_;

@@ -156,6 +156,12 @@ Resolved Resolve(Transform* t, const Pose& p) {
 // nothing once they have grown. One set per nesting level: applying a pose may activate an object
 // whose OnEnable animates another.
 struct PoseScratch {
+    // Room for the bodies of the game (a few dozen animated transforms) from the start.
+    PoseScratch() {
+        a.reserve(64);
+        b.reserve(64);
+        targets.reserve(64);
+    }
     PoseMap a, b;
     std::vector<Transform*> targets;
 };

@@ -339,6 +339,8 @@ const std::vector<Behaviour*>& World::LiveSetOf(int typeId) {
             }
         },
         false);
+    // With room to grow: behaviours enabled in play join without allocating.
+    set->members.reserve(std::max<std::size_t>(64, 2 * set->members.size()));
     liveSets_.push_back(std::move(set));
     return liveSets_.back()->members;
 }

@@ -20,6 +20,7 @@
 #include <tuple>
 #include <type_traits>
 
+#include "engine/core/Component.h"
 #include "engine/core/World.h"
 #include "engine/reflect/Type.h"
 
@@ -127,6 +128,8 @@ public:
             if constexpr (std::is_copy_constructible_v<T> && !std::is_abstract_v<T>) SetClone(t, &detail::CloneAs<T>);
         }
         if constexpr (std::is_abstract_v<T>) SetAbstract(t);
+        // A component type's id is made now, not by the first look-up in play (GetComponent).
+        if constexpr (std::is_base_of_v<Component, T>) ComponentType::IdOf<T>();
         if constexpr (std::is_base_of_v<SerializationListener, T>) {
             SetCallbacks(
                 t, [](void* p) { static_cast<SerializationListener*>(static_cast<T*>(p))->BeforeSave(); },
