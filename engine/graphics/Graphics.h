@@ -18,24 +18,25 @@
 
 namespace engine {
 
-// An RGBA8 image, rows from the top. Textures are assets ("Textures/Bark" reads
-// Resources/Textures/Bark.png); the renderer makes mipmaps when it uploads them.
-// A texture read from a PNG knows its size at once and decodes its texels on a thread of its own
-// (where the platform has threads), so a scene load does not wait for pictures it does not show
-// yet; the first use of Pixels() waits for them. The smaller mipmap levels for drawing it as
-// colour are made on that thread too.
 // What a PNG decodes to: the texels and their levels for drawing as colour.
 struct DecodedTexels {
     std::vector<std::uint8_t> pixels;
     std::vector<MipLevel> colourLevels;
 };
 
+// An RGBA8 image, rows from the top. Textures are assets ("Textures/Bark" reads
+// Resources/Textures/Bark.png); the renderer makes mipmaps when it uploads them.
+// A texture read from a PNG knows its size at once and decodes its texels on a thread of its own
+// (where the platform has threads), so a scene load does not wait for pictures it does not show
+// yet; the first use of Pixels() waits for them. The smaller mipmap levels for drawing it as
+// colour are made on that thread too.
 class Texture2D : public Object {
 public:
     Texture2D(std::string name, int width, int height, std::vector<std::uint8_t> rgba);
     // A new texture owned by the current World (width x height x 4 bytes, else ArgumentError).
     static Texture2D* Create(std::string name, int width, int height, std::vector<std::uint8_t> rgba);
-    // Decodes a PNG into a texture the caller owns; throws engine::Error for anything else.
+    // A texture the caller owns of a PNG, decoded on a thread of its own; throws engine::Error
+    // when the bytes are no PNG (a damaged body shows when the texels are first used).
     static std::unique_ptr<Texture2D> FromPng(std::string name, const std::vector<std::uint8_t>& bytes);
     int width() const { return width_; }
     int height() const { return height_; }
@@ -50,7 +51,7 @@ public:
     std::vector<MipLevel> TakeMipLevels(bool srgb) const;
 
 private:
-    Texture2D(std::string name, int width, int height, std::future<struct DecodedTexels> decoding);
+    Texture2D(std::string name, int width, int height, std::future<DecodedTexels> decoding);
     void FinishDecoding() const;
     int width_, height_;
     mutable std::vector<std::uint8_t> pixels_;
