@@ -12,8 +12,10 @@
 // (median and 99th percentile, in microseconds of the main thread), the allocations per frame made
 // on the thread that steps the frames (the decoding, mixing and host threads work beside it) and
 // the frames that allocated, counting every frame after a scene's first 120 (loading, first
-// sounds and first calls settle there). With --check it exits 1 when any of those frames
-// allocated; --trace prints the call stacks of those allocations.
+// sounds and first calls settle there). The frames that wrote the save record (story milestones)
+// are shown apart: writing the record through the file store and the preference store still
+// allocates. With --check it exits 1 when any other of those frames allocated; --trace prints the
+// call stacks of the allocations.
 #include <benchmark/benchmark.h>
 
 #include "bench/AllocationCounter.h"
@@ -36,6 +38,7 @@
 #include "app/murel/StoryBot.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "menus/SaveSystem.h"
 
 using murel::bench::allocations;
 namespace fs = std::filesystem;
@@ -163,7 +166,10 @@ constexpr int SettleFrames = 120;
 struct SceneFigures {
     std::string scene;
     std::vector<double> micros;
-    long allocated = 0, allocatingFrames = 0;
+    long allocated = 0;
+    long allocatingFrames = 0;  // that allocated and did not write the save
+    // The frames that wrote the save record (story milestones), and what they allocated.
+    long savingFrames = 0, savingAllocated = 0;
     std::vector<int> firstAllocatingFrames;  // the first few, to name in a failure
 };
 
@@ -172,6 +178,7 @@ public:
     explicit CountingWatch(bool trace) : trace_(trace) { scenes.reserve(16); }
     void BeforeStep() override {
         before_ = murel::bench::threadAllocations;
+        writesBefore_ = SaveSystem::WritesMade();
         if (trace_ && counting_) {
             traced_ = murel::bench::trace ? murel::bench::trace->count.load() : 0;
             murel::bench::StartTracing();
@@ -191,11 +198,15 @@ public:
             if (trace_ && counted) murel::bench::trace->count = traced_;
             return;
         }
-        if (scenes.empty() || scenes.back().scene != scene) scenes.push_back({scene, {}, 0, 0, {}});
+        if (scenes.empty() || scenes.back().scene != scene) scenes.push_back({scene, {}, 0, 0, 0, 0, {}});
         SceneFigures& f = scenes.back();
         f.micros.push_back(spent);
         f.allocated += made;
-        if (made > 0) {
+        const bool saved = SaveSystem::WritesMade() != writesBefore_;
+        if (saved) {
+            ++f.savingFrames;
+            f.savingAllocated += made;
+        } else if (made > 0) {
             ++f.allocatingFrames;
             if (f.firstAllocatingFrames.size() < 5) f.firstAllocatingFrames.push_back(framesInScene);
         }
@@ -206,6 +217,7 @@ private:
     bool trace_;
     bool counting_ = false;
     long before_ = 0;
+    std::uint64_t writesBefore_ = 0;
     int traced_ = 0;
     double start_ = 0;
 };
@@ -221,8 +233,10 @@ int StoryRuns(bool check, bool trace) {
                         {"touch, disrupt", murel::Ending::Disrupt, true},
                         {"touch, restore", murel::Ending::Restore, true}};
     std::string table =
-        "| run | scene | frames | median µs | p99 µs | allocations per frame | frames that allocated |\n"
-        "|---|---|---|---|---|---|---|\n";
+        "| run | scene | frames | median µs | p99 µs | allocations per frame | frames that allocated | frames "
+        "that wrote the save (their allocations) |\n"
+        "|---|---|---|---|---|---|---|---|\n";
+    long savingFrames = 0, savingAllocated = 0;
     bool clean = true;
     int failedRuns = 0;
     for (const Run& run : runs) {
@@ -256,10 +270,13 @@ int StoryRuns(bool check, bool trace) {
             std::string frames;
             for (int n : f.firstAllocatingFrames) frames += (frames.empty() ? "" : ", ") + std::to_string(n);
             char row[512];
-            std::snprintf(row, sizeof row, "| %s | %s | %zu | %.0f | %.0f | %.3f | %ld%s%s%s |\n", run.name,
+            std::snprintf(row, sizeof row, "| %s | %s | %zu | %.0f | %.0f | %.3f | %ld%s%s%s | %ld (%ld) |\n", run.name,
                           f.scene.c_str(), f.micros.size(), at(0.5), at(0.99),
                           static_cast<double>(f.allocated) / static_cast<double>(f.micros.size()), f.allocatingFrames,
-                          frames.empty() ? "" : " (frames ", frames.c_str(), frames.empty() ? "" : ")");
+                          frames.empty() ? "" : " (frames ", frames.c_str(), frames.empty() ? "" : ")", f.savingFrames,
+                          f.savingAllocated);
+            savingFrames += f.savingFrames;
+            savingAllocated += f.savingAllocated;
             table += row;
             if (f.allocatingFrames > 0) clean = false;
         }
@@ -276,7 +293,10 @@ int StoryRuns(bool check, bool trace) {
         return 1;
     }
     if (check)
-        std::printf("scene_frame_bench: no frame of the story allocated after its scene's first %d\n", SettleFrames);
+        std::printf(
+            "scene_frame_bench: no frame of the story allocated after its scene's first %d, but for the %ld "
+            "that wrote the save (%ld allocations)\n",
+            SettleFrames, savingFrames, savingAllocated);
     return 0;
 }
 

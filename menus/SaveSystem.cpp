@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include <atomic>
+
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "menus/DataToSave.h"
@@ -27,6 +29,8 @@ const char* PrimitiveName(nrbf::PrimitiveType type) {
         default: return "Single";
     }
 }
+
+std::atomic<std::uint64_t> writes{0};
 
 // Closes a stream however the block that uses it ends.
 struct CloseOnExit {
@@ -85,7 +89,10 @@ void SaveSystem::SaveData(const PlayerData& record) {
     auto stream = FileWebGL::Open(path(), FileMode::Create, FileAccess::ReadWrite);
     stream->Write(bytes);
     stream->Close();
+    ++writes;
 }
+
+std::uint64_t SaveSystem::WritesMade() { return writes.load(); }
 
 std::optional<PlayerData> SaveSystem::LoadPlayer() {
     if (!FileWebGL::Exists(path())) {

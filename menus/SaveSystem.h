@@ -31,6 +31,9 @@ public:
     static std::optional<PlayerData> LoadPlayer();
     // Removes the file; the store fails when there is none.
     static void DeletePlayerData();
+    // How many times this process has written the record (a benchmark tells the frames that
+    // wrote it from the others).
+    static std::uint64_t WritesMade();
 
     // The file's bytes for a record, and back.
     static std::vector<std::uint8_t> Serialize(const PlayerData& record);
