@@ -51,14 +51,25 @@ const std::string& SaveSystem::path() {
     return value;
 }
 
+namespace {
+// The record's members in the order they are written, their names made once: a save only sets
+// their values.
+std::vector<nrbf::PrimitiveMember>& MembersOf(const PlayerData& record) {
+    static std::vector<nrbf::PrimitiveMember> members = [] {
+        std::vector<nrbf::PrimitiveMember> list;
+        list.reserve(PlayerData::MemberCount);
+        for (const auto& m : PlayerData::Members()) list.push_back({std::string(m.name), m.type, Value()});
+        return list;
+    }();
+    std::size_t i = 0;
+    for (const auto& m : PlayerData::Members())
+        members[i++].value = std::visit([&](auto field) { return Value(record.*field); }, m.field);
+    return members;
+}
+}  // namespace
+
 std::vector<std::uint8_t> SaveSystem::Serialize(const PlayerData& record) {
-    std::vector<nrbf::PrimitiveMember> members;
-    members.reserve(PlayerData::MemberCount);
-    for (const auto& m : PlayerData::Members()) {
-        Value value = std::visit([&](auto field) { return Value(record.*field); }, m.field);
-        members.push_back({std::string(m.name), m.type, std::move(value)});
-    }
-    return nrbf::WriteClass(LibraryName, ClassName, members);
+    return nrbf::WriteClass(LibraryName, ClassName, MembersOf(record));
 }
 
 std::optional<PlayerData> SaveSystem::Deserialize(std::span<const std::uint8_t> bytes) {
@@ -85,7 +96,9 @@ void SaveSystem::SaveData(const DataToSave& data) { SaveData(PlayerData(data)); 
 void SaveSystem::SaveData(const PlayerData& record) {
     // The bytes are made before the file is opened: a Create stream replaces the stored content
     // when it closes, so nothing may fail between opening and writing.
-    std::vector<std::uint8_t> bytes = Serialize(record);
+    // A buffer kept between saves: the record is written without allocating once it fits.
+    static thread_local std::vector<std::uint8_t> bytes;
+    nrbf::WriteClass(bytes, LibraryName, ClassName, MembersOf(record));
     auto stream = FileWebGL::Open(path(), FileMode::Create, FileAccess::ReadWrite);
     stream->Write(bytes);
     stream->Close();

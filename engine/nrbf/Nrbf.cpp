@@ -551,10 +551,17 @@ Message Read(std::span<const std::uint8_t> bytes) { return Reader(bytes).Run(); 
 
 std::vector<std::uint8_t> WriteClass(std::string_view library, std::string_view className,
                                      const std::vector<PrimitiveMember>& members) {
+    std::vector<std::uint8_t> out;
+    WriteClass(out, library, className, members);
+    return out;
+}
+
+void WriteClass(std::vector<std::uint8_t>& out, std::string_view library, std::string_view className,
+                const std::vector<PrimitiveMember>& members) {
     for (auto& m : members)
         if (m.type == PrimitiveType::Null || m.type == PrimitiveType::String)
             throw ArgumentError("a primitive member cannot be of type Null or String", "members");
-    std::vector<std::uint8_t> out;
+    out.clear();
     out.push_back(SerializedStreamHeader);
     PutI32(out, 1);   // root object id
     PutI32(out, -1);  // header id
@@ -573,7 +580,6 @@ std::vector<std::uint8_t> WriteClass(std::string_view library, std::string_view 
     PutI32(out, 2);  // library id
     for (auto& m : members) PutPrimitive(out, m.type, m.value);
     out.push_back(MessageEnd);
-    return out;
 }
 
 std::string Describe(const Message& m) {

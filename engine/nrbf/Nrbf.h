@@ -139,6 +139,10 @@ struct PrimitiveMember {
 // the values, the message end.
 std::vector<std::uint8_t> WriteClass(std::string_view library, std::string_view className,
                                      const std::vector<PrimitiveMember>& members);
+// The same into `out`, which is emptied first: a buffer kept between writes takes a message
+// without allocating once it is big enough.
+void WriteClass(std::vector<std::uint8_t>& out, std::string_view library, std::string_view className,
+                const std::vector<PrimitiveMember>& members);
 
 // A readable dump of a message, for tools.
 std::string Describe(const Message& message);

@@ -29,6 +29,11 @@ class SaveSystemTest : public SaveTest {};
 TEST_F(SaveSystemTest, WritesOneMessageWithTheTwentyMembersInOrder) {
     BootGame();
     DataToSave& h = Holder();
+    // A save made before with other values (the record's buffer is kept) leaves nothing behind.
+    h.qualityIndex = 1;
+    h.firstTry = true;
+    SaveSystem::SaveData(h);
+    h.firstTry = false;
     h.vsync = false;
     h.qualityIndex = 5;
     h.sensitivity = 0.35f;
