@@ -103,7 +103,12 @@ void OptionsMenuManager::Start() {
 
 void OptionsMenuManager::Update() {
     EventSystem* events = EventSystem::current();
-    if (events && !events->currentSelectedGameObject()) events->SetSelectedGameObject(firstSelectedButtonOnStart.Get());
+    // A page switch hides the button that was pressed and leaves the focus on it, where Enter and
+    // the arrows reach nothing: the focus moves to this page's first control once it shows.
+    GameObject* selected = events ? events->currentSelectedGameObject() : nullptr;
+    GameObject* first = firstSelectedButtonOnStart.Get();
+    if (events && (!selected || !selected->activeInHierarchy()) && first && first->activeInHierarchy())
+        events->SetSelectedGameObject(first);
 }
 
 void OptionsMenuManager::SetSlidersValuesToSavedData() {

@@ -115,6 +115,28 @@ TEST_F(MenuScenesTest, TheMainMenuOpensFirstAndPlayLeadsToTheNextScene) {
     EXPECT_EQ(SceneManager::GetActiveScene()->BuildIndex(), 1);
 }
 
+// The keyboard focus follows the page shown: opening the options puts it on their first control,
+// and Back puts it on the main page again, so Enter and the arrows go on working without a click
+// (the focus stayed on the button of the page just hidden, and Enter pressed nothing).
+TEST_F(MenuScenesTest, TheKeyboardFocusMovesToThePageShown) {
+    BootGame();
+    Step();
+    GameObject::Find("Done")->GetComponent<Button>()->Press();
+    Step();
+    auto focus = [] { return EventSystem::current()->currentSelectedGameObject(); };
+    GameObject* options = GameObject::Find("Options");
+    ASSERT_NE(options, nullptr);
+    options->GetComponent<Button>()->Press();
+    Step();
+    ASSERT_FALSE(options->activeInHierarchy()) << "the options page did not replace the main page";
+    ASSERT_NE(focus(), nullptr);
+    EXPECT_EQ(focus(), GameObject::Find("Master Volume"));
+    GameObject::Find("Back")->GetComponent<Button>()->Press();
+    Step();
+    ASSERT_TRUE(options->activeInHierarchy());
+    EXPECT_EQ(focus(), GameObject::Find("Play"));
+}
+
 TEST_F(MenuScenesTest, ThePlaygroundPausesThroughTheOverlayTemplate) {
     BootGame();
     CreateDesktopControls(world().DontDestroyOnLoadScene());
