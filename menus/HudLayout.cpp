@@ -2,10 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/core/Gamepad.h"
-#include "engine/core/Input.h"
 #include "engine/ui/Canvas.h"
-#include "engine/ui/EventSystem.h"
 #include "engine/math/Rect.h"
 #include "engine/view/Screen.h"
 #include "engine/ui/RectTransform.h"
@@ -15,31 +12,6 @@ using namespace engine;
 
 void OnScreenControlsSwitch::Awake() {
     if (onScreenControls) onScreenControls->SetActive(TouchScreen::Present());
-}
-
-namespace {
-// Was a game controller used this frame: a button pressed or a stick pushed well out?
-bool PadUsedNow() {
-    if (!Gamepad::Connected()) return false;
-    for (int k = static_cast<int>(KeyCode::PadSouth); k <= static_cast<int>(KeyCode::PadRightTrigger); ++k)
-        if (Input::GetKeyDown(static_cast<KeyCode>(k))) return true;
-    constexpr float Pushed = 0.5f;
-    return glm::length(Gamepad::LeftStick()) > Pushed || glm::length(Gamepad::RightStick()) > Pushed;
-}
-}  // namespace
-
-void OnScreenControlsSwitch::Update() {
-    if (!onScreenControls || !TouchScreen::Present()) return;
-    GameObject* controls = onScreenControls.Get();
-    if (controls->activeSelf()) {
-        // A pad taken up on a touch screen puts the on-screen controls away (hiding them lets go
-        // of what they held), unless a finger is on them.
-        EventSystem* events = EventSystem::current();
-        if (PadUsedNow() && !(events && events->PressedPointerCount() > 0)) controls->SetActive(false);
-    } else if (EventSystem* events = EventSystem::current(); events && events->PressedPointerCount() > 0) {
-        // A finger on the screen brings them back.
-        controls->SetActive(true);
-    }
 }
 
 void ShowForTouchScreen::Awake() {

@@ -2,9 +2,7 @@
 // Layout helpers of the in-game overlay and the menus.
 //
 // OnScreenControlsSwitch sits on an object above the on-screen controls, whose root starts
-// inactive in the scene data, and shows them on creation only on a touch screen. There a game
-// controller taken up puts them away while no finger holds them, and a finger on the screen
-// brings them back. Elsewhere they
+// inactive in the scene data, and shows them on creation only on a touch screen. Elsewhere they
 // never wake, so they never register with the input registry and post nothing, and the desktop
 // control set is the only one posting the keys (a scene read without this component keeps them
 // asleep too). It wakes just before the controls' own execution order. The "Interact" button
@@ -25,7 +23,6 @@ public:
     static constexpr int Order = engine::order::ControlsSwitch;
     engine::Ref<engine::GameObject> onScreenControls;
     void Awake() override;
-    void Update() override;
 };
 
 // Shows the object meant for the screen the game runs on and hides the other, on creation: a

@@ -2,7 +2,6 @@
 // shared holder, panel and subtitle fades, the F1/F3 switches, the on-screen controls' switch
 // and the canvas scale.
 #include "engine/audio/Audio.h"
-#include "engine/core/Gamepad.h"
 #include "engine/core/Time.h"
 #include "engine/data/SceneFile.h"
 #include "engine/ui/Dropdown.h"
@@ -205,43 +204,6 @@ TEST_F(MenuWidgetsTest, OnScreenControlsWakeOnlyOnATouchScreen) {
         EXPECT_EQ(InputCtrl::TryFind("Jump", jump), touch) << (touch ? "registered" : "never registered");
         EXPECT_EQ(scene->RootGameObjects()[0]->transform()->GetChild(0)->gameObject()->activeSelf(), touch);
     }
-}
-
-// On a touch screen a game controller taken up puts the on-screen controls away, letting go of
-// what they held, and a finger on the screen brings them back.
-TEST_F(MenuWidgetsTest, APadInUseHidesTheOnScreenControlsUntilAFingerTouches) {
-    InputCtrl::RegisterStartup(world());
-    TouchScreen::SetPresent(world(), true);
-    Scene* scene = world().CreateScene("touch");
-    {
-        World::CreationScope scope(world());
-        SceneReader::ReadText(HudScene, *scene, "hud.scene");
-    }
-    GameObject* controls = scene->RootGameObjects()[0]->transform()->GetChild(0)->gameObject();
-    Step();
-    ASSERT_TRUE(controls->activeSelf());
-    world().SetKey(KeyCode::PadSouth, true);
-    Step();
-    EXPECT_TRUE(controls->activeSelf()) << "no pad is connected: the key came from elsewhere";
-    world().SetKey(KeyCode::PadSouth, false);
-    Gamepad::State(world()).connected = 1;
-    Step();
-    Gamepad::State(world()).leftStick = {0.0f, 0.9f};
-    Step();
-    EXPECT_FALSE(controls->activeSelf()) << "the stick was pushed";
-    Gamepad::State(world()).leftStick = {0.0f, 0.0f};
-    Down(0, {5, 5});
-    Step();
-    EXPECT_TRUE(controls->activeSelf()) << "a finger came down";
-    world().SetKey(KeyCode::PadSouth, true);
-    Step();
-    EXPECT_TRUE(controls->activeSelf()) << "a finger still holds the screen";
-    Up(0, {5, 5});
-    world().SetKey(KeyCode::PadSouth, false);
-    Step();
-    world().SetKey(KeyCode::PadSouth, true);
-    Step();
-    EXPECT_FALSE(controls->activeSelf()) << "South was pressed";
 }
 
 TEST_F(MenuWidgetsTest, TheCanvasAlwaysHoldsItsReferenceLayout) {
