@@ -104,11 +104,15 @@ void OptionsMenuManager::Start() {
 void OptionsMenuManager::Update() {
     EventSystem* events = EventSystem::current();
     // A page switch hides the button that was pressed and leaves the focus on it, where Enter and
-    // the arrows reach nothing: the focus moves to this page's first control once it shows.
+    // the arrows reach nothing: the focus moves to the first control shown, the menu's first one
+    // or, on the options page, the master volume (the pause menu's first control is its Resume).
     GameObject* selected = events ? events->currentSelectedGameObject() : nullptr;
-    GameObject* first = firstSelectedButtonOnStart.Get();
-    if (events && (!selected || !selected->activeInHierarchy()) && first && first->activeInHierarchy())
-        events->SetSelectedGameObject(first);
+    if (!events || (selected && selected->activeInHierarchy())) return;
+    for (GameObject* first : {firstSelectedButtonOnStart.Get(), masterSlider ? masterSlider->gameObject() : nullptr})
+        if (first && first->activeInHierarchy()) {
+            events->SetSelectedGameObject(first);
+            return;
+        }
 }
 
 void OptionsMenuManager::SetSlidersValuesToSavedData() {

@@ -135,6 +135,22 @@ TEST_F(MenuScenesTest, TheKeyboardFocusMovesToThePageShown) {
     Step();
     ASSERT_TRUE(options->activeInHierarchy());
     EXPECT_EQ(focus(), GameObject::Find("Play"));
+
+    // The same through the pause menu's options: their first control, then Resume again.
+    CreateDesktopControls(world().DontDestroyOnLoadScene());
+    world().LoadSceneNow(world().BuildIndexOf("Playground"));
+    Step();
+    PauseMenuManager::Instance()->ActivatePauseMenu();
+    Step();
+    GameObject* pauseOptions = GameObject::Find("Options");
+    ASSERT_NE(pauseOptions, nullptr);
+    pauseOptions->GetComponent<Button>()->Press();
+    Step();
+    ASSERT_FALSE(pauseOptions->activeInHierarchy());
+    EXPECT_EQ(focus(), GameObject::Find("Master Volume"));
+    GameObject::Find("Back")->GetComponent<Button>()->Press();
+    Step();
+    EXPECT_EQ(focus(), GameObject::Find("Resume"));
 }
 
 TEST_F(MenuScenesTest, ThePlaygroundPausesThroughTheOverlayTemplate) {
