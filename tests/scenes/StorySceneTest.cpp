@@ -23,7 +23,9 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/UIEvent.h"
+#include "player/FirstPersonCameraManager.h"
 #include "player/PlayerFallingManager.h"
+#include "player/PlayerInteractionsManager.h"
 #include "player/InteractableObject.h"
 #include "world/WireBoxManager.h"
 #include "world/FaildChaseSceneSingleton.h"
@@ -442,7 +444,34 @@ void StaysInTheEquipmentRoom(World& world, Vector3 from, Vector2 move) {
     EXPECT_FALSE(death->deathScreenAlreadyShown);
 }
 
+// Once the wire box has opened the hatch, a player standing at `from` and looking level along
+// `yaw` (degrees, 0 north, 90 east) has the hatch ladder's grip in hand's reach: the guard rail
+// round the ladder's hole does not hide it.
+void ReachesTheHatchLadderFrom(World& world, Vector3 from, float yaw) {
+    RunFor(world, 3.5f);
+    GameObject* entry = FindInScene(world, "Into The Room");
+    ASSERT_NE(entry, nullptr);
+    entry->GetComponent<TriggerColliderUtility>()->onTrigerEnterEvent.Invoke();
+    world.FindObjectOfType<WireBoxManager>()->onFixAllWiresEvent.Invoke();
+    world.Step(1.0f / 60.0f);
+    GameObject* walking = FindInScene(world, "Player")->transform()->Find("Walking Body")->gameObject();
+    walking->transform()->SetPosition(from);
+    auto* view = world.FindObjectOfType<FirstPersonCameraManager>();
+    ASSERT_NE(view, nullptr);
+    view->xRotation = 0.0f;
+    view->yRotation = yaw;
+    RunFor(world, 1.0f);
+    PlayerInteractionsManager* hands = PlayerInteractionsManager::Instance();
+    ASSERT_NE(hands, nullptr);
+    InteractableObject* aimed = hands->interactableBeingLokedAt.Get();
+    EXPECT_EQ(aimed ? aimed->gameObject()->Name() : "nothing", "Hatch Ladder Grip");
+}
+
 const StoryProbe StoryProbes[] = {
+    {"TheHatchLadderIsInReachFromTheRoomsBackFloor", "TowerScene",
+     [](World& world) { ReachesTheHatchLadderFrom(world, Vector3(0.0f, 50.1f, -0.9f), 180.0f); }},
+    {"TheHatchLadderIsInReachOverTheRailFromTheWestFloor", "TowerScene",
+     [](World& world) { ReachesTheHatchLadderFrom(world, Vector3(-1.3f, 50.1f, -1.75f), 90.0f); }},
     // Stepping back off the ladder's top, or walking along the room's side floors across the
     // hole, meets the guard rail.
     {"SteppingBackFromTheLadderTopKeepsThePlayerInTheRoom", "TowerScene",
