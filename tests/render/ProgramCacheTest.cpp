@@ -11,6 +11,7 @@
 #include "engine/render/ProgramCache.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Window.h"
+#include "tests/render/SharedWindow.h"
 #include "tests/support/TestWorld.h"
 
 using namespace engine;
@@ -32,18 +33,8 @@ void main() { colour = vec4(COLOUR); }
 const char* Orange = "#define COLOUR 1.0, 0.5, 0.0, 1.0\n";
 const char* Blue = "#define COLOUR 0.0, 0.0, 1.0, 1.0\n";
 
-class ProgramCacheTest : public murel::test::WorldTest {
+class ProgramCacheTest : public murel::test::SharedWindowTest<W, H> {
 protected:
-    static void SetUpTestSuite() {
-        render::WindowOptions o;
-        o.width = W, o.height = H, o.vsync = false;
-        o.gl = render::GlApiFromEnvironment();
-        window_ = render::OpenWindow(o).release();
-    }
-    static void TearDownTestSuite() {
-        delete window_;
-        window_ = nullptr;
-    }
     void SetUp() override {
         folder_ = murel::test::TempDir("programs");
         if (!render::ProgramCache(folder_).Enabled()) GTEST_SKIP() << "this driver hands out no program binaries";
@@ -73,10 +64,8 @@ protected:
         for (int c = 0; c < 4; ++c) EXPECT_NEAR(got[c], want[c], 2) << what << ", channel " << c;
     }
 
-    static render::Window* window_;
     fs::path folder_;
 };
-render::Window* ProgramCacheTest::window_ = nullptr;
 
 const std::array<int, 4> OrangeTexel = {255, 128, 0, 255}, BlueTexel = {0, 0, 255, 255};
 

@@ -17,6 +17,7 @@
 #include "engine/view/Camera.h"
 #include "engine/view/PostProcess.h"
 #include "engine/view/QualitySettings.h"
+#include "tests/render/SharedWindow.h"
 #include "tests/support/TestWorld.h"
 
 using namespace engine;
@@ -49,19 +50,8 @@ Mesh* Cube() {
     return m;
 }
 
-class RenderTest : public murel::test::WorldTest {
+class RenderTest : public murel::test::SharedWindowTest<W, H> {
 protected:
-    static void SetUpTestSuite() {
-        render::WindowOptions o;
-        o.width = W, o.height = H, o.vsync = false;
-        o.gl = render::GlApiFromEnvironment();
-        window_ = render::OpenWindow(o).release();
-    }
-    static void TearDownTestSuite() {
-        delete window_;
-        window_ = nullptr;
-    }
-
     void SetUp() override {
         renderer_ = std::make_unique<render::Renderer>(window_->Gl());
         cube_ = Cube();
@@ -120,13 +110,10 @@ protected:
         return At(std::clamp(static_cast<int>(s.x), 0, W - 1), std::clamp(static_cast<int>(s.y), 0, H - 1));
     }
 
-    static render::Window* window_;
     std::unique_ptr<render::Renderer> renderer_;
     Mesh* cube_ = nullptr;
     std::vector<std::uint8_t> frame_;
 };
-
-render::Window* RenderTest::window_ = nullptr;
 
 TEST_F(RenderTest, TheMoonLeavesTheGroundUnderABoxInShadow) {
     AddCamera({0, 6, -8}, {0, 0, 0});
