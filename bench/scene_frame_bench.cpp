@@ -13,9 +13,9 @@
 // on the thread that steps the frames (the decoding, mixing and host threads work beside it) and
 // the frames that allocated, counting every frame after a scene's first 120 (loading, first
 // sounds and first calls settle there). The frames that wrote the save record (story milestones)
-// are shown apart: writing the record through the file store and the preference store still
-// allocates. With --check it exits 1 when any other of those frames allocated; --trace prints the
-// call stacks of the allocations.
+// are also counted apart, with what they allocated, as the save is the heaviest work of a played
+// frame. With --check it exits 1 when any of those frames allocated, saving or not; --trace prints
+// the call stacks of the allocations.
 #include <benchmark/benchmark.h>
 
 #include "bench/AllocationCounter.h"
@@ -167,7 +167,7 @@ struct SceneFigures {
     std::string scene;
     std::vector<double> micros;
     long allocated = 0;
-    long allocatingFrames = 0;  // that allocated and did not write the save
+    long allocatingFrames = 0;  // that allocated, whether they wrote the save or not
     // The frames that wrote the save record (story milestones), and what they allocated.
     long savingFrames = 0, savingAllocated = 0;
     std::vector<int> firstAllocatingFrames;  // the first few, to name in a failure
@@ -206,7 +206,8 @@ public:
         if (saved) {
             ++f.savingFrames;
             f.savingAllocated += made;
-        } else if (made > 0) {
+        }
+        if (made > 0) {
             ++f.allocatingFrames;
             if (f.firstAllocatingFrames.size() < 5) f.firstAllocatingFrames.push_back(framesInScene);
         }
@@ -294,8 +295,8 @@ int StoryRuns(bool check, bool trace) {
     }
     if (check)
         std::printf(
-            "scene_frame_bench: no frame of the story allocated after its scene's first %d, but for the %ld "
-            "that wrote the save (%ld allocations)\n",
+            "scene_frame_bench: no frame of the story allocated after its scene's first %d, the %ld that wrote "
+            "the save included (%ld allocations)\n",
             SettleFrames, savingFrames, savingAllocated);
     return 0;
 }

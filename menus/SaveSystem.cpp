@@ -8,6 +8,7 @@
 #include "engine/core/Log.h"
 #include "menus/DataToSave.h"
 #include "storage/FileWebGL.h"
+#include "storage/InnerCore.h"
 #include "storage/InnerStream.h"
 
 using namespace engine;
@@ -99,9 +100,15 @@ void SaveSystem::SaveData(const PlayerData& record) {
     // A buffer kept between saves: the record is written without allocating once it fits.
     static thread_local std::vector<std::uint8_t> bytes;
     nrbf::WriteClass(bytes, LibraryName, ClassName, MembersOf(record));
-    auto stream = FileWebGL::Open(path(), FileMode::Create, FileAccess::ReadWrite);
-    stream->Write(bytes);
-    stream->Close();
+    // Stored as a Create stream's close stores it (the file's entry, its directories made when
+    // missing, then the content and the flush in one commit), without making the stream: a save
+    // at a story milestone allocates nothing once the buffers on the way fit.
+    try {
+        InnerCore::CreateFile(path());
+        InnerCore::WriteAllBytes(path(), bytes);
+    } catch (...) {
+        throw Error("保存" + path() + " 失败", std::current_exception());
+    }
     ++writes;
 }
 

@@ -32,8 +32,14 @@ int Value(char c) {
 }  // namespace
 
 std::string Encode(std::span<const std::uint8_t> bytes) {
+    std::string out;
+    EncodeInto(bytes, out);
+    return out;
+}
+
+void EncodeInto(std::span<const std::uint8_t> bytes, std::string& out) {
     // Written through a pointer into the final size: a save is encoded on every settings change.
-    std::string out((bytes.size() + 2) / 3 * 4, '=');
+    out.assign((bytes.size() + 2) / 3 * 4, '=');
     char* p = out.data();
     std::size_t i = 0;
     for (; i + 3 <= bytes.size(); i += 3, p += 4) {
@@ -48,7 +54,6 @@ std::string Encode(std::span<const std::uint8_t> bytes) {
         p[1] = kAlphabet[(v >> 12) & 63];
         if (rest == 2) p[2] = kAlphabet[(v >> 6) & 63];
     }
-    return out;
 }
 
 std::vector<std::uint8_t> Decode(std::string_view text) {

@@ -90,7 +90,8 @@ bool HasKey(const std::string& key) {
 
 void SaveComputer() {
     Debug::Log("SaveComputer");
-    SetString(InnerCore::Key, InnerCore::ReusedJson(Root()));
+    static const std::string key = InnerCore::Key;
+    SetString(key, InnerCore::ReusedJson(Root()));
 }
 
 std::string Join(std::span<const std::string> components) {
@@ -465,7 +466,7 @@ void InnerCore::Rmdir(const std::string& path, bool recursive) {
 // --- files ---
 
 bool InnerCore::IsFileExist(const std::string& path) {
-    return LocateFile(SplitPath(path)).index >= 0 && HasKey(ReformatKey(path));
+    return LocateFile(SplitNames(path)).index >= 0 && HasKey(ReusedKey(path));
 }
 
 void InnerCore::RmFile(const std::string& path) {
@@ -503,14 +504,17 @@ void InnerCore::MovFile(const std::string& pathSource, const std::string& pathTa
 }
 
 void InnerCore::CreateFile(const std::string& path) {
-    GetOrCreateFile(SplitPath(path));
+    GetOrCreateFile(SplitNames(path));
     SaveComputer();
 }
 
 void InnerCore::WriteAllBytes(const std::string& path, std::span<const std::uint8_t> bytes) {
-    if (!LocateFile(SplitPath(path)).dir) throw engine::Error("路径的文件夹不存在");
+    if (!LocateFile(SplitNames(path)).dir) throw engine::Error("路径的文件夹不存在");
     CreateFile(path);
-    SetString(ReformatKey(path), storage_base64::Encode(bytes));
+    // The content's text in a buffer kept for the next save: the store copies what it is given.
+    thread_local std::string content;
+    storage_base64::EncodeInto(bytes, content);
+    SetString(ReusedKey(path), content);
     Save();
 }
 

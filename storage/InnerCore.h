@@ -155,6 +155,8 @@ public:
     // --- building blocks, public for the tool and the tests ---
     // The content key of a path exactly as spelt: 32 lowercase hex digits.
     static std::string ReformatKey(std::string_view path);
+    // The same key, written into a buffer kept for the thread's next call (valid until then).
+    static const std::string& ReusedKey(std::string_view path);
     // Whole-name wildcard match over UTF-16 code units: "*" any run, "?" one unit, case-sensitive.
     static bool IsMatch(std::string_view name, std::string_view search);
     static std::vector<std::string> SplitPath(std::string_view path);

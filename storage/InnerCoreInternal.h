@@ -2,6 +2,7 @@
 // Building blocks shared by the storage core's source files; not for use outside storage/.
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "storage/InnerCore.h"
@@ -25,6 +26,22 @@ bool HasKey(const std::string& key);
 void SaveComputer();
 
 std::string Join(std::span<const std::string> components);
+
+// A path's names (as InnerCore::SplitPath gives them) in a list kept for the thread between uses,
+// one list for each split alive at once: looking a path up allocates nothing once the lists fit.
+class SplitNames {
+public:
+    explicit SplitNames(std::string_view path);
+    ~SplitNames();
+    SplitNames(const SplitNames&) = delete;
+    SplitNames& operator=(const SplitNames&) = delete;
+    operator std::span<const std::string>() const { return {list_->data(), count_}; }
+    bool empty() const { return count_ == 0; }
+
+private:
+    std::vector<std::string>* list_;
+    std::size_t count_ = 0;
+};
 
 // Component form: walks the components from the root.
 struct DirMatch {

@@ -7,6 +7,8 @@
 #include <bit>
 #include <cstdint>
 #include <cstring>
+#include <iterator>
+#include <memory>
 
 #include <nlohmann/json.hpp>
 
@@ -17,9 +19,31 @@ using namespace inner_core;
 
 namespace {
 
+// The text as UTF-16 code units into `units`, invalid sequences replaced; `valid` holds the
+// repaired UTF-8 on the way. Both keep their buffers for the next call.
+void ToUtf16(std::string_view text, std::string& valid, std::u16string& units) {
+    valid.clear();
+    utf8::replace_invalid(text.begin(), text.end(), std::back_inserter(valid));
+    units.clear();
+    utf8::utf8to16(valid.begin(), valid.end(), std::back_inserter(units));
+}
+
 std::u16string ToUtf16(std::string_view text) {
-    std::string valid = utf8::replace_invalid(std::string(text));
-    return utf8::utf8to16(valid);
+    std::string valid;
+    std::u16string units;
+    ToUtf16(text, valid, units);
+    return units;
+}
+
+// The split lists of the thread, one per SplitNames alive at once; held by pointer so a list
+// stays where it is when the pool grows.
+struct SplitPool {
+    std::vector<std::unique_ptr<std::vector<std::string>>> lists;
+    std::size_t inUse = 0;
+};
+SplitPool& Splits() {
+    thread_local SplitPool pool;
+    return pool;
 }
 
 // Deeper trees than this in a tree record are refused rather than walked: a directory list at
@@ -349,6 +373,29 @@ LazySequence<std::string> Enumerate(WalkKind kind, std::string path, std::string
 
 }  // namespace
 
+SplitNames::SplitNames(std::string_view path) {
+    SplitPool& pool = Splits();
+    if (pool.inUse == pool.lists.size()) pool.lists.push_back(std::make_unique<std::vector<std::string>>());
+    list_ = pool.lists[pool.inUse++].get();
+    // Names go into the strings already there, so their buffers are reused.
+    auto add = [&](std::string_view name) {
+        if (count_ < list_->size())
+            (*list_)[count_].assign(name);
+        else
+            list_->emplace_back(name);
+        ++count_;
+    };
+    std::size_t start = 0;
+    for (std::size_t i = 0; i <= path.size(); ++i) {
+        if (i == path.size() || path[i] == '/' || path[i] == '\\') {
+            if (i > start) add(path.substr(start, i - start));
+            start = i + 1;
+        }
+    }
+}
+
+SplitNames::~SplitNames() { --Splits().inUse; }
+
 std::vector<std::string> InnerCore::SplitPath(std::string_view path) {
     std::vector<std::string> parts;
     std::string current;
@@ -364,8 +411,13 @@ std::vector<std::string> InnerCore::SplitPath(std::string_view path) {
     return parts;
 }
 
-std::string InnerCore::ReformatKey(std::string_view path) {
-    std::u16string units = ToUtf16(path);
+std::string InnerCore::ReformatKey(std::string_view path) { return ReusedKey(path); }
+
+const std::string& InnerCore::ReusedKey(std::string_view path) {
+    thread_local std::string valid;
+    thread_local std::u16string units;
+    thread_local std::string key(32, '0');
+    ToUtf16(path, valid, units);
     std::uint32_t n = static_cast<std::uint32_t>(units.size());
     std::uint32_t a = 5381, b = 5381;
     for (std::size_t i = 0; i < units.size(); i += 2) {
@@ -377,7 +429,6 @@ std::string InnerCore::ReformatKey(std::string_view path) {
     }
     std::uint32_t h = a + b * 1566083941u;
     // Hex digits written by hand: every open and save of a file computes its key.
-    std::string key(32, '0');
     std::size_t at = 0;
     auto hex = [&](std::uint32_t v, int digits) {
         for (int d = digits - 1; d >= 0; --d) key[at++] = "0123456789abcdef"[(v >> (4 * d)) & 0xFu];

@@ -4,7 +4,8 @@
 // the table. Set and Delete note the change in a pending list (each pending value held once), which
 // Get, Has and Keys see over the file's rows; Flush writes the whole pending list in one
 // transaction. So a crash at any moment leaves the file as of the last completed Flush, never part
-// of one, and a store of any size costs memory only for what is pending.
+// of one, and a store of any size costs memory only for what is pending (and a few flushed entries
+// kept, within fixed bounds, so that saving the same records again allocates nothing).
 //
 // Another process (a second game, a tool) that commits after this store was opened would have its
 // changes overwritten by ours, and the virtual file tree, rewritten whole, would lose its files. So
@@ -16,6 +17,7 @@
 // the journal mode is switched or the table made.
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
@@ -117,7 +119,7 @@ public:
     void SetString(std::string_view key, std::string_view value) override {
         auto it = pending_.find(key);
         if (it == pending_.end())
-            pending_.emplace(std::string(key), std::string(value));
+            AddPending(key, value);
         else if (it->second)
             it->second->assign(value);  // reuses the pending value's buffer
         else
@@ -141,13 +143,54 @@ public:
         if (it != pending_.end())
             it->second.reset();
         else if (StoredHasKey(key))
-            pending_.emplace(std::string(key), std::nullopt);
+            AddPending(key, std::nullopt);
     }
     void Flush() override;
     std::vector<std::string> Keys() const override;
     std::string Location() const override { return file_; }
 
 private:
+    using Pending = std::map<std::string, std::optional<std::string>, std::less<>>;
+    // Notes a change of a key not pending yet, in an entry of an earlier flush when one is kept
+    // (the same key's first, so a record saved again and again reuses its own buffers).
+    void AddPending(std::string_view key, std::optional<std::string_view> value) {
+        if (spare_.empty()) {
+            pending_.emplace(std::string(key), value ? std::optional<std::string>(*value) : std::nullopt);
+            return;
+        }
+        auto same =
+            std::find_if(spare_.begin(), spare_.end(), [&](const Pending::node_type& n) { return n.key() == key; });
+        if (same == spare_.end()) same = spare_.end() - 1;
+        Pending::node_type node = std::move(*same);
+        spare_.erase(same);
+        spareBytes_ -= BytesOf(node);
+        node.key().assign(key);
+        if (!value)
+            node.mapped().reset();
+        else if (node.mapped())
+            node.mapped()->assign(*value);
+        else
+            node.mapped().emplace(*value);
+        pending_.insert(std::move(node));
+    }
+    static std::size_t BytesOf(const Pending::node_type& node) {
+        return node.key().capacity() + (node.mapped() ? node.mapped()->capacity() : 0);
+    }
+    // Moves the flushed entries to spare_, as many as fit in its bounds; the others are freed.
+    void KeepFlushedEntries() {
+        while (!pending_.empty()) {
+            Pending::node_type node = pending_.extract(pending_.begin());
+            std::size_t bytes = BytesOf(node);
+            if (spare_.size() < MaxSpareEntries && spareBytes_ + bytes <= MaxSpareBytes) {
+                spareBytes_ += bytes;
+                spare_.push_back(std::move(node));
+            }
+        }
+    }
+    // What a store keeps of flushed entries: enough for the records saved while playing, little
+    // beside a store's size.
+    static constexpr std::size_t MaxSpareEntries = 16, MaxSpareBytes = 64 * 1024;
+
     [[noreturn]] void Fail(int code, std::string_view what) const {
         std::string detail = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(code);
         if (IsDamage(code))
@@ -186,7 +229,10 @@ private:
     const KeptStatement *select_ = nullptr, *exists_ = nullptr, *version_ = nullptr, *begin_ = nullptr,
                         *commit_ = nullptr, *rollback_ = nullptr, *upsert_ = nullptr, *remove_ = nullptr;
     // Changes since the last Flush: a value to write, or nullopt for a deletion.
-    std::map<std::string, std::optional<std::string>, std::less<>> pending_;
+    Pending pending_;
+    // Entries of earlier flushes kept for the next changes, and their buffers' bytes when kept.
+    std::vector<Pending::node_type> spare_;
+    std::size_t spareBytes_ = 0;
 };
 
 void SqlitePreferenceStore::Open() {
@@ -336,7 +382,7 @@ void SqlitePreferenceStore::Flush() {
     }
     rc = commit_->Bind().Step();
     if (rc != SQLITE_DONE) fail(rc);
-    pending_.clear();
+    KeepFlushedEntries();
     if (storeSync) storeSync->AfterCommit(file_);
 }
 

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 
 #include <sqlite3.h>
 
@@ -67,6 +68,32 @@ TEST_F(PreferenceStoreTest, FlushedValuesAndDeletionsSurviveAReopen) {
     std::vector<std::string> keys = store->Keys();
     EXPECT_EQ(keys.size(), std::size(kAwkwardValues));
     EXPECT_TRUE(std::is_sorted(keys.begin(), keys.end()));
+}
+
+// Entries of a flush are used again for the next changes: each round changes other keys (new,
+// stored, deleted) with values longer and shorter than before, and the file must hold exactly
+// what was set.
+TEST_F(PreferenceStoreTest, ChangesAfterAFlushCarryOnlyTheirOwnKeysAndValues) {
+    std::map<std::string, std::string> expected;
+    auto store = OpenSqlitePreferenceStore(file);
+    for (int round = 0; round < 6; ++round) {
+        for (int k = 0; k < 5; ++k) {
+            std::string key = "key " + std::to_string((k * 3 + round) % 7);
+            if ((k + round) % 4 == 0) {
+                store->DeleteKey(key);
+                expected.erase(key);
+            } else {
+                std::string value(static_cast<std::size_t>((round * 37 + k * 11) % 50), static_cast<char>('a' + k));
+                store->SetString(key, value);
+                expected[key] = value;
+            }
+        }
+        store->Flush();
+        auto reader = OpenSqlitePreferenceStore(file);
+        std::map<std::string, std::string> stored;
+        for (const std::string& key : reader->Keys()) stored[key] = reader->GetString(key, "absent");
+        EXPECT_EQ(stored, expected) << "round " << round;
+    }
 }
 
 TEST_F(PreferenceStoreTest, UnflushedChangesAreNotCommitted) {

@@ -1,6 +1,7 @@
 #include "storage/InnerCore.h"
 
 #include "storage/Base64.h"
+#include "storage/InnerCoreInternal.h"
 #include "storage/IO4WebGL.h"
 #include "tests/storage/StorageFixture.h"
 
@@ -141,6 +142,9 @@ TEST(ContentRecordTest, Base64MatchesTheStandardVectorsAndRoundTripsEveryByte) {
     for (auto [plain, encoded] : vectors) {
         std::span bytes(reinterpret_cast<const std::uint8_t*>(plain.data()), plain.size());
         EXPECT_EQ(storage_base64::Encode(bytes), encoded) << plain;
+        std::string into = "what a longer earlier text left in the buffer";
+        storage_base64::EncodeInto(bytes, into);
+        EXPECT_EQ(into, encoded) << plain;
         auto decoded = storage_base64::Decode(encoded);
         EXPECT_EQ(std::string(decoded.begin(), decoded.end()), plain);
     }
@@ -165,6 +169,23 @@ TEST(ContentKeyTest, DerivesFromTheUtf16UnitsOfThePathAsSpelt) {
         {"a surrogate pair counts two units", "𝄞x", "00000003006f02053f68fa9028fa6a50"},
     };
     for (auto& c : cases) EXPECT_EQ(InnerCore::ReformatKey(c.path), c.key) << c.what;
+}
+
+// The kept split lists give what SplitPath gives, a shorter path after a longer one included, and
+// a split made while another is alive has a list of its own.
+TEST(SplitNamesTest, GivesThePathsNamesInListsOfTheirOwn) {
+    const std::string_view paths[] = {"/idbfs/murel/data.Murel", "a", "", "//", "\\a\\b//c/", "x/y", "/存档/数据"};
+    for (std::string_view path : paths) {
+        inner_core::SplitNames outer(path);
+        std::vector<std::string> got(std::span<const std::string>(outer).begin(), std::span<const std::string>(outer).end());
+        EXPECT_EQ(got, InnerCore::SplitPath(path)) << path;
+        {
+            inner_core::SplitNames inner("other/names/entirely");
+            EXPECT_EQ(std::span<const std::string>(inner).size(), 3u);
+        }
+        std::vector<std::string> after(std::span<const std::string>(outer).begin(), std::span<const std::string>(outer).end());
+        EXPECT_EQ(after, got) << "an inner split left " << path << " alone";
+    }
 }
 
 TEST(WildcardTest, MatchesWholeNamesCaseSensitively) {
