@@ -35,6 +35,11 @@ void PlayerRigRelay::GetOnLadder(Ref<Transform> climbStart) {
         Debug::LogWarning("No ladder rig in the scene: the ladder cannot be climbed.");
         return;
     }
+    // A climber already on the ladder stays where they are: the grip of the ladder being climbed
+    // is still in view near its foot, and using it put the player back at the foot and played
+    // the mount again.
+    auto* walker = World::Current().FindObjectOfType<PlayerMovementManagerFirstPerson>(true);
+    if (climber->gameObject()->activeInHierarchy() && !(walker && walker->gameObject()->activeInHierarchy())) return;
     if (climbStart) {
         PlaceBody(climber->gameObject(), climbStart.Get());
         // The mount is shown from the foot of this ladder.

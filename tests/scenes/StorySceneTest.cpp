@@ -495,7 +495,15 @@ const StoryProbe StoryProbes[] = {
          forward->key = "Move";
          forward->value = {0.0f, 1.0f};
          RunFor(world, 2.0f);
-         EXPECT_GT(climbing->transform()->Position().y, startY + 1.0f) << "holding forward does not climb";
+         const float climbedTo = climbing->transform()->Position().y;
+         EXPECT_GT(climbedTo, startY + 1.0f) << "holding forward does not climb";
+         // The ladder's grip, still in view above the foot, does not mount the ladder again.
+         forward->posting = false;
+         RunFor(world, 1.0f);
+         const float heldAt = climbing->transform()->Position().y;
+         FindInScene(world, "Ladder Grip")->GetComponent<InteractableObject>()->onInteractEvent.Invoke();
+         RunFor(world, 0.5f);
+         EXPECT_NEAR(climbing->transform()->Position().y, heldAt, 0.2f) << "the grip put the climber back at the foot";
      }},
     {"FallingOffTheEquipmentRoomRoofIsFatal", "ChaseScene",
      [](World& world) { FallsToDeathFrom(world, Vector3(4.5f, 90.5f, 2.0f)); }},
