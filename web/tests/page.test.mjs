@@ -87,7 +87,7 @@ test("fingers play the page: Play, the joystick, the Look pad, pause and resume;
   const { browser, url, stop } = await start();
   const log = [];
   try {
-    let page = await open(browser, url, log);
+    let page = await open(browser, `${url}?quality=0`, log);
     await waitForEvent(page, "interactive", 120000).catch(async (e) => {
       // The first start asks for the brightness before the menu takes presses.
       const done = await locate(page, "Brightness Page/Done");
