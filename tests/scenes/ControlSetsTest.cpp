@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 #include <tuple>
 #include <algorithm>
 
@@ -61,22 +62,27 @@ TEST_P(ControlSetsTest, OneSetPostsEachKeyAndTheOtherPostsNothing) {
     }
     EXPECT_TRUE(log_->Messages(LogLevel::Error).empty()) << log_->Messages(LogLevel::Error).front();
 
-    // A finger where the on-screen Jump button sits: it jumps on a touch screen only.
+    // A finger where the on-screen Jump button sits: it jumps on a touch screen only. The lever
+    // room, where nobody walks, shows only the lever's controls.
     GameObject* hud = GameObject::Find("Game Hud");
     ASSERT_NE(hud, nullptr);
     GameObject* jump = FindInHierarchy(hud->transform(), "Overlay/On-Screen Controls/Jump");
     ASSERT_NE(jump, nullptr);
-    Vector3 corners[4];
-    jump->GetComponent<RectTransform>()->GetWorldCorners(corners);
-    const Vector2 centre{(corners[0].x + corners[2].x) * 0.5f, (corners[0].y + corners[2].y) * 0.5f};
-    EventSystem::current()->PointerDown(0, centre);
-    world_->Step(1.0f / 60.0f);
-    world_->Step(1.0f / 60.0f);
-    EXPECT_EQ(InputCtrl::GetButton("Jump"), touch) << "a finger on the Jump button";
-    EventSystem::current()->PointerUp(0, centre);
-    world_->Step(1.0f / 60.0f);
-    world_->Step(1.0f / 60.0f);
-    EXPECT_FALSE(InputCtrl::GetButton("Jump"));
+    const bool leverRoom = std::string_view(scene) == "LeverScene";
+    if (touch) EXPECT_EQ(jump->activeInHierarchy(), !leverRoom) << "Jump shown";
+    if (!(touch && leverRoom)) {
+        Vector3 corners[4];
+        jump->GetComponent<RectTransform>()->GetWorldCorners(corners);
+        const Vector2 centre{(corners[0].x + corners[2].x) * 0.5f, (corners[0].y + corners[2].y) * 0.5f};
+        EventSystem::current()->PointerDown(0, centre);
+        world_->Step(1.0f / 60.0f);
+        world_->Step(1.0f / 60.0f);
+        EXPECT_EQ(InputCtrl::GetButton("Jump"), touch) << "a finger on the Jump button";
+        EventSystem::current()->PointerUp(0, centre);
+        world_->Step(1.0f / 60.0f);
+        world_->Step(1.0f / 60.0f);
+        EXPECT_FALSE(InputCtrl::GetButton("Jump"));
+    }
 
     // Space jumps at a keyboard only.
     world_->SetKey(KeyCode::Space, true);

@@ -177,13 +177,15 @@ TEST(SplitNamesTest, GivesThePathsNamesInListsOfTheirOwn) {
     const std::string_view paths[] = {"/idbfs/murel/data.Murel", "a", "", "//", "\\a\\b//c/", "x/y", "/存档/数据"};
     for (std::string_view path : paths) {
         inner_core::SplitNames outer(path);
-        std::vector<std::string> got(std::span<const std::string>(outer).begin(), std::span<const std::string>(outer).end());
+        std::vector<std::string> got(std::span<const std::string>(outer).begin(),
+                                     std::span<const std::string>(outer).end());
         EXPECT_EQ(got, InnerCore::SplitPath(path)) << path;
         {
             inner_core::SplitNames inner("other/names/entirely");
             EXPECT_EQ(std::span<const std::string>(inner).size(), 3u);
         }
-        std::vector<std::string> after(std::span<const std::string>(outer).begin(), std::span<const std::string>(outer).end());
+        std::vector<std::string> after(std::span<const std::string>(outer).begin(),
+                                       std::span<const std::string>(outer).end());
         EXPECT_EQ(after, got) << "an inner split left " << path << " alone";
     }
 }
