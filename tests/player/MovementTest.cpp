@@ -220,40 +220,39 @@ INSTANTIATE_TEST_SUITE_P(Limit40, SlopeAngles,
                              return "Degrees" + std::to_string(static_cast<int>(info.param.degrees * 10));
                          });
 
+// Sprint and crouch set to toggle for one test; the preference store outlives it, and the other
+// tests hold their buttons.
+struct ToggledSprintAndCrouch {
+    ToggledSprintAndCrouch() {
+        hold_or_toggle::Store(hold_or_toggle::CrouchKey, true);
+        hold_or_toggle::Store(hold_or_toggle::SprintKey, true);
+    }
+    ~ToggledSprintAndCrouch() {
+        hold_or_toggle::Store(hold_or_toggle::CrouchKey, false);
+        hold_or_toggle::Store(hold_or_toggle::SprintKey, false);
+    }
+};
+
 // Toggled sprint and crouch: a tap turns the action on and the next tap off; a toggled sprint
 // ends when the player stops and does not come back with the next step.
 TEST_F(PlaygroundTest, ToggledCrouchAndSprintFollowTapsNotTheHeldButton) {
-    // The preference store outlives the test: the other tests hold their buttons.
-    struct HeldAgain {
-        ~HeldAgain() {
-            hold_or_toggle::Store(hold_or_toggle::CrouchKey, false);
-            hold_or_toggle::Store(hold_or_toggle::SprintKey, false);
-        }
-    } heldAgain;
-    hold_or_toggle::Store(hold_or_toggle::CrouchKey, true);
-    hold_or_toggle::Store(hold_or_toggle::SprintKey, true);
-    auto tap = [&](KeyCode key) {
-        Hold(key, true);
-        Step();
-        Hold(key, false);
-        Step();
-    };
-    tap(KeyCode::LeftControl);
+    ToggledSprintAndCrouch toggled;
+    Tap(KeyCode::LeftControl);
     Step(20);
     EXPECT_EQ(Movement()->currentMovementState, MovementState::crouching) << "crouched after the button is let go";
-    tap(KeyCode::C);
+    Tap(KeyCode::C);
     Step(2);
     EXPECT_EQ(Movement()->currentMovementState, MovementState::idle) << "the second tap stands up";
 
     Hold(KeyCode::W, true);
     Step(5);
-    tap(KeyCode::LeftShift);
+    Tap(KeyCode::LeftShift);
     Step(30);
     EXPECT_EQ(Movement()->currentMovementState, MovementState::running) << "sprinting with the button up";
-    tap(KeyCode::LeftShift);
+    Tap(KeyCode::LeftShift);
     Step(2);
     EXPECT_EQ(Movement()->currentMovementState, MovementState::walking) << "the second tap walks";
-    tap(KeyCode::LeftShift);
+    Tap(KeyCode::LeftShift);
     Step(5);
     ASSERT_EQ(Movement()->currentMovementState, MovementState::running);
     Hold(KeyCode::W, false);
@@ -264,7 +263,7 @@ TEST_F(PlaygroundTest, ToggledCrouchAndSprintFollowTapsNotTheHeldButton) {
 
     // Held again: the action lasts as long as the button.
     hold_or_toggle::Store(hold_or_toggle::CrouchKey, false);
-    tap(KeyCode::LeftControl);
+    Tap(KeyCode::LeftControl);
     Step(2);
     EXPECT_EQ(Movement()->currentMovementState, MovementState::walking);
 }
@@ -272,37 +271,24 @@ TEST_F(PlaygroundTest, ToggledCrouchAndSprintFollowTapsNotTheHeldButton) {
 // A pad plays the body with the same option: its left stick walks past the dead zone, and with
 // sprint and crouch toggled a tap of its buttons turns them on and the next tap off.
 TEST_F(PlaygroundTest, APadWalksPastTheDeadZoneAndItsTapsToggleSprintAndCrouch) {
-    struct HeldAgain {
-        ~HeldAgain() {
-            hold_or_toggle::Store(hold_or_toggle::CrouchKey, false);
-            hold_or_toggle::Store(hold_or_toggle::SprintKey, false);
-        }
-    } heldAgain;
-    hold_or_toggle::Store(hold_or_toggle::CrouchKey, true);
-    hold_or_toggle::Store(hold_or_toggle::SprintKey, true);
+    ToggledSprintAndCrouch toggled;
     auto stick = [&](Vector2 v) { Gamepad::State(world()).leftStick = v; };
-    auto tap = [&](KeyCode key) {
-        Hold(key, true);
-        Step();
-        Hold(key, false);
-        Step();
-    };
     stick({0.1f, 0.15f});
     Step(10);
     EXPECT_EQ(Movement()->currentMovementState, MovementState::idle) << "a stick resting off centre walks nowhere";
-    tap(KeyCode::PadEast);
+    Tap(KeyCode::PadEast);
     Step(20);
     EXPECT_EQ(Movement()->currentMovementState, MovementState::crouching) << "crouched after East is let go";
-    tap(KeyCode::PadRightStick);
+    Tap(KeyCode::PadRightStick);
     Step(2);
     EXPECT_EQ(Movement()->currentMovementState, MovementState::idle) << "the other crouch button stands up";
     stick({0.0f, 1.0f});
     Step(5);
     EXPECT_EQ(Movement()->currentMovementState, MovementState::walking);
-    tap(KeyCode::PadLeftStick);
+    Tap(KeyCode::PadLeftStick);
     Step(30);
     EXPECT_EQ(Movement()->currentMovementState, MovementState::running) << "sprinting with the stick click up";
-    tap(KeyCode::PadLeftShoulder);
+    Tap(KeyCode::PadLeftShoulder);
     Step(2);
     EXPECT_EQ(Movement()->currentMovementState, MovementState::walking) << "the shoulder taps the sprint off";
     stick({0.0f, 0.0f});
