@@ -237,22 +237,22 @@ struct ToggledSprintAndCrouch {
 // ends when the player stops and does not come back with the next step.
 TEST_F(PlaygroundTest, ToggledCrouchAndSprintFollowTapsNotTheHeldButton) {
     ToggledSprintAndCrouch toggled;
-    Tap(KeyCode::LeftControl);
+    TapKey(KeyCode::LeftControl);
     Step(20);
     EXPECT_EQ(Movement()->currentMovementState, MovementState::crouching) << "crouched after the button is let go";
-    Tap(KeyCode::C);
+    TapKey(KeyCode::C);
     Step(2);
     EXPECT_EQ(Movement()->currentMovementState, MovementState::idle) << "the second tap stands up";
 
     Hold(KeyCode::W, true);
     Step(5);
-    Tap(KeyCode::LeftShift);
+    TapKey(KeyCode::LeftShift);
     Step(30);
     EXPECT_EQ(Movement()->currentMovementState, MovementState::running) << "sprinting with the button up";
-    Tap(KeyCode::LeftShift);
+    TapKey(KeyCode::LeftShift);
     Step(2);
     EXPECT_EQ(Movement()->currentMovementState, MovementState::walking) << "the second tap walks";
-    Tap(KeyCode::LeftShift);
+    TapKey(KeyCode::LeftShift);
     Step(5);
     ASSERT_EQ(Movement()->currentMovementState, MovementState::running);
     Hold(KeyCode::W, false);
@@ -263,7 +263,7 @@ TEST_F(PlaygroundTest, ToggledCrouchAndSprintFollowTapsNotTheHeldButton) {
 
     // Held again: the action lasts as long as the button.
     hold_or_toggle::Store(hold_or_toggle::CrouchKey, false);
-    Tap(KeyCode::LeftControl);
+    TapKey(KeyCode::LeftControl);
     Step(2);
     EXPECT_EQ(Movement()->currentMovementState, MovementState::walking);
 }
@@ -276,19 +276,19 @@ TEST_F(PlaygroundTest, APadWalksPastTheDeadZoneAndItsTapsToggleSprintAndCrouch) 
     stick({0.1f, 0.15f});
     Step(10);
     EXPECT_EQ(Movement()->currentMovementState, MovementState::idle) << "a stick resting off centre walks nowhere";
-    Tap(KeyCode::PadEast);
+    TapKey(KeyCode::PadEast);
     Step(20);
     EXPECT_EQ(Movement()->currentMovementState, MovementState::crouching) << "crouched after East is let go";
-    Tap(KeyCode::PadRightStick);
+    TapKey(KeyCode::PadRightStick);
     Step(2);
     EXPECT_EQ(Movement()->currentMovementState, MovementState::idle) << "the other crouch button stands up";
     stick({0.0f, 1.0f});
     Step(5);
     EXPECT_EQ(Movement()->currentMovementState, MovementState::walking);
-    Tap(KeyCode::PadLeftStick);
+    TapKey(KeyCode::PadLeftStick);
     Step(30);
     EXPECT_EQ(Movement()->currentMovementState, MovementState::running) << "sprinting with the stick click up";
-    Tap(KeyCode::PadLeftShoulder);
+    TapKey(KeyCode::PadLeftShoulder);
     Step(2);
     EXPECT_EQ(Movement()->currentMovementState, MovementState::walking) << "the shoulder taps the sprint off";
     stick({0.0f, 0.0f});

@@ -24,13 +24,6 @@ protected:
     engine::Transform* Holder() const;
 
     void Hold(engine::KeyCode key, bool down) { world().SetKey(key, down); }
-    // Presses a key for one frame and lets go of it for the next.
-    void Tap(engine::KeyCode key) {
-        Hold(key, true);
-        Step();
-        Hold(key, false);
-        Step();
-    }
     void ReleaseAll();
     // Mouse motion of one frame; the look control posts it times its sensitivity (0.1).
     void Drag(engine::Vector2 pixels) { world().AddMouseDelta(pixels); }

@@ -37,6 +37,13 @@ protected:
     TestWorld tw;
     engine::World& world() { return tw.world(); }
     void Step(int frames = 1, float frameTime = 0.02f) { tw.Step(frames, frameTime); }
+    // Holds a key down for one frame and lets go of it for the next.
+    void TapKey(engine::KeyCode key) {
+        world().SetKey(key, true);
+        Step();
+        world().SetKey(key, false);
+        Step();
+    }
 };
 
 // Folder of the game's assets as the build lays them out, with the sounds and textures made in

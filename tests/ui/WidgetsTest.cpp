@@ -267,35 +267,29 @@ TEST_P(Navigation, ArrowKeysAndEnterDriveTheWidgets) {
     auto* list = bottom->AddComponent<Dropdown>();
     list->AddOptions({"A", "B", "C"});
     Step();
-    auto press = [&](KeyCode key) {
-        world().SetKey(key, true);
-        Step();
-        world().SetKey(key, false);
-        Step();
-    };
     auto selected = [&] { return events->currentSelectedGameObject(); };
 
-    press(keys.down);
+    TapKey(keys.down);
     EXPECT_EQ(selected(), top) << "nothing selected: the first widget from the top";
-    press(keys.submit);
+    TapKey(keys.submit);
     EXPECT_EQ(clicks, 1);
-    press(keys.down);
+    TapKey(keys.down);
     EXPECT_EQ(selected(), bottom) << "straight below comes before the sides";
     events->SetSelectedGameObject(left);
-    press(keys.submit);
+    TapKey(keys.submit);
     EXPECT_TRUE(toggle->isOn());
-    press(keys.right);
+    TapKey(keys.right);
     EXPECT_EQ(selected(), right);
-    press(keys.right);
+    TapKey(keys.right);
     EXPECT_NEAR(slider->value(), 0.1f, 1e-5f) << "a tenth of the range";
     EXPECT_EQ(selected(), right);
-    press(keys.down);
+    TapKey(keys.down);
     EXPECT_EQ(selected(), bottom);
-    press(keys.submit);
+    TapKey(keys.submit);
     ASSERT_TRUE(list->IsExpanded());
     EXPECT_TRUE(selected()->transform()->IsChildOf(list->ListObject()->transform())) << "the chosen item has the focus";
-    press(keys.down);
-    press(keys.submit);
+    TapKey(keys.down);
+    TapKey(keys.submit);
     EXPECT_FALSE(list->IsExpanded());
     EXPECT_EQ(list->value(), 1);
     EXPECT_EQ(selected(), bottom) << "the focus comes back to the list";
@@ -318,24 +312,18 @@ TEST_P(Navigation, BackClosesAListThenPressesThePagesWayBack) {
     auto* list = listGo->AddComponent<Dropdown>();
     list->AddOptions({"A", "B"});
     Step();
-    auto press = [&](KeyCode key) {
-        world().SetKey(key, true);
-        Step();
-        world().SetKey(key, false);
-        Step();
-    };
     events->SetSelectedGameObject(listGo);
-    press(keys.submit);
+    TapKey(keys.submit);
     ASSERT_TRUE(list->IsExpanded());
-    press(keys.back);
+    TapKey(keys.back);
     EXPECT_FALSE(list->IsExpanded());
     EXPECT_EQ(events->currentSelectedGameObject(), listGo);
     EXPECT_EQ(backs, 0) << "closing the list is all the first back does";
-    press(keys.back);
+    TapKey(keys.back);
     EXPECT_EQ(backs, 1);
     EXPECT_EQ(oks, 0);
     back->targetGraphic->color.a = 0.0f;
-    press(keys.back);
+    TapKey(keys.back);
     EXPECT_EQ(backs, 1) << "an invisible way back is not pressed";
 }
 
