@@ -12,6 +12,7 @@
 #include "app/murel/HostConsole.h"
 #include "app/murel/PadConsole.h"
 #include "app/murel/InputRecording.h"
+#include "app/murel/PointerToUi.h"
 #include "app/murel/StartupTimings.h"
 #include "app/murel/StoryBot.h"
 #include "engine/core/Log.h"
@@ -118,15 +119,7 @@ int RunWindowed(const murel::GameOptions& options, const PlayOptions& play) {
     // Fingers and the mouse reach the UI through the scene's event dispatcher.
     window->onPointer = [&recorder](const engine::render::PointerSample& p) {
         if (recorder) recorder->Pointer({p.pointerId, static_cast<int>(p.phase), p.position, p.button});
-        engine::EventSystem* es = engine::EventSystem::current();
-        if (!es) return;
-        using Phase = engine::render::PointerSample::Phase;
-        if (p.phase == Phase::Pressed)
-            es->PointerDown(p.pointerId, p.position, static_cast<engine::PointerButton>(p.button));
-        else if (p.phase == Phase::Moved)
-            es->PointerMove(p.pointerId, p.position);
-        else
-            es->PointerUp(p.pointerId, p.position);
+        murel::SendPointerToUi(p);
     };
     // Losing the focus is reported to game code (the pause menu opens on it).
     window->onFocus = [](bool focused) { engine::ApplicationFocus::SetFocused(focused); };

@@ -14,6 +14,7 @@
 #include <string>
 
 #include "app/common/Game.h"
+#include "app/murel/PointerToUi.h"
 #include "app/murel/StartupTimings.h"
 #include "app/murel/StoryBot.h"
 #include "app/web/PageHost.h"
@@ -157,19 +158,11 @@ void StartGame() {
     p.world = murel::CreateGameWorld(p.game);
     p.renderer = std::make_unique<engine::render::Renderer>(p.window->Gl());
     p.window->onPointer = [](const engine::render::PointerSample& s) {
-        engine::EventSystem* es = engine::EventSystem::current();
-        using Phase = engine::render::PointerSample::Phase;
-        if (s.phase == Phase::Released)
+        if (s.phase == engine::render::PointerSample::Phase::Released)
             page->held.erase(s.pointerId);
         else
             page->held[s.pointerId] = s.position;
-        if (!es) return;
-        if (s.phase == Phase::Pressed)
-            es->PointerDown(s.pointerId, s.position, static_cast<engine::PointerButton>(s.button));
-        else if (s.phase == Phase::Moved)
-            es->PointerMove(s.pointerId, s.position);
-        else
-            es->PointerUp(s.pointerId, s.position);
+        murel::SendPointerToUi(s);
     };
     p.window->onFocus = [](bool focused) { engine::ApplicationFocus::SetFocused(focused); };
     p.world->AddRenderHandler([] {
